@@ -1,0 +1,56 @@
+#include "platform/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "platform/utf8.h"
+
+namespace platform {
+namespace {
+
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~IconvHandle() {
+        if (valid()) iconv_close(handle_);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return handle_; }
+
+private:
+    iconv_t handle_;
+};
+
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
+    IconvHandle converter(to, from);
+    if (!converter.valid()) return std::nullopt;
+    std::string output;
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
+        output.append(buffer, out);
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) return std::nullopt;
+    }
+    return output;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+    return Convert("UTF-8", "CP932", cp932);
+}
+
+std::optional<std::string> TextFromUnknownEncoding(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return Cp932ToUtf8(bytes);
+}
+
+}  // namespace platform

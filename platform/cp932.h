@@ -1,0 +1,18 @@
+// Conversion of text in the Windows Japanese code page (CP932), as found in
+// files made by Windows programs, into UTF-8. Uses the C library's iconv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 text for CP932 bytes, or nothing when the bytes are not valid CP932.
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+
+// Text of a file of unknown encoding: itself when it is valid UTF-8, else read
+// as CP932; nothing when it is neither.
+std::optional<std::string> TextFromUnknownEncoding(std::string_view bytes);
+
+}  // namespace platform

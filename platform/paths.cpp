@@ -1,0 +1,97 @@
+#include "platform/paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+fs::path ToFsPath(std::string_view path) {
+    return fs::path(std::string(path));
+}
+
+}  // namespace
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    while (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
+    if (folder.empty()) return std::string(name);
+    std::string joined = WithTrailingSeparator(folder);
+    joined += name;
+    return joined;
+}
+
+std::string WithTrailingSeparator(std::string_view path) {
+    if (path.empty()) return {};
+    std::string result = WithoutTrailingSeparator(path);
+    if (result != "/") result += '/';
+    return result;
+}
+
+std::string WithoutTrailingSeparator(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+}
+
+std::string CanonicalPath(std::string_view path) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(ToFsPath(path), error), error);
+    if (error) return std::string(path);
+    return WithoutTrailingSeparator(canonical.string());
+}
+
+bool SamePath(std::string_view a, std::string_view b) {
+    return CanonicalPath(a) == CanonicalPath(b);
+}
+
+bool IsSameOrInside(std::string_view path, std::string_view folder) {
+    const std::string inner = CanonicalPath(path);
+    const std::string outer = WithTrailingSeparator(CanonicalPath(folder));
+    return WithTrailingSeparator(inner).starts_with(outer);
+}
+
+EntryKind KindOf(std::string_view path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(ToFsPath(path), error);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return EntryKind::Missing;
+        case fs::file_type::regular:
+            return EntryKind::File;
+        case fs::file_type::directory:
+            return EntryKind::Folder;
+        case fs::file_type::symlink:
+            return EntryKind::Symlink;
+        default:
+            return EntryKind::Other;
+    }
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folder) {
+    std::error_code error;
+    fs::directory_iterator it(ToFsPath(folder), error);
+    if (error) return std::nullopt;
+    std::vector<FolderEntry> entries;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        entries.push_back({name, KindOf(it->path().string())});
+    }
+    if (error) return std::nullopt;
+    return entries;
+}
+
+}  // namespace platform

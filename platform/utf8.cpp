@@ -1,0 +1,123 @@
+#include "platform/utf8.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length of the well-formed sequence at `pos`, or 0 when it is not one.
+std::size_t WellFormedLength(std::string_view text, std::size_t pos) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = at(pos);
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;   // overlong
+        if (lead == 0xED) secondHigh = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;   // overlong
+        if (lead == 0xF4) secondHigh = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) return 0;
+    const unsigned char second = at(pos + 1);
+    if (second < secondLow || second > secondHigh) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!IsContinuation(at(pos + i))) return 0;
+    }
+    return length;
+}
+
+bool IsHalfWidthKatakana(std::string_view text, std::size_t pos, std::size_t length) {
+    // U+FF61..U+FF9F is EF BD A1..EF BD BF and EF BE 80..EF BE 9F.
+    if (length != 3 || static_cast<unsigned char>(text[pos]) != 0xEF) return false;
+    const unsigned char b1 = text[pos + 1];
+    const unsigned char b2 = text[pos + 2];
+    return (b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F);
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = WellFormedLength(text, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
+    return std::max<std::size_t>(1, WellFormedLength(text, pos));
+}
+
+std::string_view CutToBytes(std::string_view text, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + Utf8CharLength(text, end);
+        if (next > maxBytes) break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view LastChar(std::string_view text) {
+    std::size_t last = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += Utf8CharLength(text, pos))
+        last = pos;
+    return text.substr(last);
+}
+
+std::size_t CharCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += Utf8CharLength(text, pos))
+        ++count;
+    return count;
+}
+
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = Utf8CharLength(text, pos);
+        const bool narrow = length == 1 || IsHalfWidthKatakana(text, pos, length);
+        width += narrow ? 1 : 2;
+        pos += length;
+    }
+    return width;
+}
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+std::string ToLowerAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+}  // namespace platform

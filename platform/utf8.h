@@ -1,0 +1,38 @@
+// UTF-8 text helpers. All text in the system is UTF-8; byte limits stay byte
+// limits, so every cut and every scan must respect character boundaries.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF, no truncated sequence).
+bool IsValidUtf8(std::string_view text);
+
+// Number of bytes of the character that starts at `text[pos]`; an invalid or
+// truncated sequence counts as one byte, so scans always advance.
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
+
+// The longest prefix of `text` that is at most `maxBytes` long and does not
+// end inside a character.
+std::string_view CutToBytes(std::string_view text, std::size_t maxBytes);
+
+// The last character of `text` (all of its bytes); empty for empty text.
+std::string_view LastChar(std::string_view text);
+
+// Number of characters (an invalid byte counts as one).
+std::size_t CharCount(std::string_view text);
+
+// Display width in half-width columns: 1 for ASCII and half-width katakana,
+// 2 for any other character.
+std::size_t DisplayWidth(std::string_view text);
+
+// ASCII-only case mapping; bytes of multi-byte characters are never touched.
+std::string ToUpperAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "store/known_folders.h"
+
+#include <sys/stat.h>
+
+#include <QStandardPaths>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/paths.h"
+
+namespace {
+
+std::string programFolder;
+
+std::vector<std::string> systemFolders = {"/bin",   "/boot",  "/dev",    "/etc",  "/lib",
+                                          "/lib32", "/lib64", "/libx32", "/proc", "/sbin",
+                                          "/sys",   "/usr",   "/var"};
+
+// $name when it holds an absolute path, else $HOME + fallback.
+std::optional<std::string> XdgFolder(const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] == '/') return platform::WithoutTrailingSeparator(value);
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    return platform::JoinPath(home, fallback);
+}
+
+// Creates the folder (mode 0700) when it is missing; false when it cannot be
+// created or is not a folder.
+bool EnsurePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<std::string> ExistingCanonical(std::string_view path) {
+    std::error_code error;
+    const std::filesystem::path canonical =
+        std::filesystem::canonical(std::filesystem::path(std::string(path)), error);
+    if (error || canonical.string().size() >= PATH_MAX) return std::nullopt;
+    return canonical.string();
+}
+
+// 1 when `path` is `folder`, 2 when it contains it, 3 when inside it, else 0.
+int RelationTo(const std::string& path, const std::string& folder) {
+    if (path == folder) return 1;
+    if (platform::WithTrailingSeparator(folder).starts_with(
+            platform::WithTrailingSeparator(path))) {
+        return 2;
+    }
+    if (platform::WithTrailingSeparator(path).starts_with(
+            platform::WithTrailingSeparator(folder))) {
+        return 3;
+    }
+    return 0;
+}
+
+// Rank of the relations 0 (none), 1 (is), 2 (contains), 3 (inside).
+constexpr int kSystemPriority[] = {0, 3, 1, 2};
+
+}  // namespace
+
+const std::string& ProgramFolder() {
+    return programFolder;
+}
+
+void SetProgramFolder(std::string_view folder) {
+    programFolder = platform::WithTrailingSeparator(folder);
+}
+
+std::string ProgramFolderForExecutable(std::string_view executablePath) {
+    const std::string binFolder = platform::WithoutTrailingSeparator(
+        platform::FolderOf(platform::CanonicalPath(executablePath)));
+    const std::string prefix(platform::FolderOf(binFolder));
+    return platform::JoinPath(prefix, "share/mortenab/");
+}
+
+std::optional<std::string> GetSpecialFolderPath(int csidl) {
+    QStandardPaths::StandardLocation location;
+    switch (csidl) {
+        case kCsidlAppData:
+            return XdgFolder("XDG_DATA_HOME", ".local/share");
+        case kCsidlPersonal:
+            location = QStandardPaths::DocumentsLocation;
+            break;
+        case kCsidlDesktopDirectory:
+            location = QStandardPaths::DesktopLocation;
+            break;
+        default:
+            return std::nullopt;
+    }
+    const QString path = QStandardPaths::writableLocation(location);
+    if (path.isEmpty()) return std::nullopt;
+    return platform::WithoutTrailingSeparator(path.toStdString());
+}
+
+std::optional<std::string> GetMakerDataFolder() {
+    const auto appData = GetSpecialFolderPath(kCsidlAppData);
+    if (!appData) return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(*appData, error);
+    const std::string maker = platform::JoinPath(*appData, "Corvanta");
+    if (!EnsurePrivateFolder(maker)) return std::nullopt;
+    return maker;
+}
+
+std::optional<std::string> GetDataFolder() {
+    const auto maker = GetMakerDataFolder();
+    if (!maker) return std::nullopt;
+    const std::string data = platform::JoinPath(*maker, "MortBerno");
+    if (!EnsurePrivateFolder(data)) return std::nullopt;
+    return platform::WithTrailingSeparator(data);
+}
+
+std::string GetSamplesFolder() {
+    const auto data = GetDataFolder();
+    return data ? platform::JoinPath(*data, "Samples/") : std::string{};
+}
+
+std::optional<std::string> GetWindowsFolder() {
+    const auto config = XdgFolder("XDG_CONFIG_HOME", ".config");
+    if (!config) return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(*config, error);
+    const std::string folder = platform::JoinPath(*config, "Corvanta");
+    if (!EnsurePrivateFolder(folder)) return std::nullopt;
+    return platform::WithTrailingSeparator(folder);
+}
+
+const std::vector<std::string>& SystemFolders() {
+    return systemFolders;
+}
+
+void SetSystemFolders(std::vector<std::string> folders) {
+    systemFolders = std::move(folders);
+}
+
+int GetPathRelation(std::string_view path) {
+    const auto canonical = ExistingCanonical(path);
+    if (!canonical) return kPathUnknown;
+    if (const auto program = ExistingCanonical(programFolder)) {
+        if (const int relation = RelationTo(*canonical, *program)) {
+            return kPathIsProgramFolder + relation - 1;
+        }
+    }
+    // Among several system folders, being one counts first, then lying inside
+    // one, then containing one.
+    int best = 0;
+    for (const std::string& folder : systemFolders) {
+        if (const auto system = ExistingCanonical(folder)) {
+            const int relation = RelationTo(*canonical, *system);
+            if (kSystemPriority[relation] > kSystemPriority[best]) best = relation;
+        }
+    }
+    return best == 0 ? kPathUnrelated : kPathIsSystemFolder + best - 1;
+}

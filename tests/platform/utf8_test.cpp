@@ -1,0 +1,63 @@
+#include "platform/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::CutToBytes;
+using platform::IsValidUtf8;
+
+struct ValidityCase {
+    const char* name;
+    std::string text;
+    bool valid;
+};
+
+TEST(Utf8Test, ValidityFollowsTheStrictRules) {
+    const ValidityCase cases[] = {
+        {"empty", "", true},
+        {"ascii", "abc", true},
+        {"japanese", "書類フォルダ", true},
+        {"four-byte", "\xF0\x9F\x98\x80", true},
+        {"lone continuation", "\x80", false},
+        {"truncated three-byte", "\xE6\x9B", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three-byte", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"CP932 bytes", "\x83\x5C", false},
+    };
+    for (const ValidityCase& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
+}
+
+TEST(Utf8Test, CutNeverSplitsACharacter) {
+    const std::string text = "aあい";  // 1 + 3 + 3 bytes
+    EXPECT_EQ(CutToBytes(text, 0), "");
+    EXPECT_EQ(CutToBytes(text, 1), "a");
+    EXPECT_EQ(CutToBytes(text, 3), "a");
+    EXPECT_EQ(CutToBytes(text, 4), "aあ");
+    EXPECT_EQ(CutToBytes(text, 6), "aあ");
+    EXPECT_EQ(CutToBytes(text, 7), text);
+    EXPECT_EQ(CutToBytes(text, 100), text);
+}
+
+TEST(Utf8Test, CountsCharactersAndDisplayWidth) {
+    EXPECT_EQ(platform::CharCount("aあ\xF0\x9F\x98\x80"), 3u);
+    EXPECT_EQ(platform::DisplayWidth("ab"), 2u);
+    EXPECT_EQ(platform::DisplayWidth("ｱｲ"), 2u);  // half-width katakana
+    EXPECT_EQ(platform::DisplayWidth("アイ"), 4u);
+    EXPECT_EQ(platform::DisplayWidth("Ａ"), 2u);  // full-width letter
+    EXPECT_EQ(platform::LastChar("abあ"), "あ");
+    EXPECT_EQ(platform::LastChar(""), "");
+}
+
+TEST(Utf8Test, CaseMappingTouchesOnlyAsciiLetters) {
+    EXPECT_EQ(platform::ToUpperAscii("abcXYZ-ａｂ"), "ABCXYZ-ａｂ");
+    EXPECT_EQ(platform::ToLowerAscii("ABC.TIF"), "abc.tif");
+    EXPECT_TRUE(platform::EqualsIgnoreAsciiCase("Info.MDB", "info.mdb"));
+    EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("ａ", "Ａ"));  // full-width never folded
+    EXPECT_FALSE(platform::EqualsIgnoreAsciiCase("abc", "abcd"));
+}
+
+}  // namespace

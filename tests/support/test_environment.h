@@ -1,0 +1,33 @@
+// Test support: every test process runs with HOME and the XDG folders pointing
+// into a private temporary folder (set up by the shared test main), so nothing
+// a test does touches the real user's files.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// A temporary folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The folder's path without a trailing "/".
+    const std::string& path() const { return path_; }
+    // `name` inside the folder.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Writes `bytes` to `path`, creating the folders on the way.
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// The whole file, or "<missing>" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+}  // namespace testing_support
