@@ -1,6 +1,10 @@
 #include "platform/paths.h"
 
+#include <dirent.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -10,6 +14,38 @@ namespace {
 
 fs::path ToFsPath(std::string_view path) {
     return fs::path(std::string(path));
+}
+
+EntryKind KindOfStatus(const fs::file_status& status) {
+    switch (status.type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return EntryKind::Missing;
+        case fs::file_type::regular:
+            return EntryKind::File;
+        case fs::file_type::directory:
+            return EntryKind::Folder;
+        case fs::file_type::symlink:
+            return EntryKind::Symlink;
+        default:
+            return EntryKind::Other;
+    }
+}
+
+// The kind a directory listing reports; Missing when it does not know.
+EntryKind KindOfDirectoryType(unsigned char type) {
+    switch (type) {
+        case DT_REG:
+            return EntryKind::File;
+        case DT_DIR:
+            return EntryKind::Folder;
+        case DT_LNK:
+            return EntryKind::Symlink;
+        case DT_UNKNOWN:
+            return EntryKind::Missing;
+        default:
+            return EntryKind::Other;
+    }
 }
 
 }  // namespace
@@ -65,32 +101,25 @@ bool IsSameOrInside(std::string_view path, std::string_view folder) {
 
 EntryKind KindOf(std::string_view path) {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(ToFsPath(path), error);
-    switch (status.type()) {
-        case fs::file_type::not_found:
-        case fs::file_type::none:
-            return EntryKind::Missing;
-        case fs::file_type::regular:
-            return EntryKind::File;
-        case fs::file_type::directory:
-            return EntryKind::Folder;
-        case fs::file_type::symlink:
-            return EntryKind::Symlink;
-        default:
-            return EntryKind::Other;
-    }
+    return KindOfStatus(fs::symlink_status(ToFsPath(path), error));
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folder) {
-    std::error_code error;
-    fs::directory_iterator it(ToFsPath(folder), error);
-    if (error) return std::nullopt;
+    const std::string path(folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
+    if (!directory) return std::nullopt;
     std::vector<FolderEntry> entries;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        entries.push_back({name, KindOf(it->path().string())});
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        // The listing gives each entry's type where the file system knows
+        // it, so most entries cost no extra call.
+        const EntryKind kind = KindOfDirectoryType(entry->d_type);
+        entries.push_back({std::string(name),
+                           kind == EntryKind::Missing ? KindOf(JoinPath(folder, name)) : kind});
     }
-    if (error) return std::nullopt;
+    if (errno != 0) return std::nullopt;
     return entries;
 }
 

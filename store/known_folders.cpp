@@ -61,6 +61,27 @@ int RelationTo(const std::string& path, const std::string& folder) {
 // Rank of the relations 0 (none), 1 (is), 2 (contains), 3 (inside).
 constexpr int kSystemPriority[] = {0, 3, 1, 2};
 
+// The canonical forms of the program and system folders, worked out once
+// after they are set, since every step of a folder walk compares with them.
+struct ReferenceFolders {
+    std::optional<std::string> program;
+    std::vector<std::string> system;
+};
+std::optional<ReferenceFolders> referenceFolders;
+
+const ReferenceFolders& CanonicalReferenceFolders() {
+    if (!referenceFolders) {
+        referenceFolders.emplace();
+        referenceFolders->program = ExistingCanonical(programFolder);
+        for (const std::string& folder : systemFolders) {
+            if (auto system = ExistingCanonical(folder)) {
+                referenceFolders->system.push_back(std::move(*system));
+            }
+        }
+    }
+    return *referenceFolders;
+}
+
 }  // namespace
 
 const std::string& ProgramFolder() {
@@ -69,6 +90,7 @@ const std::string& ProgramFolder() {
 
 void SetProgramFolder(std::string_view folder) {
     programFolder = platform::WithTrailingSeparator(folder);
+    referenceFolders.reset();
 }
 
 std::string ProgramFolderForExecutable(std::string_view executablePath) {
@@ -136,24 +158,27 @@ const std::vector<std::string>& SystemFolders() {
 
 void SetSystemFolders(std::vector<std::string> folders) {
     systemFolders = std::move(folders);
+    referenceFolders.reset();
 }
 
 int GetPathRelation(std::string_view path) {
     const auto canonical = ExistingCanonical(path);
-    if (!canonical) return kPathUnknown;
-    if (const auto program = ExistingCanonical(programFolder)) {
-        if (const int relation = RelationTo(*canonical, *program)) {
+    return canonical ? GetCanonicalPathRelation(*canonical) : kPathUnknown;
+}
+
+int GetCanonicalPathRelation(const std::string& canonical) {
+    const ReferenceFolders& reference = CanonicalReferenceFolders();
+    if (reference.program) {
+        if (const int relation = RelationTo(canonical, *reference.program)) {
             return kPathIsProgramFolder + relation - 1;
         }
     }
     // Among several system folders, being one counts first, then lying inside
     // one, then containing one.
     int best = 0;
-    for (const std::string& folder : systemFolders) {
-        if (const auto system = ExistingCanonical(folder)) {
-            const int relation = RelationTo(*canonical, *system);
-            if (kSystemPriority[relation] > kSystemPriority[best]) best = relation;
-        }
+    for (const std::string& system : reference.system) {
+        const int relation = RelationTo(canonical, system);
+        if (kSystemPriority[relation] > kSystemPriority[best]) best = relation;
     }
     return best == 0 ? kPathUnrelated : kPathIsSystemFolder + best - 1;
 }

@@ -59,3 +59,8 @@ enum PathRelation : int {
 
 // The program-folder relations are tested first, then the system folders.
 int GetPathRelation(std::string_view path);
+
+// The same for a path already in canonical form (absolute, no links, no "."
+// or ".." parts, no trailing "/"), as a walk that never follows links makes
+// them from its root's canonical form.
+int GetCanonicalPathRelation(const std::string& canonicalPath);

@@ -1,0 +1,36 @@
+#include "store/item_holder.h"
+
+#include "platform/prompter.h"
+
+namespace {
+
+// One message per run, whichever holder meets the first bad index.
+bool badIndexNotShownYet = true;
+
+void ReportBadIndex(int index) {
+    if (!badIndexNotShownYet) return;
+    badIndexNotShownYet = false;
+    platform::CurrentPrompter().notify(
+        {.text = "データが不正です。HOL(" + std::to_string(index) + ")"});
+}
+
+}  // namespace
+
+void ItemHolder::Add(ItemEntry entry) {
+    entries_.push_back(std::make_unique<ItemEntry>(std::move(entry)));
+}
+
+ItemEntry& ItemHolder::GetAt(int index) {
+    if (IsValidIndex(index)) return *entries_[static_cast<std::size_t>(index)];
+    ReportBadIndex(index);
+    blank_ = ItemEntry{};
+    return blank_;
+}
+
+void ItemHolder::RemoveAt(int index) {
+    if (!IsValidIndex(index)) {
+        ReportBadIndex(index);
+        return;
+    }
+    entries_.erase(entries_.begin() + index);
+}
