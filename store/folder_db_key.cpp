@@ -23,16 +23,16 @@ std::string DefaultPassword() {
     return password;
 }
 
-std::string ConfiguredPassword() {
+}  // namespace
+
+std::string FolderDbPassword() {
     const std::string defaultPassword = DefaultPassword();
     if (ProgramFolder().empty()) return defaultPassword;
     return platform::profile::GetString("FolderDatabase", "Password", defaultPassword,
                                         platform::JoinPath(ProgramFolder(), "db/folderdb.ini"));
 }
 
-}  // namespace
-
 const DatabaseKey& FolderDbKey() {
-    static const DatabaseKey key = DatabaseKey::Derive(ConfiguredPassword());
+    static const DatabaseKey key = DatabaseKey::Derive(FolderDbPassword());
     return key;
 }

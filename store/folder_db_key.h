@@ -8,7 +8,13 @@
 // shown.
 #pragma once
 
+#include <string>
+
 #include "store/database_key.h"
+
+// The setting's value, for the rare caller that must hand the password itself
+// to another program (a shell check); never log or show it.
+std::string FolderDbPassword();
 
 // Reads the setting and derives the key on first use (the program folder must
 // be fixed by then).
