@@ -1,5 +1,7 @@
 #include "store/folder_db.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -276,28 +278,33 @@ std::int32_t CFolderDB::RenumberRows() {
 
 // The engine's locks are advisory, so the files are rewritten while this
 // object still holds the database: no other opener can slip in between. The
-// backup is written first, and each new file reaches its name by a rename,
-// so the folder keeps an openable "info.mdb" at every moment.
+// compact copy is written first; only then does the database as it is become
+// the backup (a second name for the same file where the file system has
+// them, else the file itself moved) and the copy take its name. Every step
+// that fails puts back what was there, so the folder keeps an openable
+// "info.mdb".
 std::int32_t CFolderDB::RewriteFiles() {
+    const std::string database = platform::JoinPath(folderPath_, kDatabaseFile);
+    const std::string backup = platform::JoinPath(folderPath_, kBackupFile);
     const std::string backupTemporary = platform::JoinPath(folderPath_, kBackupTemporary);
     const std::string compactTemporary = platform::JoinPath(folderPath_, kCompactTemporary);
-    if (!ExportTo(backupTemporary) ||
-        std::rename(backupTemporary.c_str(),
-                    platform::JoinPath(folderPath_, kBackupFile).c_str()) != 0) {
-        DeleteFileForce(backupTemporary);
-        return Fail(fdb::kDamaged, std::string(kCompactFileMessage));
-    }
     if (!ExportTo(compactTemporary)) {
         const EngineError error = connection_.LastError();
         DeleteFileForce(compactTemporary);
         return FailEngine(error, std::string(kCompactDatabaseMessage));
     }
-    if (std::rename(compactTemporary.c_str(),
-                    platform::JoinPath(folderPath_, kDatabaseFile).c_str()) != 0) {
-        DeleteFileForce(compactTemporary);
-        return Fail(fdb::kDamaged, std::string(kCompactFileMessage));
+    const bool linked = DeleteFileForce(backupTemporary) == 0 &&
+                        ::link(database.c_str(), backupTemporary.c_str()) == 0;
+    const bool backedUp = linked ? std::rename(backupTemporary.c_str(), backup.c_str()) == 0
+                                 : std::rename(database.c_str(), backup.c_str()) == 0;
+    if (backedUp && std::rename(compactTemporary.c_str(), database.c_str()) == 0) {
+        return fdb::kOk;
     }
-    return fdb::kOk;
+    if (backedUp && linked) ::unlink(backup.c_str());
+    if (backedUp && !linked) std::rename(backup.c_str(), database.c_str());
+    DeleteFileForce(backupTemporary);
+    DeleteFileForce(compactTemporary);
+    return Fail(fdb::kDamaged, std::string(kCompactFileMessage));
 }
 
 // Writes a compact copy of the open database to a new file at `path`.

@@ -619,7 +619,8 @@ TEST_F(FolderDbLifecycleTest, AFolderDatabaseOpensInTheShellWithThePassword) {
         shell.start("sqlcipher", {QString::fromStdString(database)});
         ASSERT_TRUE(shell.waitForStarted()) << "the sqlcipher shell is installed";
         shell.write(("PRAGMA key = '" + FolderDbPassword() +
-                     "';\nSELECT DatabaseVersion, ItemNo, ItemTitle FROM SysEnv, ItemMST;\n")
+                     "';\nPRAGMA cipher_page_size = 4096;\n"
+                     "SELECT DatabaseVersion, ItemNo, ItemTitle FROM SysEnv, ItemMST;\n")
                         .c_str());
         shell.closeWriteChannel();
         ASSERT_TRUE(shell.waitForFinished());
