@@ -73,6 +73,15 @@ SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
     }
 }
 
+// Pages of 4 KiB: a quarter of the engine's default count of pages, each of
+// which costs a system call and a cipher set-up on every read and write.
+// Applies to every database keyed after it, attached ones included.
+void UseLargePages(sqlite3* db) {
+    static const bool set = sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
+    (void)set;
+}
+
 // Hands the key to the engine and wipes the text form it was given in.
 int ApplyKey(sqlite3* db, std::string spec, const char* schema) {
     const int result = sqlite3_key_v2(db, schema, spec.data(), static_cast<int>(spec.size()));
@@ -113,6 +122,7 @@ bool SqlConnection::Open(const std::string& path, const DatabaseKey& key, SqlOpe
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 0);
+    UseLargePages(db_);
     const std::string spec =
         mode == SqlOpenMode::Create ? key.NewFileSpec() : key.ExistingFileSpec();
     // Reading the schema proves the key; the lock taken by that read (and the
