@@ -1,6 +1,100 @@
 #include "store/folder_db.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <span>
+
+#include "platform/paths.h"
+#include "store/database_use.h"
+#include "store/folder_database_file.h"
+#include "store/folder_db_key.h"
+#include "store/folder_files.h"
+#include "store/folder_recordsets.h"
+#include "store/folder_schema.h"
 #include "store/result_codes.h"
+#include "store/sql_transaction.h"
+
+namespace {
+
+constexpr std::string_view kDatabaseFile = "info.mdb";
+constexpr std::string_view kBackupFile = "info.bk";
+// Where the backup and the compacted copy are written before they are
+// renamed into place.
+constexpr std::string_view kBackupTemporary = "~mb.info.bk.tmp";
+constexpr std::string_view kCompactTemporary = "~mb.info.mdb.tmp";
+constexpr std::string_view kExportAlias = "compacted";
+
+constexpr std::string_view kCompactEngineMessage = "CDaoException : CompactFolder";
+constexpr std::string_view kCompactFileMessage =
+    "データベースファイルのコピーまたは削除に失敗しました。 : CompactFolder";
+constexpr std::string_view kCompactDatabaseMessage =
+    "CDaoError CompactDatabaseに失敗しました。 : CompactFolder";
+
+// Rows of the dependent tables whose item no longer exists: removed before
+// the renumbering, which would otherwise attach them to another item.
+constexpr std::string_view kOrphanPurges[] = {
+    "DELETE FROM CreatorMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
+    "DELETE FROM KeywordMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
+    "DELETE FROM CommentMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
+    "DELETE FROM ThumbMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
+    "DELETE FROM AnnBoxMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
+};
+
+// Each takes the new number, then the old one.
+constexpr std::string_view kItemRenumbering[] = {
+    "UPDATE ItemMST SET ItemNo = ? WHERE ItemNo = ?",
+    "UPDATE CreatorMST SET ItemNo = ? WHERE ItemNo = ?",
+    "UPDATE KeywordMST SET ItemNo = ? WHERE ItemNo = ?",
+    "UPDATE CommentMST SET ItemNo = ? WHERE ItemNo = ?",
+    "UPDATE ThumbMST SET ItemNo = ? WHERE ItemNo = ?",
+    "UPDATE AnnBoxMST SET ItemNo = ? WHERE ItemNo = ?",
+};
+constexpr std::string_view kStackRenumbering[] = {
+    "UPDATE StackMST SET StackNo = ? WHERE StackNo = ?",
+    "UPDATE ItemMST SET StackNo = ? WHERE StackNo = ?",
+};
+
+std::string DatabaseFileOf(std::string_view folder, std::string_view name) {
+    return platform::JoinPath(platform::WithoutTrailingSeparator(folder), name);
+}
+
+bool IsFolder(std::string_view path) {
+    return platform::KindOf(path) == platform::EntryKind::Folder;
+}
+
+// Gives every row of `numbers` (ascending) the numbers 1, 2, ... through the
+// statements of `renumbering`. A new number never exceeds the row's own, so
+// it never meets a number still in use.
+bool Renumber(SqlConnection& connection, SqlRows& rows,
+              std::span<const std::string_view> renumbering) {
+    std::int32_t next = 1;
+    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext(), ++next) {
+        const std::int32_t number = rows.GetLong(0);
+        if (number == next) continue;
+        for (std::string_view statement : renumbering) {
+            if (!connection.Execute(statement, {next, number})) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+template <typename Body>
+std::int32_t CFolderDB::Guarded(std::string_view memoryMessage, Body&& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return Fail(fdb::kOutOfMemory, std::string(memoryMessage));
+    }
+}
+
+CFolderDB::~CFolderDB() {
+    if (IsOpen()) CloseFolder();
+}
 
 std::int32_t CFolderDB::CheckTitle(std::string_view title, TitleKind kind,
                                    std::string_view operation) {
@@ -8,9 +102,245 @@ std::int32_t CFolderDB::CheckTitle(std::string_view title, TitleKind kind,
     return Fail(fdb::kBadArgument, TitleRuleMessage(title, kind, operation));
 }
 
+std::int32_t CFolderDB::DoesFolderExist(std::string_view folder, std::int32_t& found,
+                                        std::int32_t& version) {
+    found = 0;
+    return Guarded("MemoryException :DoesFolderExist", [&] {
+        if (IsOpen()) {
+            return Fail(fdb::kAlreadyOpen,
+                        "すでにデータベースがオープンされています。:DoesFolderExist");
+        }
+        if (folder.empty())
+            return Fail(fdb::kBadArgument, "文字列が、空文字列です。:DoesFolderExist");
+        if (!IsFolder(folder)) {
+            return Fail(fdb::kBadArgument, "指定されたディレクトリが在りません。:DoesFolderExist");
+        }
+        const std::string file = DatabaseFileOf(folder, kDatabaseFile);
+        const platform::EntryKind kind = platform::KindOf(file);
+        if (kind == platform::EntryKind::Missing || kind == platform::EntryKind::Folder) {
+            return fdb::kOk;
+        }
+        return CheckExistingDatabase(file, found, version);
+    });
+}
+
+std::int32_t CFolderDB::CheckExistingDatabase(const std::string& file, std::int32_t& found,
+                                              std::int32_t& version) {
+    constexpr std::string_view kEngineMessage = "DAOのエラーです。:DoesFolderExist";
+    // A file held open here must not be read past the engine: closing any
+    // other descriptor of it would drop the holder's locks.
+    if (IsDatabaseOpenInProcess(file))
+        return FailEngine(DatabaseLockedError(), std::string(kEngineMessage));
+    if (IsJetDatabaseFile(file)) {
+        found = 1;
+        version = 0;
+        return fdb::kOk;
+    }
+    SqlConnection connection;
+    if (!connection.Open(file, FolderDbKey(), SqlOpenMode::ReadWrite)) {
+        return FailEngine(connection.LastError(), std::string(kEngineMessage));
+    }
+    SqlRows rows;
+    if (!connection.Query("SELECT " + std::string(recordset::kVersion) + " FROM SysEnv", {},
+                          rows)) {
+        return FailEngine(connection.LastError(), std::string(kEngineMessage));
+    }
+    if (!rows.MoveFirst()) {
+        return Fail(fdb::kBadArgument, "FBDBのデータベースではありません。:DoesFolderExist");
+    }
+    version = rows.GetLong("DatabaseVersion");
+    if (rows.GetText("ApplicationVersion") == kApplicationVersionBeforeUpgrade) {
+        const bool upgraded = connection.Execute(
+                                  "UPDATE ItemMST SET FullTextLevel = 1 "
+                                  "WHERE ItemExt IN ('html', 'htm', 'mht', 'mhtml', 'eml')") &&
+                              connection.Execute("UPDATE SysEnv SET ApplicationVersion = ?",
+                                                 {kApplicationVersionCurrent});
+        if (!upgraded) return FailEngine(connection.LastError(), std::string(kEngineMessage));
+    }
+    found = 1;
+    return fdb::kOk;
+}
+
+std::int32_t CFolderDB::InitFolder(std::string_view templateFolder, std::string_view newFolder) {
+    return Guarded("MemoryException :InitFolder", [&] {
+        if (templateFolder.empty() || newFolder.empty() || templateFolder == newFolder ||
+            platform::SamePath(templateFolder, newFolder)) {
+            return Fail(fdb::kBadArgument,
+                        "指定されたFolderが空文字列か、または一致しています:InitFolder");
+        }
+        std::int32_t found = 0;
+        std::int32_t version = 0;
+        const std::int32_t checked = DoesFolderExist(templateFolder, found, version);
+        if (checked != fdb::kOk) return PassUp(checked, ":InitFolder");
+        if (found != 1) {
+            return Fail(fdb::kBadArgument,
+                        "コピー元 (" + std::string(templateFolder) + ") が在りません:InitFolder");
+        }
+        if (!IsFolder(newFolder)) {
+            return Fail(fdb::kBadArgument,
+                        "コピー先 (" + std::string(newFolder) + ") が在りません: InitFolder");
+        }
+        return ReplaceDatabase(DatabaseFileOf(templateFolder, kDatabaseFile),
+                               DatabaseFileOf(newFolder, kDatabaseFile), "InitFolder",
+                               fdb::kTemplateCopyFailed, "コピーに失敗");
+    });
+}
+
+std::int32_t CFolderDB::RestoreFolderBackup(std::string_view folder) {
+    return Guarded("MemoryException :RestoreFolderBackup", [&] {
+        if (folder.empty()) {
+            return Fail(fdb::kBadArgument, "文字列が、空文字列です。:RestoreFolderBackup");
+        }
+        const std::string backup = DatabaseFileOf(folder, kBackupFile);
+        if (platform::KindOf(backup) != platform::EntryKind::File) return fdb::kOk;
+        return ReplaceDatabase(
+            backup, DatabaseFileOf(folder, kDatabaseFile), "RestoreFolderBackup", fdb::kDamaged,
+            "データベースファイルのコピーまたは削除に失敗しました。 : RestoreFolderBackup");
+    });
+}
+
+std::int32_t CFolderDB::ReplaceDatabase(const std::string& source, const std::string& target,
+                                        std::string_view operation, std::int32_t copyFailure,
+                                        std::string copyFailureMessage) {
+    if (IsDatabaseOpenInProcess(source) || IsDatabaseInUse(target)) {
+        return FailEngine(DatabaseLockedError(), "DAOのエラーです。:" + std::string(operation));
+    }
+    int error = 0;
+    if (platform::KindOf(target) != platform::EntryKind::Missing && !IsFolderDatabaseFile(target)) {
+        error = MoveFileAside(target);
+    }
+    if (error == 0) error = ReplaceDatabaseFile(source, target);
+    if (error == 0) return fdb::kOk;
+    Fail(copyFailure, std::move(copyFailureMessage));
+    if (copyFailure == fdb::kTemplateCopyFailed) {
+        lastError_.SystemError = static_cast<std::uint32_t>(error);
+    }
+    return copyFailure;
+}
+
+std::int32_t CFolderDB::OpenFolder(std::string_view folder, std::int32_t readOnly) {
+    return Guarded("MemoryException :OpenFolder", [&] {
+        if (folder.empty()) return Fail(fdb::kBadArgument, "空文字列が指定されました :OpenFolder");
+        if (IsOpen()) return Fail(fdb::kAlreadyOpen, "すでにDBがオープンされています。:OpenFolder");
+        const std::string path = platform::WithoutTrailingSeparator(folder);
+        if (!connection_.Open(platform::JoinPath(path, kDatabaseFile), FolderDbKey(),
+                              readOnly != 0 ? SqlOpenMode::ReadOnly : SqlOpenMode::ReadWrite)) {
+            return FailEngine(connection_.LastError(), "DAOのエラーです。:OpenFolder");
+        }
+        folderPath_ = path;
+        return fdb::kOk;
+    });
+}
+
+std::int32_t CFolderDB::CloseFolder() {
+    if (!IsOpen()) return Fail(fdb::kNotOpen, "すでにDBがクローズされています: CloseFolder");
+    CloseQuietly();
+    return fdb::kOk;
+}
+
+void CFolderDB::CloseQuietly() {
+    connection_.Close();
+    folderPath_.clear();
+}
+
+std::int32_t CFolderDB::CompactFolder(std::string_view folder) {
+    const std::int32_t opened = OpenFolder(folder, 0);
+    if (opened != fdb::kOk) return PassUp(opened, ":CompactFolder");
+    std::int32_t result =
+        Guarded("MemoryException : CompactFolder", [&] { return RenumberRows(); });
+    if (result == fdb::kOk) {
+        result =
+            Guarded("MemoryException CDaoError CompactDatabaseに失敗しました。 : CompactFolder",
+                    [&] { return RewriteFiles(); });
+    }
+    if (result != fdb::kOk) {
+        CloseQuietly();
+        return result;
+    }
+    const std::int32_t closed = CloseFolder();
+    return closed == fdb::kOk ? fdb::kOk : PassUp(closed, ":CompactFolder");
+}
+
+std::int32_t CFolderDB::RenumberRows() {
+    SqlTransaction transaction(connection_);
+    bool done = transaction.Begin();
+    for (std::string_view purge : kOrphanPurges)
+        done = done && connection_.Execute(purge);
+    SqlRows items;
+    SqlRows stacks;
+    done = done && connection_.Query("SELECT ItemNo FROM ItemMST ORDER BY ItemNo", {}, items) &&
+           Renumber(connection_, items, kItemRenumbering) &&
+           connection_.Query("SELECT StackNo FROM StackMST ORDER BY StackNo", {}, stacks) &&
+           Renumber(connection_, stacks, kStackRenumbering) && transaction.Commit();
+    if (!done) return FailEngine(connection_.LastError(), std::string(kCompactEngineMessage));
+    return fdb::kOk;
+}
+
+// The engine's locks are advisory, so the files are rewritten while this
+// object still holds the database: no other opener can slip in between. The
+// compact copy is written first; only then does the database as it is become
+// the backup (a second name for the same file where the file system has
+// them, else the file itself moved) and the copy take its name. Every step
+// that fails puts back what was there, so the folder keeps an openable
+// "info.mdb".
+std::int32_t CFolderDB::RewriteFiles() {
+    const std::string database = platform::JoinPath(folderPath_, kDatabaseFile);
+    const std::string backup = platform::JoinPath(folderPath_, kBackupFile);
+    const std::string backupTemporary = platform::JoinPath(folderPath_, kBackupTemporary);
+    const std::string compactTemporary = platform::JoinPath(folderPath_, kCompactTemporary);
+    if (!ExportTo(compactTemporary)) {
+        const EngineError error = connection_.LastError();
+        DeleteFileForce(compactTemporary);
+        return FailEngine(error, std::string(kCompactDatabaseMessage));
+    }
+    const bool linked = DeleteFileForce(backupTemporary) == 0 &&
+                        ::link(database.c_str(), backupTemporary.c_str()) == 0;
+    const bool backedUp = linked ? std::rename(backupTemporary.c_str(), backup.c_str()) == 0
+                                 : std::rename(database.c_str(), backup.c_str()) == 0;
+    if (backedUp && std::rename(compactTemporary.c_str(), database.c_str()) == 0) {
+        return fdb::kOk;
+    }
+    if (backedUp && linked) ::unlink(backup.c_str());
+    if (backedUp && !linked) std::rename(backup.c_str(), database.c_str());
+    DeleteFileForce(backupTemporary);
+    DeleteFileForce(compactTemporary);
+    return Fail(fdb::kDamaged, std::string(kCompactFileMessage));
+}
+
+// Writes a compact copy of the open database to a new file at `path`.
+bool CFolderDB::ExportTo(const std::string& path) {
+    if (DeleteFileForce(path) != 0 || DeleteFileForce(path + "-journal") != 0) return false;
+    if (!connection_.Attach(path, kExportAlias, FolderDbKey())) return false;
+    bool exported = false;
+    {
+        SqlTransaction transaction(connection_);
+        exported =
+            transaction.Begin() &&
+            connection_.Execute("SELECT sqlcipher_export('" + std::string(kExportAlias) + "')") &&
+            transaction.Commit();
+    }
+    const bool detached = connection_.Detach(kExportAlias);
+    return exported && detached;
+}
+
 std::int32_t CFolderDB::Fail(std::int32_t code, std::string message) {
     lastError_ = FolderDbError{};
     lastError_.Code = code;
     lastError_.Message = std::move(message);
+    return code;
+}
+
+std::int32_t CFolderDB::FailEngine(const EngineError& error, std::string message) {
+    Fail(fdb::kEngineError, std::move(message));
+    lastError_.EngineErrorCode = error.Code;
+    lastError_.Source = error.Source;
+    lastError_.Description = error.Description;
+    lastError_.HelpFile = error.HelpFile;
+    lastError_.HelpContext = error.HelpContext;
+    return fdb::kEngineError;
+}
+
+std::int32_t CFolderDB::PassUp(std::int32_t code, std::string_view caller) {
+    lastError_.Message += caller;
     return code;
 }

@@ -1,0 +1,124 @@
+// The folder database's costs: deriving the key (paid once per run), opening
+// and closing a folder, and compacting a folder of 500 documents with their
+// thumbnails, with and without renumbering.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "store/folder_db.h"
+#include "store/folder_db_key.h"
+#include "store/known_folders.h"
+#include "store/sql_connection.h"
+#include "store/sql_transaction.h"
+
+namespace {
+
+constexpr int kDocuments = 500;
+constexpr std::size_t kThumbnailBytes = 10 * 1024;
+
+// A private folder that goes with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mbbench.XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string DatabaseOf(const std::string& folder) {
+    return platform::JoinPath(folder, "info.mdb");
+}
+
+void CopyTemplate(const std::string& folder) {
+    SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
+    const auto bytes =
+        platform::ReadFileBytes(platform::JoinPath(MB_BENCH_PROGRAM_FOLDER, "db/info.mdb"));
+    platform::WriteFileAtomically(DatabaseOf(folder), bytes.value_or(""));
+}
+
+// A folder database with `kDocuments` single items, each with a thumbnail of
+// incompressible bytes; with gaps, the items are numbered 2, 4, 6, ...
+void FillFolder(const std::string& folder, bool withGaps) {
+    CopyTemplate(folder);
+    SqlConnection db;
+    db.Open(DatabaseOf(folder), FolderDbKey(), SqlOpenMode::ReadWrite);
+    SqlTransaction transaction(db);
+    transaction.Begin();
+    std::mt19937 random(7);
+    SqlBlob picture(kThumbnailBytes);
+    for (int document = 1; document <= kDocuments; ++document) {
+        const int itemNo = withGaps ? document * 2 : document;
+        for (auto& byte : picture)
+            byte = static_cast<std::uint8_t>(random());
+        db.Execute("INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt) VALUES(?, ?, 'jpg')",
+                   {itemNo, "document " + std::to_string(document) + ".jpg"});
+        db.Execute(
+            "INSERT INTO ThumbMST(ItemNo, ThumbSizeX, ThumbSizeY, ThumbData) "
+            "VALUES(?, 96, 128, ?)",
+            {itemNo, picture});
+        db.Execute("INSERT INTO CommentMST VALUES(?, 'a comment')", {itemNo});
+    }
+    transaction.Commit();
+}
+
+void BM_DeriveKey(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DatabaseKey::Derive("benchmark password"));
+}
+BENCHMARK(BM_DeriveKey)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndCloseFolder(benchmark::State& state) {
+    ScratchFolder scratch;
+    CopyTemplate(scratch.path());
+    FolderDbKey();  // derived once per run, before the first open
+    CFolderDB db;
+    for (auto _ : state) {
+        if (db.OpenFolder(scratch.path(), 0) != 0) state.SkipWithError("open failed");
+        db.CloseFolder();
+    }
+}
+BENCHMARK(BM_OpenAndCloseFolder)->Unit(benchmark::kMicrosecond);
+
+void BM_CompactFolder(benchmark::State& state) {
+    const bool withGaps = state.range(0) != 0;
+    ScratchFolder scratch;
+    const std::string prepared = platform::JoinPath(scratch.path(), "prepared");
+    const std::string folder = platform::JoinPath(scratch.path(), "folder");
+    std::filesystem::create_directory(prepared);
+    std::filesystem::create_directory(folder);
+    FillFolder(prepared, withGaps);
+    const std::string bytes = platform::ReadFileBytes(DatabaseOf(prepared)).value_or("");
+    CFolderDB db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::WriteFileAtomically(DatabaseOf(folder), bytes);
+        state.ResumeTiming();
+        if (db.CompactFolder(folder) != 0) state.SkipWithError("compaction failed");
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_CompactFolder)->ArgName("renumbered")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A plain copy of the same file, for comparison with the compaction's writes.
+void BM_CopyFolderDatabase(benchmark::State& state) {
+    ScratchFolder scratch;
+    FillFolder(scratch.path(), false);
+    const std::string copy = platform::JoinPath(scratch.path(), "copy.mdb");
+    for (auto _ : state) {
+        const auto bytes = platform::ReadFileBytes(DatabaseOf(scratch.path()));
+        platform::WriteFileAtomically(copy, bytes.value_or(""));
+    }
+}
+BENCHMARK(BM_CopyFolderDatabase)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "store/database_use.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "platform/paths.h"
+
+namespace {
+
+// The engine's lock bytes: the pending byte, the reserved byte and the range
+// of shared locks, 512 bytes from the 1 GiB offset.
+constexpr off_t kLockBytesStart = 0x40000000;
+constexpr off_t kLockBytesLength = 512;
+
+std::multiset<std::string>& OpenDatabases() {
+    static std::multiset<std::string> paths;
+    return paths;
+}
+
+// True when another process holds any of the engine's locks on the file.
+// Only asked for files no connection of this process holds: closing the
+// probe's descriptor would release this process's own locks on the file.
+bool IsLockedByAnotherProcess(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kLockBytesStart;
+    probe.l_len = kLockBytesLength;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+}  // namespace
+
+void RegisterOpenDatabase(const std::string& path) {
+    OpenDatabases().insert(platform::CanonicalPath(path));
+}
+
+void UnregisterOpenDatabase(const std::string& path) {
+    auto& paths = OpenDatabases();
+    const auto entry = paths.find(platform::CanonicalPath(path));
+    if (entry != paths.end()) paths.erase(entry);
+}
+
+bool IsDatabaseOpenInProcess(const std::string& path) {
+    return OpenDatabases().contains(platform::CanonicalPath(path));
+}
+
+bool IsDatabaseInUse(const std::string& path) {
+    return IsDatabaseOpenInProcess(path) || IsLockedByAnotherProcess(path);
+}

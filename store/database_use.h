@@ -1,0 +1,19 @@
+// Which database files are in use. The engine's file locks are advisory: they
+// keep a second connection out, but not a copy, rename or delete of the file.
+// So every connection of this process registers the files it holds, and the
+// operations that replace or move a database file ask here first. A file held
+// by another process is found by probing the engine's lock bytes.
+#pragma once
+
+#include <string>
+
+// Kept by the connections: one entry per file a connection holds open.
+void RegisterOpenDatabase(const std::string& path);
+void UnregisterOpenDatabase(const std::string& path);
+
+// True when a connection of this process holds the file.
+bool IsDatabaseOpenInProcess(const std::string& path);
+
+// True when a connection of this process holds the file or another process
+// holds a lock on it.
+bool IsDatabaseInUse(const std::string& path);

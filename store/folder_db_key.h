@@ -1,0 +1,21 @@
+// The key of every folder database, of the template they are copied from and
+// of the search database's links to them: the folder-database password
+// setting, turned into a raw key once per run. The setting is "Password" in
+// section "FolderDatabase" of "db/folderdb.ini" in the program folder, beside
+// the template made with it (a database opens only with the password it was
+// made with, so the setting belongs to the installation, not to a user);
+// without it the built-in default applies. The password is never logged or
+// shown.
+#pragma once
+
+#include <string>
+
+#include "store/database_key.h"
+
+// The setting's value, for the rare caller that must hand the password itself
+// to another program (a shell check); never log or show it.
+std::string FolderDbPassword();
+
+// Reads the setting and derives the key on first use (the program folder must
+// be fixed by then).
+const DatabaseKey& FolderDbKey();

@@ -1,0 +1,86 @@
+#include "tests/store/folder_db_test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "store/folder_db_key.h"
+#include "store/known_folders.h"
+#include "store/sql_connection.h"
+
+namespace store_testing {
+
+void UseBuildProgramFolder() {
+    SetProgramFolder(MB_TEST_PROGRAM_FOLDER);
+}
+
+std::string TemplateFolder() {
+    return platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db");
+}
+
+void CopyTemplateInto(const std::string& folder) {
+    const auto bytes = platform::ReadFileBytes(platform::JoinPath(TemplateFolder(), "info.mdb"));
+    ASSERT_TRUE(bytes) << "the build makes the template";
+    ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(folder, "info.mdb"), *bytes));
+}
+
+void Execute(const std::string& file, const std::vector<std::string>& statements) {
+    SqlConnection connection;
+    ASSERT_TRUE(connection.Open(file, FolderDbKey(), SqlOpenMode::ReadWrite))
+        << connection.LastError().Description;
+    for (const std::string& statement : statements) {
+        ASSERT_TRUE(connection.Execute(statement))
+            << statement << ": " << connection.LastError().Description;
+    }
+}
+
+std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
+    SqlConnection connection;
+    SqlRows rows;
+    const bool read = connection.Open(file, FolderDbKey(), SqlOpenMode::ReadOnly) &&
+                      connection.Query(sql, {}, rows);
+    EXPECT_TRUE(read) << sql << ": " << connection.LastError().Description;
+    std::vector<std::string> texts;
+    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
+        std::string text;
+        for (std::size_t column = 0; column < rows.columns().size(); ++column) {
+            if (column > 0) text += '|';
+            text += rows.GetText(static_cast<int>(column));
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+HeldByAnotherProcess::HeldByAnotherProcess(const std::string& file, const DatabaseKey& key) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        SqlConnection connection;
+        const char opened = connection.Open(file, key, SqlOpenMode::ReadWrite) ? '1' : '0';
+        if (::write(ready[1], &opened, 1) != 1) ::_exit(1);
+        char ignored;
+        while (::read(release[0], &ignored, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char opened = '0';
+    holding_ = ::read(ready[0], &opened, 1) == 1 && opened == '1';
+    ::close(ready[0]);
+}
+
+HeldByAnotherProcess::~HeldByAnotherProcess() {
+    if (release_ >= 0) ::close(release_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+}
+
+}  // namespace store_testing
