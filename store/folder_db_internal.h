@@ -1,0 +1,77 @@
+// What the source files of CFolderDB share: the guards every operation runs
+// in, and the SQL and texts more than one operation uses. Included only by
+// those files.
+#pragma once
+
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "store/folder_db.h"
+#include "store/result_codes.h"
+#include "store/sql_transaction.h"
+
+namespace folder_db {
+
+// The texts an operation reports when the database is closed, when the
+// engine fails and when memory runs out.
+struct OperationTexts {
+    std::string_view notOpen;
+    std::string_view engine;
+    std::string_view memory;
+};
+
+// The texts of a group of row updates: the name their messages end in, and
+// the one their title and extension messages end in.
+struct UpdateTexts {
+    std::string_view name;
+    std::string_view textRuleName;
+};
+
+// The names of a stack's three date columns in a snapshot.
+struct StackDateColumns {
+    std::string_view official;
+    std::string_view lastModified;
+    std::string_view lastAccessed;
+};
+inline constexpr StackDateColumns kStackListDates{"OfficialDate", "LastModifiedDate",
+                                                  "LastAccessedDate"};
+
+// Queries of one number, for `QueryNumber`.
+inline constexpr std::string_view kNextItemNo = "SELECT Coalesce(Max(ItemNo), 0) + 1 FROM ItemMST";
+inline constexpr std::string_view kNextStackNo =
+    "SELECT Coalesce(Max(StackNo), 0) + 1 FROM StackMST";
+inline constexpr std::string_view kPageCount =
+    "SELECT Count(*) AS Count FROM ItemMST WHERE StackNo = ?";
+
+// Copies the StackMST columns of the current row, all but the page count.
+void CopyStackColumns(const SqlRows& rows, const StackDateColumns& dates, StackInfo& info);
+
+// "指定されたItemNo(n)が存在しません。: " and the operation.
+std::string MissingItemMessage(std::int32_t itemNo, std::string_view operation);
+// "指定されたStackNo(n)が存在しません。: " and the operation.
+std::string MissingStackMessage(std::int32_t stackNo, std::string_view operation);
+
+}  // namespace folder_db
+
+template <typename Body>
+std::int32_t CFolderDB::Guarded(std::string_view memoryMessage, Body&& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return Fail(fdb::kOutOfMemory, std::string(memoryMessage));
+    }
+}
+
+template <typename Body>
+std::int32_t CFolderDB::Edit(std::string_view operation, const OperationTexts& texts, Body&& body) {
+    return Guarded(texts.memory, [&] {
+        const std::int32_t allowed = CheckEditable(operation);
+        if (allowed != fdb::kOk) return allowed;
+        SqlTransaction transaction(connection_);
+        if (!transaction.Begin()) return FailStatement(texts.engine);
+        const std::int32_t result = body();
+        if (result != fdb::kOk) return result;
+        return transaction.Commit() ? fdb::kOk : FailStatement(texts.engine);
+    });
+}
