@@ -1,6 +1,8 @@
 // The enumerations a pane is built from: each stack with the page it shows,
 // its page count and largest thumbnail, and each single item with its
-// thumbnail's size and time stamp, each read with one query.
+// thumbnail's size and time stamp, each read with one query. The sizes come
+// from the thumbnails' size index, never from their rows, which are mostly
+// picture.
 #include "store/folder_db_internal.h"
 #include "store/folder_recordsets.h"
 
@@ -18,7 +20,8 @@ const std::string kStacksWithShownPage =
     "FROM StackMST INNER JOIN ("
     "SELECT ItemMST.StackNo AS StackNo, Count(*) AS PageCount, Max(ThumbSizeX) AS X, "
     "Max(ThumbSizeY) AS Y, Min(PageNo) AS FirstPage "
-    "FROM ItemMST LEFT JOIN ThumbMST ON ItemMST.ItemNo = ThumbMST.ItemNo "
+    "FROM ItemMST LEFT JOIN ThumbMST INDEXED BY ThumbMST_Size "
+    "ON ItemMST.ItemNo = ThumbMST.ItemNo "
     "WHERE ItemMST.StackNo IS NOT NULL GROUP BY ItemMST.StackNo) AS Pages "
     "ON Pages.StackNo = StackMST.StackNo "
     "INNER JOIN ItemMST ON ItemMST.StackNo = StackMST.StackNo AND ItemMST.PageNo = Coalesce("
@@ -28,8 +31,8 @@ const std::string kStacksWithShownPage =
 
 const std::string kSingleItemsWithThumbSize =
     "SELECT " + std::string(recordset::kItemInfoAndThumbSize) +
-    " FROM ItemMST LEFT JOIN ThumbMST ON ItemMST.ItemNo = ThumbMST.ItemNo "
-    "WHERE ItemMST.StackNo IS NULL ORDER BY ItemMST.ItemNo";
+    " FROM ItemMST LEFT JOIN ThumbMST INDEXED BY ThumbMST_Size "
+    "ON ItemMST.ItemNo = ThumbMST.ItemNo WHERE ItemMST.StackNo IS NULL ORDER BY ItemMST.ItemNo";
 
 constexpr folder_db::StackDateColumns kStackExDates{"StackOfficialDate", "StackLastModifiedDate",
                                                     "StackLastAccessedDate"};
