@@ -13,8 +13,9 @@
 
 namespace folder_db {
 
-// The texts an operation reports when the database is closed, when the
-// engine fails and when memory runs out.
+// The texts an operation reports when the database is closed (empty where
+// the editing checks make it), when the engine fails and when memory runs
+// out.
 struct OperationTexts {
     std::string_view notOpen;
     std::string_view engine;

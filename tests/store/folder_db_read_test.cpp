@@ -171,27 +171,39 @@ TEST_F(FolderDbReadTest, CountThenFirstNextUntilTheEndThenPost) {
 }
 
 TEST_F(FolderDbReadTest, AFirstOnNothingGives120AndLeavesNothingOpen) {
-    Seed(StackStatements(1, "only stacks", 1, {1, 2}));
-    std::int32_t singles = -1;
-    ASSERT_EQ(db.GetSingleItemCount(singles), fdb::kOk);
-    EXPECT_EQ(singles, 0);
     struct Case {
         const char* message;
         std::function<std::int32_t()> first;
+        std::function<std::int32_t()> post;
     };
     const Case cases[] = {
-        {"DAOエラーです。: GetFirstSingleItem", [&] { return db.GetFirstSingleItem(); }},
-        {"DAOエラーです。: GetFirstSingleItem", [&] { return db.GetFirstPage(7); }},
-        {"DAOエラーです。: GetSingleItemFirstInfoEx",
-         [&] { return db.GetSingleItemFirstInfoEx(); }},
+        {"DAOエラーです。: GetFirstStack", [&] { return db.GetFirstStack(); },
+         [&] { return db.PostStack(); }},
+        {"DAOエラーです。: GetFirstSingleItem", [&] { return db.GetFirstSingleItem(); },
+         [&] { return db.PostSingleItem(); }},
+        {"DAOエラーです。: GetFirstSingleItem", [&] { return db.GetFirstItem(); },
+         [&] { return db.PostSingleItem(); }},
+        {"DAOエラーです。: GetFirstSingleItem", [&] { return db.GetFirstPage(7); },
+         [&] { return db.PostSingleItem(); }},
+        {"DAOエラーです。: GetStackFirstInfoEx", [&] { return db.GetStackFirstInfoEx(); },
+         [&] { return db.GetStackPostInfoEx(); }},
+        {"DAOエラーです。: GetSingleItemFirstInfoEx", [&] { return db.GetSingleItemFirstInfoEx(); },
+         [&] { return db.GetSingleItemPostInfoEx(); }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.first(), fdb::kEngineError) << c.message;
         EXPECT_EQ(db.GetLastError().EngineErrorCode, kEngineNoCurrentRecord);
         EXPECT_EQ(db.GetLastError().Message, c.message);
+        EXPECT_EQ(c.post(), fdb::kWrongState) << c.message << ": nothing was left open";
     }
-    EXPECT_EQ(db.PostSingleItem(), fdb::kWrongState);
-    EXPECT_EQ(db.GetSingleItemPostInfoEx(), fdb::kWrongState);
+}
+
+TEST_F(FolderDbReadTest, AFolderOfStacksOnlyHasNoSingleItemsToEnumerate) {
+    Seed(StackStatements(1, "only stacks", 1, {1, 2}));
+    std::int32_t singles = -1;
+    ASSERT_EQ(db.GetSingleItemCount(singles), fdb::kOk);
+    EXPECT_EQ(singles, 0);
+    EXPECT_EQ(db.GetFirstSingleItem(), fdb::kEngineError);
     ItemInfo item{.Title = "free", .ItemExt = "pdf"};
     EXPECT_EQ(db.RegisterItem(item), fdb::kOk) << "no enumeration was left open";
 }
