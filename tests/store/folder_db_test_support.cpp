@@ -16,8 +16,17 @@ void UseBuildProgramFolder() {
     SetProgramFolder(MB_TEST_PROGRAM_FOLDER);
 }
 
+// Opening a database locks it, and the test programs run side by side: each
+// works on its own copy of the build's template.
 std::string TemplateFolder() {
-    return platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db");
+    static const testing_support::TempDir copy;
+    static const bool copied = [] {
+        const auto bytes =
+            platform::ReadFileBytes(platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db/info.mdb"));
+        return bytes && platform::WriteFileAtomically(copy / "info.mdb", *bytes);
+    }();
+    EXPECT_TRUE(copied) << "the build makes the template";
+    return copy.path();
 }
 
 void CopyTemplateInto(const std::string& folder) {

@@ -20,7 +20,8 @@ namespace store_testing {
 // Points the program folder at the build's, where the template lies.
 void UseBuildProgramFolder();
 
-// The folder of the template "info.mdb".
+// A folder holding this test program's own copy of the build's template
+// "info.mdb".
 std::string TemplateFolder();
 
 // Copies the template to folder + "/info.mdb".
