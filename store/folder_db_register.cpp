@@ -35,6 +35,13 @@ constexpr std::string_view kDependantTables[] = {"CreatorMST", "KeywordMST", "Co
 // so that it may take one of their titles.
 constexpr std::string_view kMergePlaceholderTitle = "\n\n\n\n\n\n\n";
 
+// Hands a committed removal's outcome to the caller: the stack's number only
+// when the stack was dissolved.
+void ReportUnstacking(const UnstackResult& outcome, UnstackResult& result) {
+    result.Dissolved = outcome.Dissolved;
+    if (outcome.Dissolved == 1) result.StackNo = outcome.StackNo;
+}
+
 constexpr std::string_view kStackExists = "SELECT Count(*) FROM StackMST WHERE StackNo = ?";
 
 // Turns the pages parked under negative numbers positive again.
@@ -110,7 +117,7 @@ std::int32_t CFolderDB::UnregisterItem(std::int32_t itemNo, UnstackResult& resul
         }
         return done ? fdb::kOk : FailStatement(kUnregisterItem.engine);
     });
-    if (code == fdb::kOk) result = outcome;
+    if (code == fdb::kOk) ReportUnstacking(outcome, result);
     return code;
 }
 
@@ -176,7 +183,7 @@ std::int32_t CFolderDB::Unstack1(std::int32_t stackNo, UnstackResult& result) {
         }
         return done ? fdb::kOk : FailStatement(kUnstack1.engine);
     });
-    if (code == fdb::kOk) result = outcome;
+    if (code == fdb::kOk) ReportUnstacking(outcome, result);
     return code;
 }
 

@@ -46,9 +46,9 @@ std::vector<std::string> WithItemNos(const std::vector<std::string>& rows,
     return mapped;
 }
 
-// The rows of kLayout, sorted like those of `WithItemNos`.
 class FolderDbRegisterTest : public FolderDbTest {
 protected:
+    // The rows of kLayout, sorted like those of `WithItemNos`.
     std::vector<std::string> SortedLayout() {
         std::vector<std::string> rows = Query(kLayout);
         std::sort(rows.begin(), rows.end());
@@ -124,6 +124,7 @@ TEST_F(FolderDbRegisterTest, UnregisteringASingleItemTakesItsRowsAlong) {
     UnstackResult result{.Dissolved = 7, .StackNo = 7};
     ASSERT_EQ(db.UnregisterItem(1, result), fdb::kOk);
     EXPECT_EQ(result.Dissolved, 0);
+    EXPECT_EQ(result.StackNo, 7) << "set only for a dissolved stack";
     EXPECT_EQ(Query("SELECT ItemNo FROM ItemMST UNION ALL SELECT ItemNo FROM CreatorMST "
                     "UNION ALL SELECT ItemNo FROM KeywordMST UNION ALL SELECT ItemNo FROM "
                     "CommentMST UNION ALL SELECT ItemNo FROM AnnBoxMST UNION ALL "
@@ -202,7 +203,7 @@ TEST_F(FolderDbRegisterTest, TakingTheCurrentPageOutOfAStack) {
             ASSERT_EQ(db.Unstack1(1, result), fdb::kOk)
                 << order.name << ", " << c.name << ": " << db.GetLastError().Message;
             EXPECT_EQ(result.Dissolved, c.dissolved);
-            EXPECT_EQ(result.StackNo, c.dissolved == 1 ? 1 : 0);
+            EXPECT_EQ(result.StackNo, c.dissolved == 1 ? 1 : 0) << "set only when dissolved";
             EXPECT_EQ(SortedLayout(), WithItemNos(c.layout, itemNos))
                 << order.name << ", " << c.name;
             EXPECT_EQ(Query(kStacks), c.stacks) << order.name << ", " << c.name;
