@@ -45,8 +45,10 @@ public:
 
     CMainFrame* MainFrame() const { return frame_.get(); }
     CommandRouter& Router() { return router_; }
-    // The printer that printing starts from, as the printer set-up left it.
-    QPrinter& Printer() { return printer_; }
+    // The printer that printing starts from, as the printer set-up left it;
+    // made on first use, since reaching the print system takes time that
+    // start-up should not spend.
+    QPrinter& Printer();
 
     // The About command: the upgrade guide while Ctrl is held, else About.
     void OnAppAbout(Qt::KeyboardModifiers modifiers);
@@ -65,7 +67,7 @@ private:
     ProfileStore& profile_;
     platform::QtPrompter* prompter_;
     HandOverTiming handOverTiming_;
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     CommandRouter router_;
     std::unique_ptr<InstanceLock> lock_;
     std::unique_ptr<CMainFrame> frame_;

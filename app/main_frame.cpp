@@ -358,26 +358,17 @@ void CMainFrame::OnSearch() {
 void CMainFrame::ShowSearchResult(const SearchHit& hit) {
     FrameDocument& document = services_.document;
     const std::string path = document.FolderPath();
-    const bool hasFolder = !path.empty() && path != "/";
-    if (hasFolder && platform::KindOf(path) != platform::EntryKind::Folder) {
+    if (path.empty()) return document.MakeListForThumbView("", true);
+    if (platform::KindOf(path) != platform::EntryKind::Folder) {
         NotifySearch("選択された文書を発見できませんでした。");
-        document.MakeListForThumbView("", true);
-        return;
-    }
-    if (!hasFolder) {
-        document.MakeListForThumbView("", true);
-        return;
+        return document.MakeListForThumbView("", true);
     }
     document.OpenFolderIfClosed(path);
     const std::string folder = platform::WithTrailingSeparator(path);
-    if (hit.action == 0) {
-        document.MakeListForThumbView(folder, false);
-        return;
-    }
+    if (hit.action == 0) return document.MakeListForThumbView(folder, false);
     if (!document.SelectFolderInTree(path)) {
         NotifySearch("選択された文書を発見できませんでした。");
-        document.MakeListForThumbView("", true);
-        return;
+        return document.MakeListForThumbView("", true);
     }
     document.MakeListForThumbView(folder, true);
     document.SelectEntry(hit.key);

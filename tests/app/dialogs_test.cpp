@@ -17,6 +17,7 @@
 #include "app/web_pages.h"
 #include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
+#include "tests/app/url_catcher.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
@@ -24,16 +25,6 @@
 namespace {
 
 using testing_support::TempDir;
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class UpgradeGuideTest : public ::testing::Test {
 protected:
@@ -73,7 +64,7 @@ TEST_F(UpgradeGuideTest, WithoutItsFileTheGuideIsEmptyAndEscapeOrCloseDoNothing)
 }
 
 TEST_F(UpgradeGuideTest, OkStoresTheBoxAndOpensTheProductPage) {
-    UrlCatcher catcher;
+    testing_support::UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");
     CUpgradeGuideDlg guide(profile);
     guide.show();
@@ -117,5 +108,3 @@ TEST_F(UpgradeGuideTest, TheAboutCommandShowsTheGuideWhileCtrlIsHeld) {
 }
 
 }  // namespace
-
-#include "dialogs_test.moc"

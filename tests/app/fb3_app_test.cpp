@@ -129,6 +129,19 @@ TEST_F(AppStartTest, EmbeddingEndsTheStartAtOnceTouchingNothing) {
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
+TEST_F(AppStartTest, WithoutADataFolderTheProgramDoesNotStart) {
+    TempDir home;
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    WriteFile(home / "Corvanta", "a file where the maker's folder belongs");
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    EXPECT_EQ(Start({"a.tif"}), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{
+                  "データフォルダを作成できませんでした。\nプログラムを終了します。"});
+}
+
 TEST_F(AppStartTest, TheTenthPlainStartShowsTheUpgradeGuide) {
     profile.WriteInt("StartCount", 9);
     QString shownText;
@@ -157,7 +170,8 @@ TEST_F(AppStartTest, ASecondInstanceWhoseFirstDoesNotAnswerTellsTheUser) {
     } cases[] = {
         {{"a.tif"}, 1, {"インポートに失敗しました。"}},
         {{"/FB2.Import", "list.txt"}, 1, {"コンバートに失敗しました。"}},
-        {{"/Import", "../x.ini"}, 1,
+        {{"/Import", "../x.ini"},
+         1,
          {"インポート記述ファイルはファイル名だけで指定して下さい。\n../x.ini"}},
         {{}, 0, {}},
     };

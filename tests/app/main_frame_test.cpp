@@ -20,6 +20,7 @@
 #include "app/work_folders.h"
 #include "platform/private_messages.h"
 #include "tests/app/shell_fakes.h"
+#include "tests/app/url_catcher.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
@@ -402,6 +403,12 @@ TEST_F(SearchTest, WithoutAHitTheCurrentFolderIsShownAgain) {
     EXPECT_EQ(shell.log[3], "SetSearchFolder " + (desk / "hits"));
 }
 
+TEST_F(SearchTest, WithoutACurrentFolderOrHitAnEmptyListIsShown) {
+    shell.document.folderPath.clear();
+    EXPECT_EQ(RunSearch().back(), "MakeListForThumbView  reset");
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+}
+
 TEST_F(SearchTest, AChosenHitIsShownAndOpenedAsTheActionAndSettingSay) {
     const struct {
         const char* name;
@@ -466,19 +473,9 @@ TEST_F(SearchTest, TheSearchCommandIsDisabledWhileThereIsNoSearch) {
     EXPECT_FALSE(search->isEnabled());
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 TEST_F(MainFrameTest, HelpAndHomePageOpenInTheBrowser) {
     MakeFrame();
-    UrlCatcher catcher;
+    testing_support::UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     QDesktopServices::setUrlHandler("https", &catcher, "open");
     router.Execute(kCmdHelp);
@@ -497,5 +494,3 @@ TEST_F(MainFrameTest, HelpAndHomePageOpenInTheBrowser) {
 }
 
 }  // namespace
-
-#include "main_frame_test.moc"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/profile_store.h"
+#include "tests/app/profile_fixture.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -12,16 +13,7 @@ using testing_support::WriteFile;
 
 constexpr int kButtonFace = 0x00C0C0C0;
 
-class SettingsBlockTest : public ::testing::Test {
-protected:
-    // A profile made from INI lines of section "Browser".
-    ProfileStore Profile(const std::string& lines) {
-        WriteFile(file, "[Browser]\n" + lines);
-        return ProfileStore(file);
-    }
-    TempDir dir;
-    std::string file = dir / "MortenaB.conf";
-};
+using SettingsBlockTest = testing_support::ProfileFixture;
 
 TEST_F(SettingsBlockTest, AnEmptyProfileGivesTheDefaults) {
     SettingsBlock block;

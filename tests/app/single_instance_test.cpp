@@ -11,6 +11,7 @@
 #include "app/instance_lock.h"
 #include "app/request_client.h"
 #include "app/request_server.h"
+#include "tests/support/app_object.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -19,11 +20,7 @@ using namespace std::chrono_literals;
 using testing_support::TempDir;
 
 QCoreApplication& Application() {
-    static int argc = 1;
-    static char name[] = "app_instance_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QCoreApplication(argc, argv);
-    return *application;
+    return testing_support::EnsureAppObject<QCoreApplication>();
 }
 
 mode_t ModeOf(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "app/window_placement.h"
 #include "app/work_folders.h"
 #include "platform/private_profile.h"
+#include "tests/app/profile_fixture.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -23,17 +24,7 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-class ProfileTest : public ::testing::Test {
-protected:
-    ProfileStore Profile(const std::string& lines) {
-        WriteFile(file, "[Browser]\n" + lines);
-        return ProfileStore(file);
-    }
-    TempDir dir;
-    std::string file = dir / "MortenaB.conf";
-};
-
-using PlacementTest = ProfileTest;
+using PlacementTest = testing_support::ProfileFixture;
 
 TEST_F(PlacementTest, TheStoredPlacementIsCutToTheScreenOrLeftToTheSystem) {
     const QSize screen(1280, 800);
@@ -94,7 +85,7 @@ TEST(PrintFitTest, AnImageWithinFivePerCentPrintsPixelForPixel) {
     }
 }
 
-using UpgradeCounterTest = ProfileTest;
+using UpgradeCounterTest = testing_support::ProfileFixture;
 
 TEST_F(UpgradeCounterTest, TheGuideIsDueAtEveryTenthPlainStart) {
     const struct {

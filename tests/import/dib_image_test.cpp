@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cstdint>
 
+#include "tests/support/app_object.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -14,11 +15,7 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 QGuiApplication& Application() {
-    static int argc = 1;
-    static char name[] = "import_dib_image_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QGuiApplication(argc, argv);
-    return *application;
+    return testing_support::EnsureAppObject<QGuiApplication>();
 }
 
 void Put(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
@@ -49,11 +46,15 @@ std::string Bitmap(int bits, const std::vector<std::vector<std::uint32_t>>& rows
     Put(bytes, 28, static_cast<std::uint32_t>(bits), 2);
     if (bits == 1) Put(bytes, 58, paletteOne, 4);
     for (int y = 0; y < height; ++y) {
-        const std::size_t row = offset + static_cast<std::size_t>(stride * (topDown ? y : height - 1 - y));
+        const std::size_t row =
+            offset + static_cast<std::size_t>(stride * (topDown ? y : height - 1 - y));
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t value = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            const std::uint32_t value =
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             if (bits == 1) {
-                if (value) bytes[row + static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+                if (value)
+                    bytes[row + static_cast<std::size_t>(x / 8)] |=
+                        static_cast<char>(0x80 >> (x % 8));
             } else {
                 Put(bytes, row + static_cast<std::size_t>(3 * x), value, 3);
             }
@@ -106,8 +107,8 @@ TEST(DibImageTest, BitmapsOfEachDepthPaintAsStored) {
 TEST(DibImageTest, ASmallerAreaDrawsTheUpperLeftPartUnscaled) {
     Application();
     DibImage image;
-    ASSERT_TRUE(image.SetFileImage(Bitmap(24, {{0xFF0000, 0x00FF00, 0x0000FF},
-                                               {0xFFFFFF, 0x000000, 0x808080}})));
+    ASSERT_TRUE(image.SetFileImage(
+        Bitmap(24, {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x808080}})));
     int rows = 0;
     const QImage painted = Painted(image, {4, 3}, {0, 0, 2, 1}, &rows);
     EXPECT_EQ(rows, 1);

@@ -5,14 +5,12 @@
 #include <QCoreApplication>
 #include <vector>
 
+#include "tests/support/app_object.h"
+
 namespace {
 
 QCoreApplication& Application() {
-    static int argc = 1;
-    static char name[] = "platform_private_messages_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QCoreApplication(argc, argv);
-    return *application;
+    return testing_support::EnsureAppObject<QCoreApplication>();
 }
 
 struct Received {
@@ -49,7 +47,8 @@ TEST(PrivateMessagesTest, APostedMessageWaitsItsTurnASentOneRunsAtOnce) {
     Application();
     Receiver receiver;
     platform::PostPrivateMessage(&receiver, WM_THUMB_OPEN, 3);
-    platform::PostPrivateMessage(&receiver, WM_THUMB_PROPERTIES, 4, 0, ObjectKey{ObjectKey::kStack, 12});
+    platform::PostPrivateMessage(&receiver, WM_THUMB_PROPERTIES, 4, 0,
+                                 ObjectKey{ObjectKey::kStack, 12});
     EXPECT_TRUE(
         platform::SendPrivateMessage(&receiver, WM_THUMB_UNSTACK_PAGE, 5, 6, ObjectKey{0, 9}));
     EXPECT_FALSE(platform::SendPrivateMessage(&receiver, WM_THUMB_OPEN));
