@@ -84,7 +84,6 @@ CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const Shell
     setWindowTitle(Utf8(platform::kAppTitle));
     setMinimumSize(kMinimumSize);
     setMouseTracking(true);
-    setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     router_.AddTarget(this, CommandRouter::Route::Frame);
     PlaceWindow();
     CreateMenus();
