@@ -58,9 +58,7 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
         Notify("データフォルダを作成できませんでした。\nプログラムを終了します。");
         return kExitFailure;
     }
-    const auto instanceFolder = InstanceFolder();
-    if (instanceFolder) lock_ = std::make_unique<InstanceLock>(*instanceFolder);
-    const InstanceLock::State state = lock_ ? lock_->TryAcquire() : InstanceLock::State::Failed;
+    const InstanceLock::State state = AcquireInstanceLock();
     if (state == InstanceLock::State::Failed) {
         Notify("起動中のプログラムを確認できませんでした。\nプログラムを終了します。");
         return kExitFailure;
@@ -68,8 +66,24 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
     const CommandLineRequest command =
         ClassifyCommandLine(arguments, workingFolder, WorkFolder(kImportWorkFolder));
     if (state == InstanceLock::State::Running) return HandOverToRunningInstance(command);
-
     UseJapanTime();
+    ShowMainFrame();
+    ClearTempDir();
+    FillInstallationKeys(SettingsFilePath(), ProgramFolder());
+    ListenForRequests();
+    TakeOwnRequest(command);
+    profile_.Sync();
+    return std::nullopt;
+}
+
+InstanceLock::State CFB3App::AcquireInstanceLock() {
+    const auto folder = InstanceFolder();
+    if (!folder) return InstanceLock::State::Failed;
+    lock_ = std::make_unique<InstanceLock>(*folder);
+    return lock_->TryAcquire();
+}
+
+void CFB3App::ShowMainFrame() {
     SplashWindow::EnableSplash(true);
     frame_ = std::make_unique<CMainFrame>(router_, profile_, services_);
     if (prompter_ != nullptr) prompter_->setMainWindow(frame_.get());
@@ -78,12 +92,15 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
                          if (!frame->OnQueryEndSession()) session.cancel();
                      });
     frame_->show();
-    ClearTempDir();
-    FillInstallationKeys(SettingsFilePath(), ProgramFolder());
+}
+
+void CFB3App::ListenForRequests() {
     server_ = std::make_unique<RequestServer>(
         [this](const HandOverRequest& request) { return AcceptHandOver(request); });
     server_->Listen(lock_->SocketPath());
+}
 
+void CFB3App::TakeOwnRequest(const CommandLineRequest& command) {
     if (!command.error.empty()) Notify(command.error);
     frame_->QueueRequest(command.request);
     if (command.request.kind != RequestKind::ImportDescription) {
@@ -92,8 +109,6 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
     ResetOcrInFolder();
     const bool plainStart = command.request.kind == RequestKind::None && command.error.empty();
     if (plainStart && CountStartForUpgradeGuide(profile_)) RunUpgradeGuide();
-    profile_.Sync();
-    return std::nullopt;
 }
 
 int CFB3App::HandOverToRunningInstance(const CommandLineRequest& command) {

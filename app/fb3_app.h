@@ -13,11 +13,11 @@
 
 #include "app/command_line.h"
 #include "app/command_router.h"
+#include "app/instance_lock.h"
 #include "app/main_frame.h"
 #include "app/request_client.h"
 #include "app/shell_services.h"
 
-class InstanceLock;
 class ProfileStore;
 class RequestServer;
 
@@ -59,6 +59,12 @@ public:
     void OnCommand(int id) override;
 
 private:
+    InstanceLock::State AcquireInstanceLock();
+    void ShowMainFrame();
+    void ListenForRequests();
+    // Queues this instance's own request, empties the work folders and, at
+    // every tenth plain start, shows the upgrade guide.
+    void TakeOwnRequest(const CommandLineRequest& command);
     int HandOverToRunningInstance(const CommandLineRequest& command);
     bool AcceptHandOver(const HandOverRequest& request);
     void RunUpgradeGuide();
