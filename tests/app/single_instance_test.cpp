@@ -70,7 +70,7 @@ TEST(InstanceLockTest, AFolderThatIsNotOurOwnIsRefused) {
 
 // A running instance's server in this thread; the sending end runs in a
 // thread of its own, as it would in another process.
-class HandOverTest : public ::testing::Test {
+class RequestSocketTest : public ::testing::Test {
 protected:
     void SetUp() override { Application(); }
 
@@ -118,7 +118,7 @@ protected:
                          300};
 };
 
-TEST_F(HandOverTest, ARequestIsHandedOverOnceAndAnsweredQueued) {
+TEST_F(RequestSocketTest, ARequestIsHandedOverOnceAndAnsweredQueued) {
     ASSERT_TRUE(server.Listen(socket));
     const HandOverRequest request{RequestKind::CommandLineImport, "\"/home/u/a b.tif\""};
     EXPECT_EQ(Send(request), HandOverResult::Queued);
@@ -126,7 +126,7 @@ TEST_F(HandOverTest, ARequestIsHandedOverOnceAndAnsweredQueued) {
     EXPECT_EQ(ModeOf(socket) & 0077, 0u);
 }
 
-TEST_F(HandOverTest, JunkOnTheSocketIsRefusedAndNothingIsHandled) {
+TEST_F(RequestSocketTest, JunkOnTheSocketIsRefusedAndNothingIsHandled) {
     ASSERT_TRUE(server.Listen(socket));
     EXPECT_EQ(Raw("GET / HTTP/1.0\r\n\r\n"), "refused\n");
     EXPECT_EQ(Raw(EncodeHandOver({RequestKind::CommandLineImport, "\"relative.tif\""})),
@@ -137,7 +137,7 @@ TEST_F(HandOverTest, JunkOnTheSocketIsRefusedAndNothingIsHandled) {
     EXPECT_EQ(handled.size(), 1u);
 }
 
-TEST_F(HandOverTest, ARequestSentBeforeTheInstanceListensIsDeliveredOnceItDoes) {
+TEST_F(RequestSocketTest, ARequestSentBeforeTheInstanceListensIsDeliveredOnceItDoes) {
     HandOverResult result = HandOverResult::NoAnswer;
     std::atomic<bool> done = false;
     std::thread sender([&] {
@@ -156,14 +156,14 @@ TEST_F(HandOverTest, ARequestSentBeforeTheInstanceListensIsDeliveredOnceItDoes) 
     EXPECT_EQ(handled.size(), 1u);
 }
 
-TEST_F(HandOverTest, NoInstanceListeningIsNoAnswerWithinTheBound) {
+TEST_F(RequestSocketTest, NoInstanceListeningIsNoAnswerWithinTheBound) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(Send({RequestKind::HotScan, ""}, {200ms, 200ms}), HandOverResult::NoAnswer);
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
-TEST_F(HandOverTest, ASocketLeftByAnInstanceThatEndedIsReplaced) {
+TEST_F(RequestSocketTest, ASocketLeftByAnInstanceThatEndedIsReplaced) {
     testing_support::WriteFile(socket, "stale");
     ASSERT_TRUE(server.Listen(socket));
     EXPECT_EQ(Send({RequestKind::None, ""}), HandOverResult::Queued);
