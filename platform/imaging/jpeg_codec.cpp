@@ -6,6 +6,7 @@
 #include <cstring>
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 #include <algorithm>
@@ -26,12 +27,16 @@ struct JpegError {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void IgnoreJpegMessage(j_common_ptr, int) {}
+// Warnings are not shown; a file that ends before its image data does is a
+// failure, not an image with a grey rest.
+void OnJpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) OnJpegError(info);
+}
 
 void UseErrorManager(JpegError& error) {
     jpeg_std_error(&error.manager);
     error.manager.error_exit = OnJpegError;
-    error.manager.emit_message = IgnoreJpegMessage;
+    error.manager.emit_message = OnJpegMessage;
 }
 
 struct JpegHeader {

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
+
+#include "platform/imaging/byte_order.h"
 
 namespace imaging {
 namespace {
@@ -74,6 +77,105 @@ private:
     std::vector<std::uint8_t> owned_;
     bool writable_ = false;
     std::uint64_t position_ = 0;
+};
+
+// The directories of a classic TIFF, checked before libtiff reads them:
+// every entry's value stored elsewhere, and every strip and tile, lies inside
+// the file, and the chain of directories ends. libtiff itself would take a
+// file whose colour map or strips were cut off and make up what is missing.
+class TiffStructure {
+public:
+    explicit TiffStructure(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes), little_(bytes.size() >= 2 && bytes[0] == 'I') {}
+
+    bool Sound() const {
+        if (U16(2) != 42u) return false;
+        std::set<std::uint64_t> seen;
+        std::optional<std::uint32_t> directory = U32(4);
+        while (directory && *directory != 0) {
+            if (!seen.insert(*directory).second || seen.size() > 65535) return false;
+            directory = CheckedDirectory(*directory);
+            if (!directory) return false;
+        }
+        return directory.has_value() && !seen.empty();
+    }
+
+private:
+    struct Entry {
+        std::uint32_t type = 0;
+        std::uint32_t count = 0;
+        std::uint64_t valueAt = 0;  // where the values lie
+    };
+
+    static std::uint64_t TypeSize(std::uint32_t type) {
+        switch (type) {
+            case 1:
+            case 2:
+            case 6:
+            case 7:
+                return 1;
+            case 3:
+            case 8:
+                return 2;
+            case 4:
+            case 9:
+            case 11:
+            case 13:
+                return 4;
+            case 5:
+            case 10:
+            case 12:
+                return 8;
+            default:
+                return 0;  // unknown types are skipped by libtiff
+        }
+    }
+
+    std::optional<std::uint32_t> U16(std::uint64_t at) const {
+        if (!HasBytes(bytes_, at, 2)) return std::nullopt;
+        return little_ ? *ReadLe16(bytes_, at)
+                       : static_cast<std::uint32_t>(bytes_[at] << 8 | bytes_[at + 1]);
+    }
+
+    std::optional<std::uint32_t> U32(std::uint64_t at) const {
+        return little_ ? ReadLe32(bytes_, at) : ReadBe32(bytes_, at);
+    }
+
+    std::optional<std::uint32_t> Element(const Entry& e, std::uint32_t i) const {
+        if (e.type == 3) return U16(e.valueAt + 2ull * i);
+        if (e.type == 4) return U32(e.valueAt + 4ull * i);
+        return std::nullopt;
+    }
+
+    // Checks one directory; the offset of the next one (0: the last).
+    std::optional<std::uint32_t> CheckedDirectory(std::uint64_t at) const {
+        const std::optional<std::uint32_t> count = U16(at);
+        if (!count || *count == 0 || !HasBytes(bytes_, at + 2, std::uint64_t{*count} * 12 + 4))
+            return std::nullopt;
+        Entry offsets;
+        Entry lengths;
+        for (std::uint32_t i = 0; i < *count; ++i) {
+            const std::uint64_t entry = at + 2 + 12ull * i;
+            Entry e{*U16(entry + 2), *U32(entry + 4), entry + 8};
+            const std::uint64_t size = TypeSize(e.type) * e.count;
+            if (size > 4) {
+                e.valueAt = *U32(entry + 8);
+                if (!HasBytes(bytes_, e.valueAt, size)) return std::nullopt;
+            }
+            const std::uint32_t tag = *U16(entry);
+            if (tag == 273 || tag == 324) offsets = e;
+            if (tag == 279 || tag == 325) lengths = e;
+        }
+        for (std::uint32_t i = 0; i < std::min(offsets.count, lengths.count); ++i) {
+            const std::optional<std::uint32_t> offset = Element(offsets, i);
+            const std::optional<std::uint32_t> length = Element(lengths, i);
+            if (!offset || !length || !HasBytes(bytes_, *offset, *length)) return std::nullopt;
+        }
+        return U32(at + 2 + 12ull * *count);
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    bool little_;
 };
 
 int Silent(TIFF*, void*, const char*, const char*, va_list) {
@@ -156,7 +258,9 @@ int Dpi(TIFF* tiff, ttag_t tag) {
 
 // Opens the buffer and selects page `page` (1-based, beyond the end: the
 // last); the page reached and the count come back through the pointers.
-TiffPtr OpenPage(TiffBuffer& buffer, int page, int* reached, int* count) {
+TiffPtr OpenPage(std::span<const std::uint8_t> bytes, TiffBuffer& buffer, int page, int* reached,
+                 int* count) {
+    if (!TiffStructure(bytes).Sound()) return nullptr;
     TiffPtr tiff = OpenTiff(buffer, "r");
     if (!tiff) return nullptr;
     const int pages = static_cast<int>(TIFFNumberOfDirectories(tiff.get()));
@@ -478,16 +582,14 @@ bool DepthFits(const Image& image, const Compression& c, bool bits32) {
 
 bool LooksLikeTiff(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4) return false;
-    return (bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) &&
-            bytes[3] == 0) ||
-           (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 &&
-            (bytes[3] == 42 || bytes[3] == 43));
+    return (bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
+           (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42);
 }
 
 std::optional<ImageFacts> ProbeTiff(std::span<const std::uint8_t> bytes, int page) {
     TiffBuffer buffer(bytes);
     ImageFacts facts;
-    TiffPtr tiff = OpenPage(buffer, page, &facts.page, &facts.pageCount);
+    TiffPtr tiff = OpenPage(bytes, buffer, page, &facts.page, &facts.pageCount);
     if (!tiff) return std::nullopt;
     const PageShape shape = ShapeOf(tiff.get());
     if (shape.width == 0 || shape.height == 0 || shape.width > (1u << 20) ||
@@ -511,7 +613,7 @@ std::optional<Image> DecodeTiff(std::span<const std::uint8_t> bytes, int page,
     TiffBuffer buffer(bytes);
     int reached = 0;
     int count = 0;
-    TiffPtr tiff = OpenPage(buffer, page, &reached, &count);
+    TiffPtr tiff = OpenPage(bytes, buffer, page, &reached, &count);
     if (!tiff || reached != std::max(page, 1)) return std::nullopt;
     const PageShape shape = ShapeOf(tiff.get());
     if (!FitsInMemory(shape.width, shape.height, 24)) return std::nullopt;

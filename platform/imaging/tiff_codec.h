@@ -1,7 +1,8 @@
 // TIFF files through libtiff, read from and written to memory: every page,
 // the compressions none, PackBits, LZW, CCITT (modified Huffman, Group 3 one-
 // and two-dimensional, Group 4) and JPEG, resolution and orientation. Errors
-// of libtiff are failures of the call, never messages.
+// of libtiff are failures of the call, never messages. Classic TIFF only (no
+// BigTIFF); every directory is checked against the file's length first.
 #pragma once
 
 #include <cstdint>
