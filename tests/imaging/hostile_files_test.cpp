@@ -170,7 +170,9 @@ TEST(HostileFilesTest, TiffDirectoriesPointingOutsideTheFileAreRefused) {
     for (std::size_t i = 0; i < hostile.size(); ++i) {
         ImagingControl control;
         const Status status = control.LoadMemory(hostile[i], 0, 1, 1);
-        if (i < 3) EXPECT_NE(status, 0) << "directory case " << i;
+        if (i < 3) {
+            EXPECT_NE(status, 0) << "directory case " << i;
+        }
     }
 }
 
