@@ -152,6 +152,7 @@ struct CompressSettings {
     int verticalSampling;
     int xDpi;
     int yDpi;
+    bool optimizeCoding;
 };
 
 // `rows` holds one grey byte or one B, G, R, X quadruple per pixel.
@@ -165,6 +166,7 @@ bool CompressPhase(jpeg_compress_struct* info, JpegError* error, const CompressS
     info->in_color_space = s->grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
     jpeg_set_defaults(info);
     jpeg_set_quality(info, s->quality, TRUE);
+    info->optimize_coding = s->optimizeCoding ? TRUE : FALSE;
     if (!s->grey) {
         info->comp_info[0].h_samp_factor = s->horizontalSampling;
         info->comp_info[0].v_samp_factor = s->verticalSampling;
@@ -270,7 +272,7 @@ int JpegQualityForFactor(int factor) {
 }
 
 std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int jpegQuality,
-                                                    JpegSampling sampling) {
+                                                    JpegSampling sampling, bool optimizeCoding) {
     if (image.bits != 8 && image.bits != 24) return std::nullopt;
     const bool grey = image.bits == 8;
     const CompressSettings settings{
@@ -282,6 +284,7 @@ std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int jpeg
         sampling == JpegSampling::k411 ? 2 : 1,
         image.xRes,
         image.yRes,
+        optimizeCoding,
     };
     Compressor compressor;
     return compressor.Compress(settings, grey ? GreyLevels(image) : image.pixels);

@@ -30,8 +30,10 @@ int JpegQualityForFactor(int factor);
 enum class JpegSampling { k444, k422, k411 };
 
 // A grey JPEG from an 8-bit image (its palette's grey levels) or a colour
-// JPEG from a 24-bit one. Nothing for other depths.
+// JPEG from a 24-bit one, with optimised Huffman tables when asked. Nothing
+// for other depths.
 std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int jpegQuality,
-                                                    JpegSampling sampling);
+                                                    JpegSampling sampling,
+                                                    bool optimizeCoding = false);
 
 }  // namespace imaging

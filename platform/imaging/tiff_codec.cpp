@@ -487,7 +487,7 @@ int Luminance(QRgb c) {
 }
 
 bool SetPageFields(TIFF* tiff, const Image& image, const Compression& c, bool bits32,
-                   int jpegQuality) {
+                   int jpegQuality, bool oneStrip) {
     const QList<QRgb> table = image.pixels.colorTable();
     bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width())) &&
               TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height())) &&
@@ -535,7 +535,9 @@ bool SetPageFields(TIFF* tiff, const Image& image, const Compression& c, bool bi
     if (c.tag == COMPRESSION_CCITTFAX3)
         ok = ok && TIFFSetField(tiff, TIFFTAG_GROUP3OPTIONS, c.group3Options);
     if (c.tag == COMPRESSION_JPEG) ok = ok && TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, jpegQuality);
-    return ok && TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    const std::uint32_t rows =
+        oneStrip ? static_cast<std::uint32_t>(image.height()) : TIFFDefaultStripSize(tiff, 0);
+    return ok && TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows);
 }
 
 bool DarkerColourFirst(const Image& image) {
@@ -626,13 +628,14 @@ std::optional<Image> DecodeTiff(std::span<const std::uint8_t> bytes, int page,
 
 std::optional<std::vector<std::uint8_t>> EncodeTiff(const Image& image, int format, bool bits32,
                                                     int jpegQuality,
-                                                    std::span<const std::uint8_t> existing) {
+                                                    std::span<const std::uint8_t> existing,
+                                                    bool oneStrip) {
     const std::optional<Compression> compression = CompressionOf(format);
     if (image.isNull() || !compression || !DepthFits(image, *compression, bits32))
         return std::nullopt;
     TiffBuffer buffer(std::vector<std::uint8_t>(existing.begin(), existing.end()));
     TiffPtr tiff = OpenTiff(buffer, existing.empty() ? "w" : "a");
-    if (!tiff || !SetPageFields(tiff.get(), image, *compression, bits32, jpegQuality))
+    if (!tiff || !SetPageFields(tiff.get(), image, *compression, bits32, jpegQuality, oneStrip))
         return std::nullopt;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tiff.get())));
     const bool invert = DarkerColourFirst(image);

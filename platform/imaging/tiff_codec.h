@@ -29,10 +29,11 @@ std::optional<Image> DecodeTiff(std::span<const std::uint8_t> bytes, int page,
 // with `existing` not empty, those bytes with the image added as a further
 // page. `image` must already have the depth to store: 1 bit for the CCITT
 // formats, 8 or 24 for JPEG; `bits32` stores a 24-bit image with an opaque
-// alpha channel. `jpegQuality` is libjpeg's 1 to 100. Nothing when the format
-// cannot hold the image.
+// alpha channel. `jpegQuality` is libjpeg's 1 to 100; `oneStrip` puts the
+// whole image into one strip. Nothing when the format cannot hold the image.
 std::optional<std::vector<std::uint8_t>> EncodeTiff(const Image& image, int format, bool bits32,
                                                     int jpegQuality,
-                                                    std::span<const std::uint8_t> existing);
+                                                    std::span<const std::uint8_t> existing,
+                                                    bool oneStrip = false);
 
 }  // namespace imaging
