@@ -75,6 +75,33 @@ std::optional<VisiblePart> VisiblePartOf(const QPainter& painter, const QSizeF& 
     return VisiblePart{covered.toAlignedRect(), pixels};
 }
 
+// The source pixels scaled to `size` by nearest pixel, as 32-bit colour:
+// each target pixel reads one source pixel through the palette, so only the
+// pixels shown are ever converted.
+QImage SampledPart(const Image& image, const QRect& source, const QSize& size) {
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    std::vector<int> columns(static_cast<std::size_t>(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[x] = source.left() + static_cast<int>((x + 0.5) * source.width() / size.width());
+    const QList<QRgb> table = image.pixels.colorTable();
+    for (int y = 0; y < size.height(); ++y) {
+        const int sy = source.top() + static_cast<int>((y + 0.5) * source.height() / size.height());
+        const uchar* row = image.pixels.constScanLine(sy);
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (image.bits == 1) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int sx = columns[x];
+                dst[x] = table[(row[sx >> 3] >> (7 - (sx & 7))) & 1];
+            }
+        } else {
+            for (int x = 0; x < size.width(); ++x)
+                dst[x] = table[row[columns[x]]];
+        }
+    }
+    return out;
+}
+
 void DrawImagePart(QPainter& painter, const Image& image, QRectF target, QRectF clip) {
     const std::optional<VisiblePart> part =
         VisiblePartOf(painter, image.pixels.size(), target, clip);
@@ -85,12 +112,8 @@ void DrawImagePart(QPainter& painter, const Image& image, QRectF target, QRectF 
     if (image.bits == 24) {
         painter.drawImage(QRectF(part->device), image.pixels, QRectF(part->source));
     } else {
-        // Palette images are cut and scaled first, so the painter converts
-        // only the pixels it shows.
-        const QImage scaled =
-            image.pixels.copy(part->source)
-                .scaled(part->device.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        painter.drawImage(part->device.topLeft(), scaled);
+        painter.drawImage(part->device.topLeft(),
+                          SampledPart(image, part->source, part->device.size()));
     }
     painter.restore();
 }

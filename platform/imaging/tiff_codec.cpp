@@ -339,6 +339,10 @@ QList<QRgb> PaletteOf(TIFF* tiff, const PageShape& s) {
 }
 
 void UnpackIndexes(const std::uint8_t* src, int bitsPerSample, int width, uchar* dst) {
+    if (bitsPerSample == 8) {
+        std::memcpy(dst, src, static_cast<std::size_t>(width));
+        return;
+    }
     const int perByte = 8 / bitsPerSample;
     const int mask = (1 << bitsPerSample) - 1;
     for (int x = 0; x < width; ++x) {
