@@ -1,8 +1,11 @@
 #include "tests/store/folder_db_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -17,7 +20,20 @@ void UseBuildProgramFolder() {
 }
 
 std::string TemplateFolder() {
-    return platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db");
+    // Each test program works on its own copy of the build's template: a
+    // template is held exclusively while it is checked, and test programs
+    // run side by side.
+    static const std::string folder = [] {
+        const std::string copy = platform::JoinPath(std::getenv("HOME"), "template-db");
+        ::mkdir(copy.c_str(), 0700);
+        const auto bytes =
+            platform::ReadFileBytes(platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db/info.mdb"));
+        EXPECT_TRUE(bytes && platform::WriteFileAtomically(platform::JoinPath(copy, "info.mdb"),
+                                                           *bytes))
+            << "the build makes the template";
+        return copy;
+    }();
+    return folder;
 }
 
 void CopyTemplateInto(const std::string& folder) {
