@@ -67,7 +67,7 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
         ClassifyCommandLine(arguments, workingFolder, WorkFolder(kImportWorkFolder));
     if (state == InstanceLock::State::Running) return HandOverToRunningInstance(command);
     UseJapanTime();
-    ShowMainFrame();
+    if (!ShowMainFrame()) return kExitFailure;
     ClearTempDir();
     FillInstallationKeys(SettingsFilePath(), ProgramFolder());
     ListenForRequests();
@@ -83,15 +83,20 @@ InstanceLock::State CFB3App::AcquireInstanceLock() {
     return lock_->TryAcquire();
 }
 
-void CFB3App::ShowMainFrame() {
+bool CFB3App::ShowMainFrame() {
     SplashWindow::EnableSplash(true);
     frame_ = std::make_unique<CMainFrame>(router_, profile_, services_);
+    if (!frame_->IsCreated()) {
+        frame_.reset();
+        return false;
+    }
     if (prompter_ != nullptr) prompter_->setMainWindow(frame_.get());
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
                      [frame = frame_.get()](QSessionManager& session) {
                          if (!frame->OnQueryEndSession()) session.cancel();
                      });
     frame_->show();
+    return true;
 }
 
 void CFB3App::ListenForRequests() {

@@ -60,7 +60,8 @@ public:
 
 private:
     InstanceLock::State AcquireInstanceLock();
-    void ShowMainFrame();
+    // False when the main window could not be built (the user was told).
+    bool ShowMainFrame();
     void ListenForRequests();
     // Queues this instance's own request, empties the work folders and, at
     // every tenth plain start, shows the upgrade guide.

@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/disabled_window.h"
 #include "app/frame_document.h"
+#include "app/lead.h"
 #include "app/print_fit.h"
 #include "app/printable_image.h"
 #include "app/profile_store.h"
@@ -46,6 +47,7 @@ constexpr int kAppBarId = 0xE820;
 constexpr int kDesktopBarId = 0xE821;
 constexpr int kViewerToolBarId = 0xE822;
 constexpr int kImageToolBarId = 0xE823;
+constexpr int kImagingProbeId = 2000;
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -85,6 +87,8 @@ CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const Shell
     setMinimumSize(kMinimumSize);
     setMouseTracking(true);
     router_.AddTarget(this, CommandRouter::Route::Frame);
+    created_ = ProbeImagingControl();
+    if (!created_) return;
     PlaceWindow();
     CreateMenus();
     CreateMainToolBar();
@@ -109,6 +113,11 @@ CMainFrame::~CMainFrame() {
 
 CMainFrame* CMainFrame::Instance() {
     return mainFrame;
+}
+
+bool CMainFrame::ProbeImagingControl() {
+    CLead probe;
+    return CreateImagingControl(this, probe, kImagingProbeId) == 0;
 }
 
 void CMainFrame::PlaceWindow() {

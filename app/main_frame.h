@@ -27,11 +27,16 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     Q_OBJECT
 
 public:
-    // Builds the window as it opens: placement, bars, splash, settings,
-    // scanner set-up; posts itself the start-up restore message.
+    // Builds the window as it opens: first a throw-away imaging control
+    // proves that images can be handled (without it the window is not built
+    // and `IsCreated` answers false, the user having been told); then
+    // placement, bars, splash, settings, scanner set-up; posts itself the
+    // start-up restore message.
     CMainFrame(CommandRouter& router, ProfileStore& profile, const ShellServices& services,
                QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    bool IsCreated() const { return created_; }
 
     // The main window, or null when there is none.
     static CMainFrame* Instance();
@@ -99,6 +104,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    bool ProbeImagingControl();
     void PlaceWindow();
     void CreateMenus();
     void CreateMainToolBar();
@@ -126,4 +132,5 @@ private:
     QToolBar* imageToolBar_ = nullptr;
     QComboBox* desktopCombo_ = nullptr;
     std::array<QLabel*, 4> statusPanes_{};
+    bool created_ = false;
 };

@@ -1,7 +1,10 @@
 #include "app/lead.h"
 
+#include "app/lead_printable_image.h"
+
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QWidget>
 
 #include "platform/atomic_file.h"
@@ -140,6 +143,33 @@ TEST_F(LeadTest, GifSaveFirstReducesTheImageOtherSavesChangeNothingAfterwards) {
         EXPECT_EQ(testing_support::ReadFile(path), std::string(block.begin(), block.end()))
             << format;
     }
+}
+
+TEST_F(LeadTest, PrintingCopiesTheWholeImageIntoTheRectangle) {
+    // 300 rows: three bands of 128, 128 and 44 rows; red above row 150, blue below.
+    QImage rgb(200, 300, QImage::Format_RGB32);
+    rgb.fill(Qt::red);
+    for (int y = 150; y < 300; ++y)
+        for (int x = 0; x < 200; ++x)
+            rgb.setPixel(x, y, qRgb(0, 0, 255));
+    lead_->SetBitmap(std::make_shared<imaging::Image>(imaging::Image{rgb, 24, 300, 300}));
+    const LeadPrintableImage printable(lead_);
+    EXPECT_EQ(printable.PixelSize(), QSize(200, 300));
+
+    QImage page(240, 340, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    ASSERT_TRUE(printable.DrawInto(painter, QRect(20, 20, 100, 150)));
+    painter.end();
+    EXPECT_EQ(page.pixel(10, 10), qRgb(255, 255, 255)) << "outside the rectangle";
+    EXPECT_EQ(page.pixel(60, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(60, 90), qRgb(255, 0, 0)) << "second band, upper half";
+    EXPECT_EQ(page.pixel(60, 100), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(119, 169), qRgb(0, 0, 255)) << "the last band reaches the bottom";
+    EXPECT_EQ(page.pixel(60, 171), qRgb(255, 255, 255));
+
+    const CLead empty;
+    EXPECT_FALSE(LeadPrintableImage(empty).DrawInto(painter, QRect(0, 0, 10, 10)));
 }
 
 TEST(CreateImagingControlTest, WithoutAParentWindowTheFailureIsShownOnce) {
