@@ -1,19 +1,40 @@
 #include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "app/main_frame.h"
+#include "app/absent_frame_document.h"
+#include "app/absent_scanner_front_end.h"
+#include "app/absent_search_service.h"
+#include "app/absent_viewer_service.h"
+#include "app/fb3_app.h"
+#include "app/profile_store.h"
+#include "app/toolbar_art.h"
 #include "platform/app_title.h"
 #include "platform/qt_prompter.h"
-#include "store/known_folders.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
-    SetProgramFolder(
-        ProgramFolderForExecutable(QCoreApplication::applicationFilePath().toStdString()));
-
-    CMainFrame mainFrame;
-    platform::QtPrompter prompter(&mainFrame);
+    application.setWindowIcon(ProgramIcon());
+    platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
-    mainFrame.show();
+
+    // Until their parts of the program are built, the document, viewer,
+    // scanner and search are absent: nothing to show, nothing to set up, and
+    // their commands disabled.
+    AbsentFrameDocument document;
+    AbsentViewerService viewer;
+    AbsentScannerFrontEnd scanner;
+    AbsentSearchService search;
+    CFB3App app({document, viewer, scanner, search}, AppProfile(), &prompter);
+
+    std::error_code error;
+    const std::string workingFolder = std::filesystem::current_path(error).string();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto exitCode = app.InitInstance(
+            arguments, workingFolder, QCoreApplication::applicationFilePath().toStdString())) {
+        return *exitCode;
+    }
     return application.exec();
 }

@@ -1,9 +1,460 @@
 #include "app/main_frame.h"
 
-#include "platform/app_title.h"
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+#include "app/command_ids.h"
+#include "app/disabled_window.h"
+#include "app/frame_document.h"
+#include "app/lead.h"
+#include "app/print_fit.h"
+#include "app/printable_image.h"
+#include "app/profile_store.h"
+#include "app/scanner_front_end.h"
+#include "app/search_service.h"
+#include "app/splash_window.h"
+#include "app/toolbar_art.h"
+#include "app/viewer_service.h"
+#include "app/wait_cursor.h"
+#include "app/web_pages.h"
+#include "app/window_placement.h"
+#include "app/work_folders.h"
+#include "platform/app_title.h"
+#include "platform/paths.h"
+#include "platform/private_messages.h"
+#include "platform/prompter.h"
+#include "store/known_folders.h"
+
+namespace {
+
+CMainFrame* mainFrame = nullptr;
+
+constexpr int kBarStateVersion = 1;
+constexpr int kSeparator = 0;
+constexpr int kFirstStatusPane = 2400;
+constexpr std::array<int, 4> kStatusPaneWidths = {85, 115, 65, 95};
+constexpr QSize kMinimumSize(480, 380);
+constexpr QSize kDefaultSize(1024, 720);
+
+constexpr int kMainToolBarId = 0xE800;
+constexpr int kAppBarId = 0xE820;
+constexpr int kDesktopBarId = 0xE821;
+constexpr int kViewerToolBarId = 0xE822;
+constexpr int kImageToolBarId = 0xE823;
+constexpr int kImagingProbeId = 2000;
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct MenuEntry {
+    const char* title;
+    std::vector<int> commands;  // kSeparator between groups
+};
+
+const std::vector<MenuEntry>& MainMenu() {
+    static const std::vector<MenuEntry> menu = {
+        {"ファイル(&F)", {kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
+        {"表示(&V)", {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar}},
+        {"ツール(&T)", {kCmdSearch}},
+        {"ヘルプ(&H)", {kCmdHelp, kCmdHomePage, kSeparator, kCmdAppAbout}},
+    };
+    return menu;
+}
+
+int ColorRefOf(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+void NotifySearch(const char* text) {
+    platform::CurrentPrompter().notify({text, "検索", platform::PromptIcon::Warning});
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const ShellServices& services,
+                       QWidget* parent)
+    : QMainWindow(parent), router_(router), profile_(profile), services_(services) {
+    mainFrame = this;
     setObjectName("MainFrame");
-    setWindowTitle(QString::fromUtf8(platform::kAppTitle));
-    resize(1024, 720);
+    setWindowTitle(Utf8(platform::kAppTitle));
+    setMinimumSize(kMinimumSize);
+    setMouseTracking(true);
+    router_.AddTarget(this, CommandRouter::Route::Frame);
+    created_ = ProbeImagingControl();
+    if (!created_) return;
+    PlaceWindow();
+    CreateMenus();
+    CreateMainToolBar();
+    CreateAppBar();
+    CreateDesktopBar();
+    CreateStatusBar();
+    CreateViewerToolBar();
+    CreateImageToolBar();
+    restoreState(profile_.GetBytes("ToolBarState"), kBarStateVersion);
+    SplashWindow::ShowSplash(*this);
+    LoadSettings();
+    SearchHitMax = profile_.GetInt("SearchHitMax", 100);
+    SetUpScanner();
+    services_.viewer.CreateLaunchConfirm(*this);
+    platform::PostPrivateMessage(this, WM_STARTUP_RESTORE);
+}
+
+CMainFrame::~CMainFrame() {
+    router_.RemoveTarget(this);
+    if (mainFrame == this) mainFrame = nullptr;
+}
+
+CMainFrame* CMainFrame::Instance() {
+    return mainFrame;
+}
+
+bool CMainFrame::ProbeImagingControl() {
+    CLead probe;
+    return CreateImagingControl(this, probe, kImagingProbeId) == 0;
+}
+
+void CMainFrame::PlaceWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : kDefaultSize;
+    if (const auto placement = InitialFramePlacement(profile_, screenSize)) {
+        setGeometry(*placement);
+    } else {
+        resize(kDefaultSize.boundedTo(screenSize));
+    }
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuEntry& entry : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(entry.title));
+        for (const int id : entry.commands) {
+            if (id == kSeparator) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(router_.Action(id));
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, &router_, &CommandRouter::UpdateActions);
+    }
+}
+
+QToolBar* CMainFrame::MakeToolBar(const char* objectName, const char* title, int controlId,
+                                  Qt::ToolBarAreas allowed) {
+    auto* bar = new QToolBar(QString::fromUtf8(title), this);
+    bar->setObjectName(objectName);
+    bar->setProperty("controlId", controlId);
+    bar->setAllowedAreas(allowed);
+    return bar;
+}
+
+void CMainFrame::AddButtons(QToolBar& bar, const std::vector<int>& ids,
+                            const std::vector<QString>& glyphs, int imageSize) {
+    const std::vector<QIcon> icons = ToolBarIcons(PaintToolBarStrips(glyphs, imageSize), imageSize,
+                                                  static_cast<int>(glyphs.size()));
+    bar.setIconSize(QSize(imageSize, imageSize));
+    std::size_t image = 0;
+    for (const int id : ids) {
+        if (id == kSeparator) {
+            bar.addSeparator();
+            continue;
+        }
+        QAction* action = router_.Action(id);
+        action->setIcon(icons[image++]);
+        bar.addAction(action);
+    }
+}
+
+void CMainFrame::CreateMainToolBar() {
+    mainToolBar_ =
+        MakeToolBar("MainToolBar", "メインツールバー", kMainToolBarId, Qt::AllToolBarAreas);
+    AddButtons(*mainToolBar_,
+               {kCmdScan, kSeparator, kCmdSearch, kSeparator, kCmdRotateRight, kSeparator,
+                kCmdMakeStack, kCmdUnstackAll, kCmdUnstackPage, kSeparator, kCmdArrangeEqually},
+               {"読", "検", "回", "束", "全", "頁", "整"}, 32);
+    addToolBar(Qt::TopToolBarArea, mainToolBar_);
+}
+
+void CMainFrame::CreateAppBar() {
+    appBar_ = MakeToolBar("AppBar", "アプリケーションバー", kAppBarId, Qt::AllToolBarAreas);
+    appBar_->setIconSize(QSize(32, 32));
+    addToolBar(Qt::RightToolBarArea, appBar_);
+}
+
+void CMainFrame::CreateDesktopBar() {
+    desktopBar_ = MakeToolBar("DesktopBar", "デスクトップ", kDesktopBarId,
+                              Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    desktopBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    desktopCombo_ = new QComboBox(desktopBar_);
+    desktopCombo_->setObjectName("DesktopCombo");
+    desktopCombo_->setProperty("controlId", 10011);
+    desktopCombo_->setMinimumContentsLength(40);
+    desktopCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    desktopBar_->addWidget(desktopCombo_);
+    desktopBar_->addAction(router_.Action(kCmdEditDesktops));
+    desktopBar_->addAction(router_.Action(kCmdExchangeMedia));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, desktopBar_);
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setProperty("controlId", 0xE801);
+    auto* idle = new QLabel(QString::fromUtf8("ヘルプを表示するには[F1]を押してください。"));
+    idle->setObjectName("StatusIdleText");
+    bar->addWidget(idle, 1);
+    for (std::size_t i = 0; i < statusPanes_.size(); ++i) {
+        auto* pane = new QLabel;
+        pane->setObjectName(QString("StatusPane%1").arg(kFirstStatusPane + static_cast<int>(i)));
+        pane->setMinimumWidth(kStatusPaneWidths[i]);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        statusPanes_[i] = pane;
+    }
+}
+
+void CMainFrame::CreateViewerToolBar() {
+    viewerToolBar_ = MakeToolBar("ViewerToolBar", "メインツールバー", kViewerToolBarId,
+                                 Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    AddButtons(*viewerToolBar_,
+               {kCmdViewerBack, kSeparator, kCmdViewerFrameImage, kCmdViewerFrameText,
+                kCmdViewerFrameInfo, kCmdViewerFrameTile},
+               {"戻", "画", "文", "情", "並"}, 34);
+    services_.viewer.CreateTitleBarControls(*viewerToolBar_);
+    addToolBar(Qt::TopToolBarArea, viewerToolBar_);
+    viewerToolBar_->hide();
+}
+
+void CMainFrame::CreateImageToolBar() {
+    imageToolBar_ =
+        MakeToolBar("ImageToolBar", "画像ツールバー", kImageToolBarId, Qt::AllToolBarAreas);
+    AddButtons(*imageToolBar_,
+               {kCmdToolDrag, kCmdToolZoom, kCmdToolRotate, kCmdToolFit, kCmdToolFitWidth,
+                kCmdToolFitHeight, kSeparator, kCmdToolOcr},
+               {"手", "拡", "回", "全", "横", "縦", "文"}, 16);
+    addToolBar(Qt::LeftToolBarArea, imageToolBar_);
+    imageToolBar_->hide();
+}
+
+void CMainFrame::SetUpScanner() {
+    services_.scanner.LockedSourceOfTwainPortDLL();
+    EmptyWorkFolder(kScanTempWorkFolder);
+    services_.scanner.SetTwainPortWorkTempDir(WorkFolder(kScanTempWorkFolder));
+    services_.scanner.SetScanTypeOption(2, 0x40, 1);
+}
+
+void CMainFrame::LoadSettings() {
+    Settings.Load(profile_, ColorRefOf(palette().color(QPalette::Button)));
+}
+
+void CMainFrame::SaveSettings() {
+    Settings.Save(profile_);
+}
+
+int CMainFrame::SetStatusPaneText(int paneId, const QString& text) {
+    const int index = paneId - kFirstStatusPane;
+    if (index >= 0 && index < static_cast<int>(statusPanes_.size())) {
+        statusPanes_[static_cast<std::size_t>(index)]->setText(text);
+    }
+    return 1;
+}
+
+void CMainFrame::ShowDocumentCount(int count) {
+    SetStatusPaneText(2403, count == -1 ? QString() : QString::fromUtf8("%1 個の文書").arg(count));
+}
+
+void CMainFrame::SaveFrameState() {
+    profile_.WriteBytes("ToolBarState", saveState(kBarStateVersion));
+    SaveFramePlacement(profile_, normalGeometry());
+    SaveSettings();
+    profile_.WriteInt("SearchHitMax", SearchHitMax);
+    profile_.WriteString("CurrentFolderPath", services_.document.FolderPath());
+    profile_.Sync();
+    services_.document.DestroyLeadControl();
+}
+
+bool CMainFrame::OnQueryEndSession() {
+    if (services_.document.InViewerMode() && !services_.document.LeaveViewerMode(true)) {
+        return false;
+    }
+    SaveFrameState();
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!OnQueryEndSession()) return event->ignore();
+    event->accept();
+}
+
+void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
+    for (int pane = 2400; pane <= 2402; ++pane)
+        SetStatusPaneText(pane, QString());
+    QMainWindow::mouseMoveEvent(event);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (const auto* message = platform::AsPrivateMessage(event)) {
+        switch (message->message()) {
+            case WM_STARTUP_RESTORE:
+                emit startupRestore();
+                return true;
+            case WM_APPLY_DESKTOP:
+                emit applyDesktop();
+                return true;
+            default:
+                return false;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+int CMainFrame::PrintImage(QPainter& painter, const PrintableImage& image, int x, int y, int width,
+                           int height) {
+    const QSize size = PrintedImageSize(image.PixelSize(), QSize(width, height));
+    if (image.DrawInto(painter, QRect(QPoint(x, y), size))) return 1;
+    platform::CurrentPrompter().notify({"印刷に失敗しました。"});
+    return 0;
+}
+
+void CMainFrame::QueueRequest(const HandOverRequest& request) {
+    if (request.kind == RequestKind::None) return;
+    Requests.Add(request);
+    if (!Requests.RequestsBusy) emit drainRequested();
+}
+
+void CMainFrame::BringToFront() {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OnSearch() {
+    std::unique_ptr<SearchSheet> sheet = services_.search.CreateSheet();
+    if (!sheet) return;
+    Requests.RequestsBusy = true;
+    services_.document.CloseCurrentFolder();
+    SearchHit hit;
+    {
+        const WaitCursor wait;
+        const std::string desktopRoot =
+            platform::WithoutTrailingSeparator(desktopCombo_->currentText().toStdString());
+        sheet->OpenWorkDatabase(desktopRoot);
+        if (LastSearchFolder.empty()) LastSearchFolder = desktopRoot;
+        sheet->SetSearchFolder(LastSearchFolder);
+        sheet->ResetCriteria();
+        {
+            const DisabledWindow disabled(*this);
+            sheet->RunModalLoop(*this);
+        }
+        activateWindow();
+        sheet->Hide();
+        LastSearchFolder = sheet->GetTargetFolder();
+        hit = sheet->Result();
+        if (hit.action != 0) services_.document.SetFolderPath(hit.folder);
+    }
+    sheet.reset();
+    ShowSearchResult(hit);
+    emit drainRequested();
+}
+
+void CMainFrame::ShowSearchResult(const SearchHit& hit) {
+    FrameDocument& document = services_.document;
+    const std::string path = document.FolderPath();
+    if (path.empty()) return document.MakeListForThumbView("", true);
+    if (platform::KindOf(path) != platform::EntryKind::Folder) {
+        NotifySearch("選択された文書を発見できませんでした。");
+        return document.MakeListForThumbView("", true);
+    }
+    document.OpenFolderIfClosed(path);
+    const std::string folder = platform::WithTrailingSeparator(path);
+    if (hit.action == 0) return document.MakeListForThumbView(folder, false);
+    if (!document.SelectFolderInTree(path)) {
+        NotifySearch("選択された文書を発見できませんでした。");
+        return document.MakeListForThumbView("", true);
+    }
+    document.MakeListForThumbView(folder, true);
+    document.SelectEntry(hit.key);
+    if (hit.action == 2 || (hit.action == 1 && Settings.KankyoViewerGoFromSearch == 0)) {
+        document.OpenSelectedDocument();
+    }
+}
+
+void CMainFrame::OnHelp() {
+    const WaitCursor wait;
+    const std::string page = platform::JoinPath(ProgramFolder(), "help/index.html");
+    if (platform::KindOf(page) == platform::EntryKind::File &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)))) {
+        return;
+    }
+    platform::CurrentPrompter().notify({"ﾍﾙﾌﾟの起動に失敗しました。"});
+}
+
+QToolBar* CMainFrame::BarOfToggle(int id) const {
+    switch (id) {
+        case kCmdToggleAppBar:
+            return appBar_;
+        case kCmdToggleDesktopBar:
+            return desktopBar_;
+        case kCmdViewToolBar:
+            return mainToolBar_;
+        default:
+            return nullptr;
+    }
+}
+
+bool CMainFrame::HasCommand(int id) const {
+    switch (id) {
+        case kCmdToggleAppBar:
+        case kCmdToggleDesktopBar:
+        case kCmdViewToolBar:
+        case kCmdViewStatusBar:
+        case kCmdSearch:
+        case kCmdHelp:
+        case kCmdViewerHelp:
+        case kCmdHomePage:
+        case kCmdAppExit:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::OnCommand(int id) {
+    if (QToolBar* bar = BarOfToggle(id)) return bar->setVisible(bar->isHidden());
+    switch (id) {
+        case kCmdViewStatusBar:
+            statusBar()->setVisible(statusBar()->isHidden());
+            break;
+        case kCmdSearch:
+            OnSearch();
+            break;
+        case kCmdHelp:
+        case kCmdViewerHelp:
+            OnHelp();
+            break;
+        case kCmdHomePage:
+            OpenWebPage(kHomePageUrl);
+            break;
+        case kCmdAppExit:
+            close();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainFrame::OnUpdateCommand(int id, CommandState& state) {
+    if (const QToolBar* bar = BarOfToggle(id)) {
+        state.checked = !bar->isHidden();
+    } else if (id == kCmdViewStatusBar) {
+        state.checked = !statusBar()->isHidden();
+    } else if (id == kCmdSearch) {
+        state.enabled = services_.search.Available();
+    }
 }

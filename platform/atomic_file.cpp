@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -44,22 +45,27 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, int* errorNumber) {
+    const auto fail = [errorNumber](int error) {
+        if (errorNumber) *errorNumber = error;
+        return false;
+    };
     mode_t mode = 0644;
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) return false;
+        if (!S_ISREG(existing.st_mode)) return fail(EISDIR);
         mode = existing.st_mode & 07777;
     }
     std::string temporary =
         std::string(FolderOf(path)) + std::string(kReservedNamePrefix) + "save.XXXXXX";
     FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return fail(errno);
     const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) &&
                          ::fsync(fd.get()) == 0 && fd.Close();
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
-        return false;
+        return fail(error);
     }
     return true;
 }

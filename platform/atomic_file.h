@@ -13,8 +13,10 @@ namespace platform {
 
 // Replaces (or creates) `path` with `bytes`. An existing file keeps its
 // permission bits. False, with nothing changed, when the file cannot be
-// written.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// written; `errorNumber`, when given, then holds the errno of the failing
+// step (ENOSPC for a full disk).
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         int* errorNumber = nullptr);
 
 // At most `maxBytes` bytes from the start of the file; nothing when it cannot
 // be opened for reading.

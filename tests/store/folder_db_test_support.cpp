@@ -1,8 +1,11 @@
 #include "tests/store/folder_db_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -16,17 +19,21 @@ void UseBuildProgramFolder() {
     SetProgramFolder(MB_TEST_PROGRAM_FOLDER);
 }
 
-// Opening a database locks it, and the test programs run side by side: each
-// works on its own copy of the build's template.
 std::string TemplateFolder() {
-    static const testing_support::TempDir copy;
-    static const bool copied = [] {
+    // Each test program works on its own copy of the build's template: a
+    // template is held exclusively while it is checked, and test programs
+    // run side by side.
+    static const std::string folder = [] {
+        const std::string copy = platform::JoinPath(std::getenv("HOME"), "template-db");
+        ::mkdir(copy.c_str(), 0700);
         const auto bytes =
             platform::ReadFileBytes(platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db/info.mdb"));
-        return bytes && platform::WriteFileAtomically(copy / "info.mdb", *bytes);
+        EXPECT_TRUE(bytes && platform::WriteFileAtomically(platform::JoinPath(copy, "info.mdb"),
+                                                           *bytes))
+            << "the build makes the template";
+        return copy;
     }();
-    EXPECT_TRUE(copied) << "the build makes the template";
-    return copy.path();
+    return folder;
 }
 
 void CopyTemplateInto(const std::string& folder) {

@@ -1,0 +1,44 @@
+// The command ids of the shell's menus, bars and accelerators. The standard
+// ids of the application framework keep their numbers.
+#pragma once
+
+inline constexpr int kCmdAppAbout = 57664;        // ID_APP_ABOUT
+inline constexpr int kCmdAppExit = 57665;         // ID_APP_EXIT
+inline constexpr int kCmdFilePrintSetup = 57606;  // ID_FILE_PRINT_SETUP
+inline constexpr int kCmdViewToolBar = 59392;     // ID_VIEW_TOOLBAR
+inline constexpr int kCmdViewStatusBar = 59393;   // ID_VIEW_STATUS_BAR
+
+inline constexpr int kCmdToggleAppBar = 32860;
+inline constexpr int kCmdToggleDesktopBar = 32861;
+inline constexpr int kCmdChooseScanner = 32835;
+inline constexpr int kCmdScan = 32836;
+inline constexpr int kCmdSearch = 32838;
+inline constexpr int kCmdArrangeEqually = 32839;
+inline constexpr int kCmdSettings = 32841;
+inline constexpr int kCmdHelp = 32842;
+inline constexpr int kCmdRotateRight = 32845;
+inline constexpr int kCmdMakeStack = 32848;
+inline constexpr int kCmdUnstackPage = 32849;
+inline constexpr int kCmdUnstackAll = 32850;
+inline constexpr int kCmdViewerHelp = 32910;
+inline constexpr int kCmdHomePage = 32920;
+
+// The desktop bar's buttons.
+inline constexpr int kCmdEditDesktops = 10012;
+inline constexpr int kCmdExchangeMedia = 10013;
+
+// The viewer's title bar: back to the browser and the four frame layouts.
+inline constexpr int kCmdViewerBack = 10551;
+inline constexpr int kCmdViewerFrameImage = 10552;
+inline constexpr int kCmdViewerFrameText = 10553;
+inline constexpr int kCmdViewerFrameInfo = 10554;
+inline constexpr int kCmdViewerFrameTile = 10555;
+
+// The viewer's image tools.
+inline constexpr int kCmdToolDrag = 3010;
+inline constexpr int kCmdToolFit = 3011;
+inline constexpr int kCmdToolFitWidth = 3012;
+inline constexpr int kCmdToolFitHeight = 3013;
+inline constexpr int kCmdToolZoom = 3014;
+inline constexpr int kCmdToolOcr = 3017;
+inline constexpr int kCmdToolRotate = 3021;

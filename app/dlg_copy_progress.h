@@ -1,0 +1,29 @@
+// CDlgCopyProgress: the modeless progress dialog of duplicating documents
+// and rotating pages, over its disabled owner.
+#pragma once
+
+#include "app/modeless_dialog.h"
+
+class QLabel;
+
+class CDlgCopyProgress : public ModelessDialog {
+    Q_OBJECT
+
+public:
+    explicit CDlgCopyProgress(QWidget* parent = nullptr);
+
+    bool Create(QWidget* parent);
+    // 1: duplicating ("複製"); any other mode: rotating ("回転").
+    void SetMode(int mode);
+    void SetTexts(const QString& name, const QString& count);
+    // Pumps the waiting events; whether the user asked to cancel.
+    bool CheckCancel();
+
+protected:
+    void OnCancel() override { RequestCancel(); }
+
+private:
+    QLabel* action_;
+    QLabel* name_;
+    QLabel* count_;
+};

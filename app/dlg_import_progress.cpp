@@ -1,0 +1,79 @@
+#include "app/dlg_import_progress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMinimum = 0;
+constexpr int kMaximum = 100;
+}  // namespace
+
+CDlgImportProgress::CDlgImportProgress(QWidget* parent)
+    : ModelessDialog(parent, QStringLiteral("インポート"), true),
+      bar_(new QProgressBar(this)),
+      percent_(new QLabel(QStringLiteral(" 0 %"), this)),
+      message_(new QLabel(this)),
+      cancel_(AddCancelButton(QStringLiteral("キャンセル"))) {
+    bar_->setObjectName(QStringLiteral("c10261"));
+    percent_->setObjectName(QStringLiteral("c10262"));
+    message_->setObjectName(QStringLiteral("c10263"));
+    bar_->setRange(kMinimum, kMaximum);
+    bar_->setValue(kMinimum);
+    bar_->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(message_);
+    layout->addWidget(bar_);
+    layout->addWidget(percent_, 0, Qt::AlignRight);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+}
+
+bool CDlgImportProgress::Create(QWidget* parent) {
+    return ShowOverOwner(parent, true);
+}
+
+QString CDlgImportProgress::FilePrefix(int count, int index) {
+    return count == 1 ? QString()
+                      : QStringLiteral("%1ファイル中の%2ファイル目\n").arg(count).arg(index);
+}
+
+QString CDlgImportProgress::PercentText(int position, int minimum, int maximum) {
+    const int percent = (position - minimum) * 100 / (maximum - minimum);
+    return QStringLiteral("%1%").arg(percent == 100 ? 100 : percent % 100);
+}
+
+void CDlgImportProgress::SetFileName(const QString& name) {
+    fileName_ = name;
+    message_->setText(FilePrefix(fileCount_, fileIndex_) +
+                      QStringLiteral("%1 をインポート中です。").arg(name));
+}
+
+void CDlgImportProgress::SetFileNameStep(const QString& step) {
+    message_->setText(FilePrefix(fileCount_, fileIndex_) +
+                      QStringLiteral("%1%2 をインポート中です。").arg(fileName_, step));
+}
+
+void CDlgImportProgress::SetFileNameStatus(const QString& status) {
+    message_->setText(FilePrefix(fileCount_, fileIndex_) + fileName_ + status);
+}
+
+int CDlgImportProgress::SetPos(int position) {
+    PumpMessages();
+    const int previous = bar_->value();
+    bar_->setValue(position);
+    const QString text = PercentText(position, kMinimum, kMaximum);
+    if (percent_->text() != text) percent_->setText(text);
+    return previous;
+}
+
+bool CDlgImportProgress::CheckCancel() {
+    PumpMessages();
+    return CancelRequested();
+}
+
+void CDlgImportProgress::OnCancel() {
+    cancel_->setEnabled(false);
+    message_->setText(QStringLiteral("キャンセル中..."));
+    RequestCancel();
+}

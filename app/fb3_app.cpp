@@ -1,0 +1,162 @@
+#include "app/fb3_app.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QSessionManager>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/about_dlg.h"
+#include "app/app_folders.h"
+#include "app/command_ids.h"
+#include "app/instance_lock.h"
+#include "app/profile_store.h"
+#include "app/request_server.h"
+#include "app/settings_file.h"
+#include "app/splash_window.h"
+#include "app/upgrade_counter.h"
+#include "app/upgrade_guide_dlg.h"
+#include "app/work_folders.h"
+#include "platform/prompter.h"
+#include "platform/qt_prompter.h"
+#include "store/known_folders.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+
+void Notify(const std::string& text) {
+    platform::CurrentPrompter().notify({text});
+}
+
+// Every date and time of the program is in Japan time, whatever the
+// machine's zone.
+void UseJapanTime() {
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+}
+
+}  // namespace
+
+CFB3App::CFB3App(const ShellServices& services, ProfileStore& profile,
+                 platform::QtPrompter* prompter)
+    : services_(services), profile_(profile), prompter_(prompter) {
+    router_.AddTarget(this, CommandRouter::Route::Application);
+}
+
+CFB3App::~CFB3App() {
+    server_.reset();
+    frame_.reset();
+    router_.RemoveTarget(this);
+}
+
+std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& arguments,
+                                         const std::string& workingFolder,
+                                         const std::string& executablePath) {
+    if (IsWindowlessStart(arguments)) return 0;
+    if (!InitAppFolders(executablePath)) {
+        Notify("データフォルダを作成できませんでした。\nプログラムを終了します。");
+        return kExitFailure;
+    }
+    const InstanceLock::State state = AcquireInstanceLock();
+    if (state == InstanceLock::State::Failed) {
+        Notify("起動中のプログラムを確認できませんでした。\nプログラムを終了します。");
+        return kExitFailure;
+    }
+    const CommandLineRequest command =
+        ClassifyCommandLine(arguments, workingFolder, WorkFolder(kImportWorkFolder));
+    if (state == InstanceLock::State::Running) return HandOverToRunningInstance(command);
+    UseJapanTime();
+    if (!ShowMainFrame()) return kExitFailure;
+    ClearTempDir();
+    FillInstallationKeys(SettingsFilePath(), ProgramFolder());
+    ListenForRequests();
+    TakeOwnRequest(command);
+    profile_.Sync();
+    return std::nullopt;
+}
+
+InstanceLock::State CFB3App::AcquireInstanceLock() {
+    const auto folder = InstanceFolder();
+    if (!folder) return InstanceLock::State::Failed;
+    lock_ = std::make_unique<InstanceLock>(*folder);
+    return lock_->TryAcquire();
+}
+
+bool CFB3App::ShowMainFrame() {
+    SplashWindow::EnableSplash(true);
+    frame_ = std::make_unique<CMainFrame>(router_, profile_, services_);
+    if (!frame_->IsCreated()) {
+        frame_.reset();
+        return false;
+    }
+    if (prompter_ != nullptr) prompter_->setMainWindow(frame_.get());
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
+                     [frame = frame_.get()](QSessionManager& session) {
+                         if (!frame->OnQueryEndSession()) session.cancel();
+                     });
+    frame_->show();
+    return true;
+}
+
+void CFB3App::ListenForRequests() {
+    server_ = std::make_unique<RequestServer>(
+        [this](const HandOverRequest& request) { return AcceptHandOver(request); });
+    server_->Listen(lock_->SocketPath());
+}
+
+void CFB3App::TakeOwnRequest(const CommandLineRequest& command) {
+    if (!command.error.empty()) Notify(command.error);
+    frame_->QueueRequest(command.request);
+    if (command.request.kind != RequestKind::ImportDescription) {
+        EmptyWorkFolder(kImportWorkFolder);
+    }
+    ResetOcrInFolder();
+    const bool plainStart = command.request.kind == RequestKind::None && command.error.empty();
+    if (plainStart && CountStartForUpgradeGuide(profile_)) RunUpgradeGuide();
+}
+
+int CFB3App::HandOverToRunningInstance(const CommandLineRequest& command) {
+    if (!command.error.empty()) {
+        Notify(command.error);
+        return kExitFailure;
+    }
+    const HandOverResult result =
+        SendHandOver(lock_->SocketPath(), command.request, handOverTiming_);
+    if (result == HandOverResult::Queued || command.request.kind == RequestKind::None) return 0;
+    Notify(HandOverFailureMessage(command.request.kind));
+    return kExitFailure;
+}
+
+bool CFB3App::AcceptHandOver(const HandOverRequest& request) {
+    frame_->BringToFront();
+    frame_->QueueRequest(request);
+    return true;
+}
+
+void CFB3App::RunUpgradeGuide() {
+    CUpgradeGuideDlg guide(profile_, frame_.get());
+    guide.exec();
+}
+
+void CFB3App::OnAppAbout(Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ControlModifier) return RunUpgradeGuide();
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+QPrinter& CFB3App::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool CFB3App::HasCommand(int id) const {
+    return id == kCmdAppAbout || id == kCmdFilePrintSetup;
+}
+
+void CFB3App::OnCommand(int id) {
+    if (id == kCmdAppAbout) return OnAppAbout(QGuiApplication::queryKeyboardModifiers());
+    QPrintDialog dialog(&Printer(), frame_.get());
+    dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
+    dialog.exec();
+}

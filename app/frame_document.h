@@ -1,0 +1,36 @@
+// What the main frame asks of the document, its view and the folder tree:
+// the current folder, the viewer mode, the pane, and the document's hidden
+// imaging control. The document (with its view and tree) implements it.
+#pragma once
+
+#include <string>
+
+#include "store/records.h"
+
+class FrameDocument {
+public:
+    virtual ~FrameDocument() = default;
+
+    // The current folder's path, without a trailing "/"; empty when none.
+    virtual std::string FolderPath() const = 0;
+    virtual void SetFolderPath(const std::string& path) = 0;
+    virtual void CloseCurrentFolder() = 0;
+    // When no folder database is open: verifies the folder's database and,
+    // when it has one, opens it, showing any failure.
+    virtual void OpenFolderIfClosed(const std::string& path) = 0;
+    // Fills the item holder and the active pane from the folder (ending in
+    // "/"); an empty path shows an empty list.
+    virtual void MakeListForThumbView(const std::string& folder, bool resetScroll) = 0;
+    // Selects the folder in the tree; false when it cannot.
+    virtual bool SelectFolderInTree(const std::string& path) = 0;
+    // Scrolls the active pane to the document and selects it alone.
+    virtual void SelectEntry(const ObjectKey& key) = 0;
+    // Opens the selected document (the view's open command).
+    virtual void OpenSelectedDocument() = 0;
+
+    virtual bool InViewerMode() const = 0;
+    // Leaves the viewer; false when the user cancelled the prompt to save.
+    virtual bool LeaveViewerMode(bool ask) = 0;
+
+    virtual void DestroyLeadControl() = 0;
+};

@@ -1,0 +1,82 @@
+#include "app/modeless_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QPushButton>
+
+namespace {
+
+QWidget* MainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window)) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+ModelessDialog::ModelessDialog(QWidget* parent, const QString& caption, bool systemMenu)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          (systemMenu ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                      : Qt::WindowFlags())) {
+    setModal(false);
+    setWindowTitle(caption);
+    setFont(DialogFont());
+}
+
+ModelessDialog::~ModelessDialog() {
+    GiveOwnerInputBack();
+}
+
+QFont ModelessDialog::DialogFont() {
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(9);
+    return font;
+}
+
+bool ModelessDialog::ShowOverOwner(QWidget* parent, bool show) {
+    QWidget* owner = parent ? parent->window() : MainWindow();
+    if (owner && owner != this && owner->isEnabled()) {
+        owner->setEnabled(false);
+        disabledOwner_ = owner;
+        setEnabled(true);  // a dialog parented to the owner stays usable
+    }
+    if (show) {
+        this->show();
+        raise();
+        activateWindow();
+    }
+    return true;
+}
+
+void ModelessDialog::GiveOwnerInputBack() {
+    if (disabledOwner_) disabledOwner_->setEnabled(true);
+    disabledOwner_ = nullptr;
+}
+
+bool ModelessDialog::DestroyWindow() {
+    GiveOwnerInputBack();
+    hide();
+    return true;
+}
+
+void ModelessDialog::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QPushButton* ModelessDialog::AddCancelButton(const QString& text) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("c2"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this] { OnCancel(); });
+    return button;
+}
+
+void ModelessDialog::reject() {
+    OnCancel();
+}
+
+void ModelessDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnCancel();
+}

@@ -1,0 +1,35 @@
+#include "app/refresh_dlg.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "panes/centered_text_static.h"
+
+CRefreshDlg::CRefreshDlg(QWidget* parent)
+    : ModelessDialog(parent, QStringLiteral("最新の情報に更新"), true),
+      status_(new CCenteredTextStatic(this)),
+      cancel_(AddCancelButton(QStringLiteral("キャンセル"))) {
+    status_->setObjectName(QStringLiteral("c10051"));
+    status_->setText(QStringLiteral("初期化中..."));
+    status_->setMinimumSize(280, 48);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+}
+
+void CRefreshDlg::SetStatusText(const QString& text) {
+    if (status_->text() == text) return;
+    status_->setText(text);
+    status_->repaint();
+}
+
+bool CRefreshDlg::CheckCancel() {
+    PumpMessages();
+    return CancelRequested();
+}
+
+void CRefreshDlg::OnCancel() {
+    cancel_->setEnabled(false);
+    status_->setText(QStringLiteral("キャンセル中..."));
+    RequestCancel();
+}

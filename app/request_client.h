@@ -1,0 +1,22 @@
+// The sending end of the hand-over: a second instance delivers its request to
+// the running one and waits, bounded, for the answer.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "app/hand_over.h"
+
+enum class HandOverResult { Queued, Refused, NoAnswer };
+
+struct HandOverTiming {
+    // How long to keep trying to reach the running instance, which may still
+    // be starting and not listening yet.
+    std::chrono::milliseconds connectFor{10000};
+    // How long to wait for the answer once the request is delivered. The
+    // request is never sent twice, so it can never be queued twice.
+    std::chrono::milliseconds answerWithin{10000};
+};
+
+HandOverResult SendHandOver(const std::string& socketPath, const HandOverRequest& request,
+                            HandOverTiming timing = {});

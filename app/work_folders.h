@@ -1,0 +1,33 @@
+// The program's work folders, all in the per-user data folder: the hand-over
+// and scanning folders under "work/" (the program folder is read-only and
+// shared) and the temporary folder "TmpDir". A work folder is emptied, never
+// removed; each is a real folder of mode 0700, never a link.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kImportWorkFolder = "import";  // import descriptions
+inline constexpr std::string_view kScanTempWorkFolder = "scantmp";
+inline constexpr std::string_view kScanOutWorkFolder = "scanout";
+inline constexpr std::string_view kOcrInWorkFolder = "ocrin";  // page images handed to OCR
+
+// DataFolder() + "work/" + name + "/", made when missing; empty when it
+// cannot be made (or the data folder is not set).
+std::string WorkFolder(std::string_view name);
+
+// Empties the work folder, making it when missing; false when it cannot be
+// made or something in it cannot be deleted.
+bool EmptyWorkFolder(std::string_view name);
+
+// The temporary folder DataFolder() + "TmpDir", without a trailing "/", made
+// when missing; empty when it can be neither found nor made.
+std::string GetTempDir();
+
+// Empties the temporary folder the first time it is called in a run (start-up
+// calls it, and so does whichever other caller comes first); later calls do
+// nothing.
+void ClearTempDir();
+
+// Empties the OCR hand-over folder, or makes it when missing.
+void ResetOcrInFolder();

@@ -1,0 +1,186 @@
+// Start-up of the program, offscreen: from process start to the main window
+// shown and answering, the second instance's round trip, and the pieces the
+// time goes to (a process that starts Qt and ends at once, the main window's
+// construction, showing it, the whole start-up inside one process).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "app/absent_frame_document.h"
+#include "app/absent_scanner_front_end.h"
+#include "app/absent_search_service.h"
+#include "app/absent_viewer_service.h"
+#include "app/app_folders.h"
+#include "app/fb3_app.h"
+#include "app/hand_over.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "app/request_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A private HOME with its XDG folders, set for this process and handed to
+// the programs it starts.
+class PrivateHome {
+public:
+    PrivateHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mbbench.XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const std::string folder = root_ + "/" + name;
+            ::mkdir(folder.c_str(), 0700);
+            ::setenv(name, folder.c_str(), 1);
+        }
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    ~PrivateHome() { std::filesystem::remove_all(root_); }
+    std::string SocketPath() const {
+        return root_ + "/XDG_RUNTIME_DIR/Corvanta-MortenaB/KVTFilingInstTag";
+    }
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+QApplication& Application() {
+    static PrivateHome home;
+    static int argc = 1;
+    static char name[] = "startup_bench";
+    static char* argv[] = {name, nullptr};
+    static auto* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// Starts the program and waits until it answers a hand-over: its window is
+// shown and its event loop runs. The seconds that took.
+double StartUntilAnswering(QProcess& program, const PrivateHome& home) {
+    QElapsedTimer clock;
+    clock.start();
+    program.start(MB_PROGRAM, {});
+    struct stat status {};
+    while (::stat(home.SocketPath().c_str(), &status) != 0)
+        QThread::usleep(200);
+    const HandOverResult answer =
+        SendHandOver(home.SocketPath(), {RequestKind::None, ""}, {5s, 5s});
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (answer != HandOverResult::Queued) std::abort();
+    return seconds;
+}
+
+void Stop(QProcess& program) {
+    program.terminate();
+    program.waitForFinished(5000);
+}
+
+void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
+    Application();
+    for (auto _ : state) {
+        const PrivateHome home;
+        QProcess first;
+        state.SetIterationTime(StartUntilAnswering(first, home));
+        Stop(first);
+    }
+}
+BENCHMARK(BM_ProcessStartToMainWindowShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_SecondInstanceRoundTrip(benchmark::State& state) {
+    Application();
+    const PrivateHome home;
+    QProcess first;
+    StartUntilAnswering(first, home);
+    for (auto _ : state) {
+        QProcess second;
+        second.setWorkingDirectory(QString::fromStdString(home.root()));
+        second.start(MB_PROGRAM, {"scan 1.tif"});
+        second.waitForFinished(10000);
+        if (second.exitCode() != 0) std::abort();
+    }
+    Stop(first);
+}
+BENCHMARK(BM_SecondInstanceRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ProcessWithQtThatEndsAtOnce(benchmark::State& state) {
+    Application();
+    for (auto _ : state) {
+        QProcess program;
+        program.start(MB_PROGRAM, {"-Embedding"});
+        program.waitForFinished(10000);
+    }
+}
+BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+struct AbsentServices {
+    AbsentFrameDocument document;
+    AbsentViewerService viewer;
+    AbsentScannerFrontEnd scanner;
+    AbsentSearchService search;
+    ShellServices services{document, viewer, scanner, search};
+};
+
+// What a main window is made from, as the program binds it today.
+struct FrameParts {
+    FrameParts() {
+        Application();
+        InitAppFolders(std::string(MB_PROGRAM));
+    }
+    AbsentServices absent;
+    ProfileStore profile{DefaultProfileFile()};
+    CommandRouter router;
+};
+
+void BM_MainFrameConstruction(benchmark::State& state) {
+    FrameParts parts;
+    for (auto _ : state) {
+        CMainFrame frame(parts.router, parts.profile, parts.absent.services);
+        benchmark::DoNotOptimize(frame.GetMainToolBar());
+    }
+}
+BENCHMARK(BM_MainFrameConstruction)->Unit(benchmark::kMillisecond);
+
+void BM_MainFrameShownAndExposed(benchmark::State& state) {
+    FrameParts parts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto frame =
+            std::make_unique<CMainFrame>(parts.router, parts.profile, parts.absent.services);
+        state.ResumeTiming();
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get())) std::abort();
+        QApplication::processEvents();
+        state.PauseTiming();
+        frame.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainFrameShownAndExposed)->Unit(benchmark::kMillisecond);
+
+void BM_WholeStartUpInOneProcess(benchmark::State& state) {
+    Application();
+    AbsentServices absent;
+    ProfileStore profile(DefaultProfileFile());
+    profile.WriteInt("NeverShowUpgradeMessage", 1);
+    for (auto _ : state) {
+        CFB3App app(absent.services, profile);
+        if (app.InitInstance({}, "/", MB_PROGRAM)) std::abort();
+        QApplication::processEvents();
+        state.PauseTiming();
+        app.MainFrame()->close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WholeStartUpInOneProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,39 @@
+// JPEG files through libjpeg: grey and colour (three-component) images,
+// their JFIF resolution and comment. Every JPEG reports file-format number 10
+// whatever its sampling, so the import keeps camera files byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/imaging/image.h"
+#include "platform/imaging/image_facts.h"
+#include "platform/imaging/progress.h"
+
+namespace imaging {
+
+bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
+
+std::optional<ImageFacts> ProbeJpeg(std::span<const std::uint8_t> bytes);
+
+std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes,
+                                const ProgressFn& progress = {});
+
+// libjpeg's quality (1 to 100) for a save's quality factor: 2 is the best
+// quality (100) and 255 the strongest compression (1), in even steps;
+// factors below 2 count as 2 and above 255 as 255.
+int JpegQualityForFactor(int factor);
+
+// Chroma sampling of a colour save.
+enum class JpegSampling { k444, k422, k411 };
+
+// A grey JPEG from an 8-bit image (its palette's grey levels) or a colour
+// JPEG from a 24-bit one, with optimised Huffman tables when asked. Nothing
+// for other depths.
+std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int jpegQuality,
+                                                    JpegSampling sampling,
+                                                    bool optimizeCoding = false);
+
+}  // namespace imaging

@@ -1,0 +1,207 @@
+// Start-up as the program runs it, in this process with fakes of the other
+// parts of the program; a second instance is the real program, started as a
+// process of its own.
+#include "app/fb3_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <ctime>
+#include <filesystem>
+
+#include "app/app_folders.h"
+#include "app/instance_lock.h"
+#include "app/profile_store.h"
+#include "app/upgrade_guide_dlg.h"
+#include "app/work_folders.h"
+#include "platform/private_profile.h"
+#include "tests/app/shell_fakes.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+class AppStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::EnsureApplication();
+        WriteFile(prefix / "share/mortenab/UpgradeGuide.txt", "新しいバージョンのご案内");
+    }
+
+    std::optional<int> Start(const std::vector<std::string>& arguments) {
+        app = std::make_unique<CFB3App>(shell.services, profile);
+        app->SetHandOverTiming({300ms, 300ms});
+        return app->InitInstance(arguments, work.path(), prefix / "bin/mortenab");
+    }
+
+    std::string Data(const std::string& name) {
+        return std::string(std::getenv("XDG_DATA_HOME")) + "/Corvanta/MortBerno/" + name;
+    }
+
+    TempDir prefix;
+    TempDir work;
+    TempDir dir;
+    ProfileStore profile{dir / "MortenaB.conf"};
+    testing_support::FakeShell shell;
+    testing_support::RecordingPrompterScope prompts;
+    std::unique_ptr<CFB3App> app;
+};
+
+TEST_F(AppStartTest, APlainStartShowsTheMainWindowAndPreparesItsFolders) {
+    WriteFile(Data("TmpDir/left.tmp"), "x");
+    WriteFile(Data("work/import/stale.ini"), "x");
+    WriteFile(Data("work/ocrin/page.bmp"), "x");
+
+    EXPECT_EQ(Start({}), std::nullopt);
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CMainFrame::Instance(), frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    for (const char* bar : {"MainToolBar", "AppBar", "DesktopBar"})
+        EXPECT_TRUE(frame->findChild<QToolBar*>(bar)->isVisible()) << bar;
+    for (int pane = 2400; pane <= 2403; ++pane) {
+        EXPECT_NE(frame->statusBar()->findChild<QLabel*>(QString("StatusPane%1").arg(pane)),
+                  nullptr);
+    }
+
+    EXPECT_EQ(ReadFile(Data("TmpDir/left.tmp")), "<missing>");
+    EXPECT_EQ(ReadFile(Data("work/import/stale.ini")), "<missing>");
+    EXPECT_TRUE(std::filesystem::is_empty(Data("work/ocrin")));
+    const std::string ini = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Corvanta/MortenaB.ini";
+    EXPECT_EQ(platform::profile::GetString("モルテナベルノ", "VERSION", "", ini), "1.0");
+    EXPECT_EQ(platform::profile::GetString("モルテナベルノ", "INSTPATH", "", ini),
+              std::filesystem::weakly_canonical(prefix / "share").string());
+    EXPECT_EQ(profile.GetInt("StartCount", -1), 1);
+
+    const std::time_t epoch = 0;
+    EXPECT_EQ(std::localtime(&epoch)->tm_hour, 9);
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+}
+
+TEST_F(AppStartTest, TheOwnCommandLineIsQueuedUntilTheStartUpRestoreHasRun) {
+    EXPECT_EQ(Start({"scans/a b.tif", "/tmp/c.pdf"}), std::nullopt);
+    const RequestQueues& queues = app->MainFrame()->Requests;
+    EXPECT_TRUE(queues.RequestsBusy);
+    EXPECT_EQ(queues.CommandLineQueue,
+              std::vector<std::string>{"\"" + work.path() + "/scans/a b.tif\" \"/tmp/c.pdf\""});
+    EXPECT_EQ(profile.GetInt("StartCount", -1), -1);
+}
+
+TEST_F(AppStartTest, AnImportDescriptionKeepsTheImportFolder) {
+    WriteFile(Data("work/import/desc.ini"), "description");
+    EXPECT_EQ(Start({"/Import", "desc.ini"}), std::nullopt);
+    EXPECT_EQ(app->MainFrame()->Requests.ImportDescriptionQueue,
+              std::vector<std::string>{"/Import \"desc.ini\""});
+    EXPECT_EQ(ReadFile(Data("work/import/desc.ini")), "description");
+}
+
+TEST_F(AppStartTest, BadInputIsReportedAndNothingIsQueued) {
+    EXPECT_EQ(Start({"--frobnicate"}), std::nullopt);
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"「--frobnicate」は不明なオプションです。"});
+    const RequestQueues& queues = app->MainFrame()->Requests;
+    EXPECT_TRUE(queues.CommandLineQueue.empty());
+    EXPECT_FALSE(queues.HotScanPending);
+    EXPECT_EQ(profile.GetInt("StartCount", -1), -1);
+}
+
+TEST_F(AppStartTest, EmbeddingEndsTheStartAtOnceTouchingNothing) {
+    TempDir home;
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    EXPECT_EQ(Start({"a.tif", "-Embedding"}), 0);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+TEST_F(AppStartTest, WithoutADataFolderTheProgramDoesNotStart) {
+    TempDir home;
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    WriteFile(home / "Corvanta", "a file where the maker's folder belongs");
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    EXPECT_EQ(Start({"a.tif"}), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{
+                  "データフォルダを作成できませんでした。\nプログラムを終了します。"});
+}
+
+TEST_F(AppStartTest, TheTenthPlainStartShowsTheUpgradeGuide) {
+    profile.WriteInt("StartCount", 9);
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto* guide = qobject_cast<CUpgradeGuideDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(guide, nullptr);
+        shownText = guide->GuideText();
+        guide->findChild<QPushButton*>("CloseGuide")->click();
+    });
+    EXPECT_EQ(Start({}), std::nullopt);
+    EXPECT_EQ(shownText, QString("新しいバージョンのご案内"));
+    EXPECT_EQ(profile.GetInt("StartCount", -1), 0);
+    EXPECT_EQ(profile.GetInt("NeverShowUpgradeMessage", -1), 0);
+}
+
+TEST_F(AppStartTest, ASecondInstanceWhoseFirstDoesNotAnswerTellsTheUser) {
+    const auto folder = InstanceFolder();
+    ASSERT_TRUE(folder);
+    InstanceLock running(*folder);
+    ASSERT_EQ(running.TryAcquire(), InstanceLock::State::First);
+    WriteFile(work / "list.txt", "list");
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {{"a.tif"}, 1, {"インポートに失敗しました。"}},
+        {{"/FB2.Import", "list.txt"}, 1, {"コンバートに失敗しました。"}},
+        {{"/Import", "../x.ini"},
+         1,
+         {"インポート記述ファイルはファイル名だけで指定して下さい。\n../x.ini"}},
+        {{}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        prompts.prompter.shown.clear();
+        EXPECT_EQ(Start(c.arguments), c.exitCode);
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_EQ(prompts.prompter.texts(), c.messages);
+    }
+}
+
+TEST_F(AppStartTest, ASecondProgramHandsAnAbsolutePathToTheFirstAndExits) {
+    ASSERT_EQ(Start({}), std::nullopt);
+    std::filesystem::create_directories(work / "docs");
+    QProcess second;
+    second.setWorkingDirectory(QString::fromStdString(work.path()));
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(MB_PROGRAM, {"docs/見積 1.pdf"});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    QElapsedTimer clock;
+    clock.start();
+    while (second.state() != QProcess::NotRunning && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(app->MainFrame()->Requests.CommandLineQueue,
+              std::vector<std::string>{"\"" + work.path() + "/docs/見積 1.pdf\""});
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/dlg_copy_progress.h"
+#include "app/dlg_import_progress.h"
+#include "app/dlg_message.h"
+#include "app/dlg_search_progress.h"
+#include "app/progress_dlg.h"
+#include "app/refresh_dlg.h"
+#include "panes/centered_text_static.h"
+#include "tests/support/qt_application.h"
+
+namespace {
+
+QString TextOf(QWidget& dialog, const char* id) {
+    if (auto* label = dialog.findChild<QLabel*>(id)) return label->text();
+    if (auto* text = dialog.findChild<CCenteredTextStatic*>(id)) return text->text();
+    return "<missing>";
+}
+
+QPushButton* CancelOf(QWidget& dialog) {
+    return dialog.findChild<QPushButton*>("c2");
+}
+
+class ProgressDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::EnsureApplication();
+        owner_ = std::make_unique<QMainWindow>();
+        owner_->show();
+    }
+    std::unique_ptr<QMainWindow> owner_;
+};
+
+TEST_F(ProgressDialogsTest, ImportCancelDisablesTheButtonAndEveryLaterCheckAnswersYes) {
+    CDlgImportProgress dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    EXPECT_FALSE(owner_->isEnabled());
+    EXPECT_FALSE(dialog.CheckCancel());
+    QTest::mouseClick(CancelOf(dialog), Qt::LeftButton);
+    EXPECT_FALSE(CancelOf(dialog)->isEnabled());
+    EXPECT_EQ(TextOf(dialog, "c10263"), "キャンセル中...");
+    EXPECT_TRUE(dialog.CheckCancel());
+    EXPECT_TRUE(dialog.CheckCancel()) << "kept: the button cannot be pressed again";
+    EXPECT_TRUE(dialog.DestroyWindow());
+    EXPECT_TRUE(owner_->isEnabled());
+}
+
+TEST_F(ProgressDialogsTest, ACancelBeforeACheckWhoseAnswerIsNotUsedIsStillReported) {
+    CDlgCopyProgress dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    QTest::mouseClick(CancelOf(dialog), Qt::LeftButton);
+    dialog.CheckCancel();  // a caller that only wants the events pumped
+    EXPECT_TRUE(dialog.CheckCancel());
+}
+
+TEST_F(ProgressDialogsTest, ImportTextsPrefixAndPerCent) {
+    CDlgImportProgress dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    dialog.SetFileCount(1);
+    dialog.SetFileIndex(1);
+    dialog.SetFileName("a.tif");
+    EXPECT_EQ(TextOf(dialog, "c10263"), "a.tif をインポート中です。");
+    dialog.SetFileCount(3);
+    dialog.SetFileIndex(2);
+    dialog.SetFileName("b.tif");
+    EXPECT_EQ(TextOf(dialog, "c10263"), "3ファイル中の2ファイル目\nb.tif をインポート中です。");
+    dialog.SetFileNameStep("（2頁目）");
+    EXPECT_EQ(TextOf(dialog, "c10263"),
+              "3ファイル中の2ファイル目\nb.tif（2頁目） をインポート中です。");
+    dialog.SetFileNameStatus(" の変換中です。");
+    EXPECT_EQ(TextOf(dialog, "c10263"), "3ファイル中の2ファイル目\nb.tif の変換中です。");
+    EXPECT_EQ(TextOf(dialog, "c10262"), " 0 %");
+    EXPECT_EQ(dialog.SetPos(50), 0);
+    EXPECT_EQ(TextOf(dialog, "c10262"), "50%");
+    EXPECT_EQ(dialog.SetPos(100), 50);
+    EXPECT_EQ(TextOf(dialog, "c10262"), "100%");
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("c10261")->value(), 100);
+    EXPECT_EQ(CDlgImportProgress::PercentText(7, 0, 100), "7%");
+    EXPECT_EQ(CDlgImportProgress::PercentText(150, 0, 100), "50%")
+        << "beyond the range: modulo 100";
+}
+
+TEST_F(ProgressDialogsTest, AnOwnerDisabledBeforehandStaysDisabled) {
+    owner_->setEnabled(false);
+    {
+        CDlgSearchProgress dialog;
+        ASSERT_TRUE(dialog.Create(owner_.get()));
+        dialog.DestroyWindow();
+        EXPECT_FALSE(owner_->isEnabled());
+    }
+    EXPECT_FALSE(owner_->isEnabled()) << "nor does the destructor enable it";
+    owner_->setEnabled(true);
+    {
+        CDlgSearchProgress dialog;
+        ASSERT_TRUE(dialog.Create(owner_.get()));
+        EXPECT_FALSE(owner_->isEnabled());
+    }
+    EXPECT_TRUE(owner_->isEnabled()) << "destroyed with its window open, it gives the input back";
+}
+
+TEST_F(ProgressDialogsTest, CopyModesAndEscapeNeverCloses) {
+    CDlgCopyProgress dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    dialog.SetMode(1);
+    EXPECT_EQ(dialog.windowTitle(), "複製");
+    EXPECT_EQ(TextOf(dialog, "c1012"), "文書の複製中...");
+    dialog.SetMode(2);
+    EXPECT_EQ(dialog.windowTitle(), "回転");
+    EXPECT_EQ(TextOf(dialog, "c1012"), "画像の回転中...");
+    dialog.SetTexts("a.bmp", "文書「 a 」：全 3 ファイル中 1 ファイル目");
+    EXPECT_EQ(TextOf(dialog, "c1010"), "a.bmp");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(CancelOf(dialog)->isEnabled()) << "the copy dialog keeps its button";
+    EXPECT_TRUE(dialog.CheckCancel());
+}
+
+TEST_F(ProgressDialogsTest, SearchTexts) {
+    CDlgSearchProgress dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    EXPECT_EQ(dialog.windowTitle(), "検索中");
+    dialog.SetHitCount(12);
+    EXPECT_EQ(TextOf(dialog, "c10271"), "12件発見");
+    dialog.SetProgressCount(3, 40);
+    EXPECT_EQ(TextOf(dialog, "c10271"), "3 / 40");
+    dialog.SetStatusText("C:/文書");
+    EXPECT_EQ(TextOf(dialog, "c1100"), "C:/文書");
+}
+
+TEST_F(ProgressDialogsTest, RefreshDialogDisablesNothingAndKeepsItsRequest) {
+    CRefreshDlg dialog(owner_.get());
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    EXPECT_TRUE(owner_->isEnabled());
+    EXPECT_EQ(TextOf(dialog, "c10051"), "初期化中...");
+    dialog.SetStatusText("検索中...\n/home/a");
+    EXPECT_EQ(TextOf(dialog, "c10051"), "検索中...\n/home/a");
+    QTest::mouseClick(CancelOf(dialog), Qt::LeftButton);
+    EXPECT_EQ(TextOf(dialog, "c10051"), "キャンセル中...");
+    EXPECT_TRUE(dialog.CheckCancel());
+    EXPECT_TRUE(dialog.CheckCancel());
+}
+
+TEST_F(ProgressDialogsTest, ProgressDialogDisablesTheMainWindowAndAHiddenCancelMeansNoCancel) {
+    CProgressDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_FALSE(owner_->isEnabled());
+    dialog.show();
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(TextOf(dialog, "c10562"), "キャンセル中...");
+    EXPECT_TRUE(dialog.CheckCancel());
+    EXPECT_TRUE(dialog.CheckCancel());
+    dialog.cancelButton()->hide();
+    EXPECT_FALSE(dialog.CheckCancel())
+        << "hidden Cancel: every check answers 0, even after a press";
+    dialog.DestroyWindow();
+    EXPECT_TRUE(owner_->isEnabled());
+}
+
+TEST_F(ProgressDialogsTest, NoticeDialogHasNoWayToCancel) {
+    CDlgMessage dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    EXPECT_EQ(dialog.windowTitle(), "多用途");
+    EXPECT_TRUE(CancelOf(dialog)->isHidden());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.SetText(0, "サムネイルの作成中...");
+    dialog.SetText(1, "3 件目");
+    EXPECT_EQ(TextOf(dialog, "c1204"), "サムネイルの作成中...");
+    EXPECT_EQ(TextOf(dialog, "c1205"), "3 件目");
+    dialog.DestroyWindow();
+    EXPECT_TRUE(owner_->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Fakes of the services the shell calls, for tests: each records the calls
+// it gets in one shared log, in order, and answers from fields the test sets.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_document.h"
+#include "app/scanner_front_end.h"
+#include "app/search_service.h"
+#include "app/shell_services.h"
+#include "app/viewer_service.h"
+
+namespace testing_support {
+
+using CallLog = std::vector<std::string>;
+
+class FakeDocument final : public FrameDocument {
+public:
+    explicit FakeDocument(CallLog& log) : log_(log) {}
+
+    std::string FolderPath() const override { return folderPath; }
+    void SetFolderPath(const std::string& path) override {
+        folderPath = path;
+        log_.push_back("SetFolderPath " + path);
+    }
+    void CloseCurrentFolder() override { log_.push_back("CloseCurrentFolder"); }
+    void OpenFolderIfClosed(const std::string& path) override {
+        log_.push_back("OpenFolderIfClosed " + path);
+    }
+    void MakeListForThumbView(const std::string& folder, bool resetScroll) override {
+        log_.push_back("MakeListForThumbView " + folder + (resetScroll ? " reset" : ""));
+    }
+    bool SelectFolderInTree(const std::string& path) override {
+        log_.push_back("SelectFolderInTree " + path);
+        return treeSelects;
+    }
+    void SelectEntry(const ObjectKey& key) override {
+        log_.push_back("SelectEntry " + std::to_string(key.Kind) + ":" +
+                       std::to_string(key.Number));
+    }
+    void OpenSelectedDocument() override { log_.push_back("OpenSelectedDocument"); }
+    bool InViewerMode() const override { return inViewer; }
+    bool LeaveViewerMode(bool ask) override {
+        log_.push_back(ask ? "LeaveViewerMode ask" : "LeaveViewerMode");
+        if (leavesViewer) inViewer = false;
+        return leavesViewer;
+    }
+    void DestroyLeadControl() override { log_.push_back("DestroyLeadControl"); }
+
+    std::string folderPath;
+    bool treeSelects = true;
+    bool inViewer = false;
+    bool leavesViewer = true;
+
+private:
+    CallLog& log_;
+};
+
+class FakeViewer final : public ViewerService {
+public:
+    explicit FakeViewer(CallLog& log) : log_(log) {}
+    void CreateTitleBarControls(QToolBar&) override { log_.push_back("CreateTitleBarControls"); }
+    void CreateLaunchConfirm(QWidget&) override { log_.push_back("CreateLaunchConfirm"); }
+
+private:
+    CallLog& log_;
+};
+
+class FakeScanner final : public ScannerFrontEnd {
+public:
+    explicit FakeScanner(CallLog& log) : log_(log) {}
+    int LockedSourceOfTwainPortDLL() override {
+        log_.push_back("LockedSourceOfTwainPortDLL");
+        return 1;
+    }
+    int SetTwainPortWorkTempDir(const std::string& folder) override {
+        log_.push_back("SetTwainPortWorkTempDir " + folder);
+        return 1;
+    }
+    unsigned SetScanTypeOption(unsigned type, int flags, int option) override {
+        log_.push_back("SetScanTypeOption " + std::to_string(type) + " " + std::to_string(flags) +
+                       " " + std::to_string(option));
+        return 0;
+    }
+
+private:
+    CallLog& log_;
+};
+
+// A search whose sheet runs `run` as its modal loop and ends with `hit`.
+class FakeSearch final : public SearchService {
+public:
+    explicit FakeSearch(CallLog& log) : log_(log) {}
+
+    bool Available() const override { return available; }
+    std::unique_ptr<SearchSheet> CreateSheet() override {
+        log_.push_back("CreateSheet");
+        return std::make_unique<Sheet>(*this);
+    }
+
+    bool available = true;
+    SearchHit hit;
+    std::string targetFolder = "/desk/searched";
+    std::function<void(QWidget&)> run = [](QWidget&) {};
+
+private:
+    class Sheet final : public SearchSheet {
+    public:
+        explicit Sheet(FakeSearch& search) : search_(search) {}
+        ~Sheet() override { search_.log_.push_back("~Sheet"); }
+        void OpenWorkDatabase(const std::string& root) override {
+            search_.log_.push_back("OpenWorkDatabase " + root);
+        }
+        void SetSearchFolder(const std::string& folder) override {
+            search_.log_.push_back("SetSearchFolder " + folder);
+        }
+        void ResetCriteria() override { search_.log_.push_back("ResetCriteria"); }
+        void RunModalLoop(QWidget& frame) override {
+            search_.log_.push_back("RunModalLoop");
+            search_.run(frame);
+        }
+        void Hide() override { search_.log_.push_back("Hide"); }
+        std::string GetTargetFolder() const override { return search_.targetFolder; }
+        SearchHit Result() const override { return search_.hit; }
+
+    private:
+        FakeSearch& search_;
+    };
+
+    CallLog& log_;
+};
+
+// One fake of each service over one log.
+struct FakeShell {
+    CallLog log;
+    FakeDocument document{log};
+    FakeViewer viewer{log};
+    FakeScanner scanner{log};
+    FakeSearch search{log};
+    ShellServices services{document, viewer, scanner, search};
+};
+
+}  // namespace testing_support
