@@ -349,7 +349,7 @@ std::int32_t CFolderDB::FailStatement(std::string_view message) {
     return FailEngine(connection_.LastError(), std::string(message));
 }
 
-std::int32_t CFolderDB::CheckEditable(std::string_view operation, std::string_view separator) {
+std::int32_t CFolderDB::CheckWritable(std::string_view operation, std::string_view separator) {
     if (!IsOpen()) {
         return Fail(fdb::kNotOpen, "DBがオープンされていません。" + std::string(separator) +
                                        std::string(operation));
@@ -358,6 +358,12 @@ std::int32_t CFolderDB::CheckEditable(std::string_view operation, std::string_vi
         return Fail(fdb::kReadOnly,
                     "リードオンリーです。" + std::string(separator) + std::string(operation));
     }
+    return fdb::kOk;
+}
+
+std::int32_t CFolderDB::CheckEditable(std::string_view operation, std::string_view separator) {
+    const std::int32_t writable = CheckWritable(operation, separator);
+    if (writable != fdb::kOk) return writable;
     if (IsEnumerating()) {
         return Fail(fdb::kWrongState,
                     "GetFirst..(),GetNext..()のループ中です。: " + std::string(operation));
@@ -366,6 +372,13 @@ std::int32_t CFolderDB::CheckEditable(std::string_view operation, std::string_vi
 }
 
 namespace folder_db {
+
+std::string Placeholders(std::size_t count) {
+    std::string placeholders;
+    for (std::size_t i = 0; i < count; ++i)
+        placeholders += i == 0 ? "?" : ", ?";
+    return placeholders;
+}
 
 std::string MissingItemMessage(std::int32_t itemNo, std::string_view operation) {
     return "指定されたItemNo(" + std::to_string(itemNo) +

@@ -1,7 +1,9 @@
 // One folder's database "info.mdb" while it is open: creating, checking,
 // opening, closing, backing up, restoring and compacting it, reading its
 // documents, the enumerations the panes are built from, registering and
-// removing documents, editing stacks, updating rows and sorting. Every
+// removing documents, editing stacks, updating rows and sorting, the words,
+// thumbnails and annotations of items, and copying documents to another
+// folder's database. Every
 // operation returns a result code (store/result_codes.h) and records its
 // failures in the database's last-error record. Owned by whoever opened the
 // folder: the document for the current folder, or a caller for a second,
@@ -213,6 +215,92 @@ public:
     std::int32_t SortNext(ObjectKey& key, std::int32_t& end);
     std::int32_t SortPost();
 
+    // An item's words: its creator, keyword and comment (attribute::k...).
+    // They are stored with every apostrophe as the byte 1 and every vertical
+    // bar as the byte 2 (store/stored_text.h) and read back as the
+    // characters; an empty word is no row.
+    // Replaces the item's word of the kind. 0; 10 for an item that does not
+    // exist or an unknown kind; 20, 40, 50, 100, 120.
+    std::int32_t SetAttribute(std::int32_t itemNo, std::string_view text, std::string_view kind);
+    // The item's word of the kind, empty when it has none. 0; 10 for an
+    // unknown kind; 40, 100, 120.
+    std::int32_t GetAttribute(std::int32_t itemNo, std::string& text, std::string_view kind);
+    // `SetAttribute` for one kind, refusing a text longer than the kind's
+    // limit in bytes (50, 128, 255) with 10.
+    std::int32_t SetCreator(std::int32_t itemNo, std::string_view text);
+    std::int32_t SetKeyword(std::int32_t itemNo, std::string_view text);
+    std::int32_t SetComment(std::int32_t itemNo, std::string_view text);
+
+    // Copies between folders: rows only, the callers copy, move and name the
+    // files. `DupTo` copies a stack (`kind` not 0) with its pages, or an item
+    // (as a single item), with their words, annotations and thumbnails into
+    // another open folder database under new numbers and hands out the
+    // copy's key; titles stay, so the caller settles clashes first (a clash
+    // gives 120 and leaves the destination as it was). This database is only
+    // read. 0; 10 no such stack or item; 20 for this same object, a closed
+    // destination or one with an open enumeration; 40; 50 for a read-only
+    // destination; 100, 120.
+    std::int32_t DupTo(std::int32_t kind, std::int32_t number, CFolderDB& destination,
+                       ObjectKey& key);
+    // `DupTo`, then the document's removal from this database (a page leaves
+    // its stack, which may be dissolved). A failure of either is passed on
+    // with ":MoveTo" appended; when the removal fails, the copy stays in the
+    // destination and `key` names it. 0, 20, 40, 50, 100, or a code of the
+    // copy or the removal.
+    std::int32_t MoveTo(std::int32_t kind, std::int32_t number, CFolderDB& destination,
+                        ObjectKey& key);
+    // Copies an item within this database as the single item named `title`,
+    // ".", `extension`, with its words, annotations and thumbnail. The name
+    // is not checked: a taken one gives 120. 0; 10 no such item; 20, 40, 50,
+    // 100, 120.
+    std::int32_t DupToThisItem(std::int32_t itemNo, std::string_view title,
+                               std::string_view extension, std::int32_t& newItemNo);
+
+    // Thumbnails, one per item, none refused while an enumeration is open.
+    // The item's thumbnail: `found` 1 with the row, or `found` 0 with
+    // ItemNo set, the sizes 0 and the rest left as it was. 0, 40, 100, 120.
+    std::int32_t GetThumbInfo(std::int32_t itemNo, ThumbInfo& info, std::int32_t& found);
+    // Stores or replaces the thumbnail of `info.ItemNo`. 0; 10 for an item
+    // that does not exist; 40; 100; 120 (also on a read-only database).
+    std::int32_t SetThumbInfo(const ThumbInfo& info);
+    // Deletes the item's thumbnail (0 also when it had none). 0, 40, 100, 120.
+    std::int32_t UnregisterThumb(std::int32_t itemNo);
+    // The size and time stamp of the item's thumbnail (`found` 1), or
+    // `found` 0 with the outputs left as they were. 0, 40, 100, 120.
+    std::int32_t GetThumbSizeDate(std::int32_t itemNo, std::int32_t& sizeX, std::int32_t& sizeY,
+                                  platform::OleDate& date, std::int32_t& found);
+    // The stack's current page, or the item, with its thumbnail
+    // (`hasThumb` 1), or without one (`hasThumb` 0, `thumb` left as it was).
+    // 0; 20 when the stack or its current page, or the item, does not exist;
+    // 40, 100, 120.
+    std::int32_t GetThumbInfoFromStackNo(std::int32_t stackNo, ItemInfo& page, ThumbInfo& thumb,
+                                         std::int32_t& hasThumb);
+    std::int32_t GetThumbInfoFromItemNo(std::int32_t itemNo, ItemInfo& item, ThumbInfo& thumb,
+                                        std::int32_t& hasThumb);
+
+    // Annotations of a page, kept in the order they were added (their stacking
+    // order). FontName and BoxString are stored like words; a text longer
+    // than 255 bytes stored is refused by the engine (120). Reading works on
+    // a read-only database; nothing here is refused while an enumeration of
+    // documents is open.
+    // Replaces all annotations of the item by `boxes` (their ItemNo is not
+    // read), in one transaction: on any failure the old ones stay. 0; 10 for
+    // an item that does not exist; 40, 50, 100, 120.
+    std::int32_t SaveAnnBoxes(std::int32_t itemNo, std::span<const AnnBoxInfo> boxes);
+    // Deletes every annotation of the item. 0, 40, 50, 100, 120.
+    std::int32_t AddAnnBox(std::int32_t itemNo);
+    // Adds one annotation to `box.ItemNo`. 0, 40, 50, 100, 120.
+    std::int32_t AddAnnBoxAdd(const AnnBoxInfo& box);
+    // `has` 1 when the item has an annotation. 0, 40, 100, 120.
+    std::int32_t HasAnnBox(std::int32_t itemNo, std::int32_t& has);
+    // The annotation enumeration: First opens it over the item's annotations
+    // (none is no failure); Next copies the next one, or sets ItemNo 0 after
+    // the last; Post closes it. First: 0, 20 when it is open, 40, 100, 120.
+    // Next: 0, 20 without First, 100. Post: 0, 20 without First.
+    std::int32_t GetAnnBoxFirst(std::int32_t itemNo);
+    std::int32_t GetAnnBoxNext(AnnBoxInfo& box);
+    std::int32_t GetAnnBoxPost();
+
 private:
     using OperationTexts = folder_db::OperationTexts;
     using UpdateTexts = folder_db::UpdateTexts;
@@ -229,10 +317,19 @@ private:
     // Runs `body`, turning an exhausted memory into 100 with `memoryMessage`.
     template <typename Body>
     std::int32_t Guarded(std::string_view memoryMessage, Body&& body);
+    // Runs `body` on an open database (else 40 with `texts.notOpen`).
+    template <typename Body>
+    std::int32_t Reading(const OperationTexts& texts, Body&& body);
+    // The checks of a change: open (40) and writable (50).
+    std::int32_t CheckWritable(std::string_view operation, std::string_view separator = ": ");
     // The checks of registration and stack editing: 40, 50, 20.
     std::int32_t CheckEditable(std::string_view operation, std::string_view separator = ": ");
-    // Runs `body` after those checks inside one transaction, committed when
-    // it answers 0 and rolled back otherwise.
+    // Runs `body` inside one transaction of `connection`, committed when it
+    // answers 0 and rolled back otherwise.
+    template <typename Body>
+    std::int32_t InTransaction(SqlConnection& connection, std::string_view engineMessage,
+                               Body&& body);
+    // Runs `body` after the editing checks inside one transaction.
     template <typename Body>
     std::int32_t Edit(std::string_view operation, const OperationTexts& texts, Body&& body);
 
@@ -276,6 +373,22 @@ private:
     bool DissolveStack(std::int32_t stackNo);
     std::int32_t CheckMergeEntries(std::span<const ObjectKey> entries);
     std::int32_t MergeEntries(StackInfo& info, std::span<const ObjectKey> entries);
+
+    // Words.
+    // A setter of one kind: 10 for a text longer than `maxBytes`, else
+    // `SetAttribute`.
+    std::int32_t SetWord(std::string_view kind, std::size_t maxBytes, std::int32_t itemNo,
+                         std::string_view text);
+
+    // Copies.
+    // DupTo's checks of the two databases: 0, 20, 40, 50.
+    std::int32_t CheckCopyDestination(const CFolderDB& destination);
+
+    // Thumbnails.
+    // Reads the one row of a query joining an item with its thumbnail.
+    std::int32_t ReadItemWithThumb(const OperationTexts& texts, std::string_view sql,
+                                   std::int32_t number, std::string missingMessage, ItemInfo& item,
+                                   ThumbInfo& thumb, std::int32_t& hasThumb);
 
     // Updates.
     template <typename Record>

@@ -38,12 +38,35 @@ struct StackDateColumns {
 inline constexpr StackDateColumns kStackListDates{"OfficialDate", "LastModifiedDate",
                                                   "LastAccessedDate"};
 
+// The tables whose rows belong to one item, with the columns a copy of the
+// item takes over (all but ItemNo and an annotation's own ID), in the order
+// they are emptied and copied: the words, the annotations, the thumbnail.
+inline constexpr std::string_view kAnnBoxColumns =
+    "AnnType, BoxTop, BoxLeft, BoxBottom, BoxRight, FontName, FontSize, FontBold, FontItalic, "
+    "FontUnderline, FontStrikeOut, FontCharSet, FontFamily, AnnParam1, AnnParam2, AnnParam3, "
+    "ForeColor, BackColor, BoxString";
+struct DependantTable {
+    std::string_view table;
+    std::string_view columns;
+};
+inline constexpr DependantTable kDependantTables[] = {
+    {"CreatorMST", "Creator"},
+    {"KeywordMST", "Keyword"},
+    {"CommentMST", "Comment"},
+    {"AnnBoxMST", kAnnBoxColumns},
+    {"ThumbMST", "ThumbDateTime, ThumbSizeX, ThumbSizeY, ThumbData"},
+};
+
+// "?, ?, ..." for `count` values.
+std::string Placeholders(std::size_t count);
+
 // Queries of one number, for `QueryNumber`.
 inline constexpr std::string_view kNextItemNo = "SELECT Coalesce(Max(ItemNo), 0) + 1 FROM ItemMST";
 inline constexpr std::string_view kNextStackNo =
     "SELECT Coalesce(Max(StackNo), 0) + 1 FROM StackMST";
 inline constexpr std::string_view kPageCount =
     "SELECT Count(*) AS Count FROM ItemMST WHERE StackNo = ?";
+inline constexpr std::string_view kItemExists = "SELECT Count(*) FROM ItemMST WHERE ItemNo = ?";
 
 // Copies the StackMST columns of the current row, all but the page count.
 void CopyStackColumns(const SqlRows& rows, const StackDateColumns& dates, StackInfo& info);
@@ -65,14 +88,29 @@ std::int32_t CFolderDB::Guarded(std::string_view memoryMessage, Body&& body) {
 }
 
 template <typename Body>
+std::int32_t CFolderDB::Reading(const OperationTexts& texts, Body&& body) {
+    return Guarded(texts.memory, [&] {
+        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(texts.notOpen));
+        return body();
+    });
+}
+
+template <typename Body>
+std::int32_t CFolderDB::InTransaction(SqlConnection& connection, std::string_view engineMessage,
+                                      Body&& body) {
+    SqlTransaction transaction(connection);
+    if (!transaction.Begin()) return FailEngine(connection.LastError(), std::string(engineMessage));
+    const std::int32_t result = body();
+    if (result != fdb::kOk) return result;
+    if (transaction.Commit()) return fdb::kOk;
+    return FailEngine(connection.LastError(), std::string(engineMessage));
+}
+
+template <typename Body>
 std::int32_t CFolderDB::Edit(std::string_view operation, const OperationTexts& texts, Body&& body) {
     return Guarded(texts.memory, [&] {
         const std::int32_t allowed = CheckEditable(operation);
         if (allowed != fdb::kOk) return allowed;
-        SqlTransaction transaction(connection_);
-        if (!transaction.Begin()) return FailStatement(texts.engine);
-        const std::int32_t result = body();
-        if (result != fdb::kOk) return result;
-        return transaction.Commit() ? fdb::kOk : FailStatement(texts.engine);
+        return InTransaction(connection_, texts.engine, body);
     });
 }

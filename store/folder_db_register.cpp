@@ -27,10 +27,6 @@ constexpr Texts kUnstack1{"", "DAOエラーです。: Unstack1", "MemoryExceptio
 constexpr Texts kMergeN{"", "DAOエラーです。: MergeN", "MemoryException: MergeN"};
 constexpr Texts kReorderAll{"", "DAOエラーです。: ReorderAll", "MemoryException: ReorderAll"};
 
-// The tables whose rows belong to one item, in the order they are emptied.
-constexpr std::string_view kDependantTables[] = {"CreatorMST", "KeywordMST", "CommentMST",
-                                                 "AnnBoxMST", "ThumbMST"};
-
 // The title a new stack carries until the stacks merged into it are gone,
 // so that it may take one of their titles.
 constexpr std::string_view kMergePlaceholderTitle = "\n\n\n\n\n\n\n";
@@ -306,9 +302,9 @@ std::int32_t CFolderDB::ReorderAll(std::int32_t stackNo, std::span<const std::in
 }
 
 bool CFolderDB::DeleteDependants(std::string_view condition, std::int32_t number) {
-    for (std::string_view table : kDependantTables) {
+    for (const folder_db::DependantTable& dependant : folder_db::kDependantTables) {
         const std::string sql =
-            "DELETE FROM " + std::string(table) + " WHERE " + std::string(condition);
+            "DELETE FROM " + std::string(dependant.table) + " WHERE " + std::string(condition);
         if (!connection_.Execute(sql, {number})) return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ole_date.h"
@@ -132,3 +133,11 @@ inline constexpr std::int32_t kLastModifiedDate = 0x400;
 inline constexpr std::int32_t kLastAccessedDate = 0x800;
 inline constexpr std::int32_t kDescending = 0x1;
 }  // namespace sortmask
+
+// The kinds of an item's words, as `CFolderDB::GetAttribute` and
+// `SetAttribute` name them.
+namespace attribute {
+inline constexpr std::string_view kCreator = "Creator";
+inline constexpr std::string_view kKeyword = "Keyword";
+inline constexpr std::string_view kComment = "Comment";
+}  // namespace attribute

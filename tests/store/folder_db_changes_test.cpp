@@ -1,6 +1,6 @@
 // What every changing operation shares: it refuses a closed and a read-only
-// database, registration and stack editing refuse while an enumeration is
-// open, and a failure of any of its statements leaves the database exactly
+// database, registration, stack editing, words and copies refuse while an
+// enumeration is open, and a failure of any of its statements leaves the database exactly
 // as it was.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,7 @@ std::vector<Operation> ChangingOperations() {
                                        {.StackNo = 2, .CurPageNo = 2}};
     static const ObjectKey merged[] = {{0, 6}, {1, 2}, {0, 7}};
     static const std::int32_t newPages[] = {2, 3, 1};
+    static const AnnBoxInfo boxes[] = {{.AnnType = 1}, {.AnnType = 4, .BoxString = "url"}};
     const auto busy = [](const char* name) {
         return "GetFirst..(),GetNext..()のループ中です。: " + std::string(name);
     };
@@ -102,6 +103,19 @@ std::vector<Operation> ChangingOperations() {
         {"ReorderAll", [](CFolderDB& db) { return db.ReorderAll(1, newPages); },
          "DBがオープンされていません。: ReorderAll", "リードオンリーです。: ReorderAll",
          busy("ReorderAll")},
+        {"SetAttribute",
+         [](CFolderDB& db) { return db.SetAttribute(4, "new word", attribute::kKeyword); },
+         "DBがオープンされていません。: SetAttribute", "リードオンリーです。: SetAttribute",
+         busy("SetAttribute")},
+        {"DupToThisItem",
+         [](CFolderDB& db) {
+             std::int32_t itemNo = 0;
+             return db.DupToThisItem(4, "copy", "pdf", itemNo);
+         },
+         "DBがオープンされていません。: DupToThisItem", "リードオンリーです。: DupToThisItem",
+         busy("DupToThisItem")},
+        {"SaveAnnBoxes", [](CFolderDB& db) { return db.SaveAnnBoxes(4, boxes); },
+         "DBがオープンされていません。: SaveAnnBoxes", "リードオンリーです。: SaveAnnBoxes", ""},
         {"SetItemInfo", [](CFolderDB& db) { return db.SetItemInfo(items[0], 0x1); },
          "DBがオーブンされていません。: SetItemInfo MASK", "リードオンリーです。: SetItemInfo MASK",
          ""},
