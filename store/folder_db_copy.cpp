@@ -15,12 +15,9 @@ constexpr Texts kDupTo{"DBがオープンされていません。: DupTo", "DAO�
 constexpr Texts kDupToThisItem{"", "DAOエラーです。: DupToThisItem",
                                "MemoryException: DupToThisItem"};
 
-const std::string kStackByNumber =
-    "SELECT " + std::string(recordset::kStackList) + " FROM StackMST WHERE StackNo = ?";
-const std::string kPagesOfStack = "SELECT " + std::string(recordset::kItemList) +
-                                  " FROM ItemMST WHERE StackNo = ? ORDER BY PageNo";
-const std::string kItemByNumber =
-    "SELECT " + std::string(recordset::kItemList) + " FROM ItemMST WHERE ItemNo = ?";
+using folder_db::kItemByNumber;
+using folder_db::kPagesOfStack;
+using folder_db::kStackByNumber;
 
 // The columns of an item's row that a copy takes over as they are; its
 // number, name, extension and place in a stack are the copy's own.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "store/folder_db.h"
+#include "store/folder_recordsets.h"
 #include "store/result_codes.h"
 #include "store/sql_transaction.h"
 
@@ -59,6 +60,14 @@ inline constexpr DependantTable kDependantTables[] = {
 
 // "?, ?, ..." for `count` values.
 std::string Placeholders(std::size_t count);
+
+// Reads of rows with the columns the row copies take.
+inline const std::string kStackByNumber =
+    "SELECT " + std::string(recordset::kStackList) + " FROM StackMST WHERE StackNo = ?";
+inline const std::string kItemByNumber =
+    "SELECT " + std::string(recordset::kItemList) + " FROM ItemMST WHERE ItemNo = ?";
+inline const std::string kPagesOfStack = "SELECT " + std::string(recordset::kItemList) +
+                                         " FROM ItemMST WHERE StackNo = ? ORDER BY PageNo";
 
 // Queries of one number, for `QueryNumber`.
 inline constexpr std::string_view kNextItemNo = "SELECT Coalesce(Max(ItemNo), 0) + 1 FROM ItemMST";

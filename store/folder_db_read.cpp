@@ -7,20 +7,19 @@
 
 namespace {
 
+using folder_db::kItemByNumber;
+using folder_db::kPagesOfStack;
+using folder_db::kStackByNumber;
 using folder_db::kStackListDates;
 using Texts = folder_db::OperationTexts;
 
 const std::string kStackListSelect = "SELECT " + std::string(recordset::kStackList);
 const std::string kItemListSelect = "SELECT " + std::string(recordset::kItemList);
 const std::string kStacksByNumber = kStackListSelect + " FROM StackMST ORDER BY StackNo";
-const std::string kStackByNumber = kStackListSelect + " FROM StackMST WHERE StackNo = ?";
 const std::string kStackByTitle = kStackListSelect + " FROM StackMST WHERE StackTitle = ?";
 const std::string kSingleItems =
     kItemListSelect + " FROM ItemMST WHERE StackNo IS NULL ORDER BY ItemNo";
 const std::string kAllItems = kItemListSelect + " FROM ItemMST ORDER BY ItemNo";
-const std::string kPagesOfStack =
-    kItemListSelect + " FROM ItemMST WHERE StackNo = ? ORDER BY PageNo";
-const std::string kItemByNumber = kItemListSelect + " FROM ItemMST WHERE ItemNo = ?";
 const std::string kItemByName = kItemListSelect + " FROM ItemMST WHERE ItemTitle = ?";
 const std::string kPageOfStack = kItemListSelect + " FROM ItemMST WHERE StackNo = ? AND PageNo = ?";
 
