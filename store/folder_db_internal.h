@@ -39,13 +39,14 @@ struct StackDateColumns {
 inline constexpr StackDateColumns kStackListDates{"OfficialDate", "LastModifiedDate",
                                                   "LastAccessedDate"};
 
-// The tables whose rows belong to one item, with the columns a copy of the
-// item takes over (all but ItemNo and an annotation's own ID), in the order
-// they are emptied and copied: the words, the annotations, the thumbnail.
+// The columns of an annotation's row but its ID and ItemNo.
 inline constexpr std::string_view kAnnBoxColumns =
     "AnnType, BoxTop, BoxLeft, BoxBottom, BoxRight, FontName, FontSize, FontBold, FontItalic, "
     "FontUnderline, FontStrikeOut, FontCharSet, FontFamily, AnnParam1, AnnParam2, AnnParam3, "
     "ForeColor, BackColor, BoxString";
+// The tables whose rows belong to one item, with the columns a copy of the
+// item takes over (all but ItemNo), in the order they are emptied and
+// copied: the words, the annotations, the thumbnail.
 struct DependantTable {
     std::string_view table;
     std::string_view columns;

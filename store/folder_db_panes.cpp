@@ -47,8 +47,7 @@ constexpr Texts kGetSingleItemFirstInfoEx{"DBがオープンされていませ�
 }  // namespace
 
 std::int32_t CFolderDB::GetStackFirstInfoEx() {
-    return Guarded(kGetStackFirstInfoEx.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(kGetStackFirstInfoEx.notOpen));
+    return Reading(kGetStackFirstInfoEx, [&] {
         return OpenEnumeration(stackExList_, kStacksWithShownPage, {}, kGetStackFirstInfoEx.engine);
     });
 }
@@ -91,8 +90,7 @@ std::int32_t CFolderDB::GetStackPostInfoEx() {
 }
 
 std::int32_t CFolderDB::GetSingleItemFirstInfoEx() {
-    return Guarded(kGetSingleItemFirstInfoEx.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(kGetSingleItemFirstInfoEx.notOpen));
+    return Reading(kGetSingleItemFirstInfoEx, [&] {
         return OpenEnumeration(itemExList_, kSingleItemsWithThumbSize, {},
                                kGetSingleItemFirstInfoEx.engine);
     });

@@ -120,8 +120,7 @@ std::int32_t CFolderDB::OpenEnumeration(std::optional<SqlRows>& enumeration, std
 }
 
 std::int32_t CFolderDB::GetFirstStack() {
-    return Guarded(kGetFirstStack.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(kGetFirstStack.notOpen));
+    return Reading(kGetFirstStack, [&] {
         return OpenEnumeration(stackList_, kStacksByNumber, {}, kGetFirstStack.engine);
     });
 }
@@ -154,8 +153,7 @@ std::int32_t CFolderDB::PostStack() {
 }
 
 std::int32_t CFolderDB::FirstItems(std::string_view sql, const SqlParams& params) {
-    return Guarded(kGetFirstSingleItem.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(kGetFirstSingleItem.notOpen));
+    return Reading(kGetFirstSingleItem, [&] {
         return OpenEnumeration(itemList_, sql, params, kGetFirstSingleItem.engine);
     });
 }
@@ -197,8 +195,7 @@ std::int32_t CFolderDB::PostSingleItem() {
 
 std::int32_t CFolderDB::Count(std::string_view sql, const SqlParams& params, std::int32_t& count,
                               const OperationTexts& texts) {
-    return Guarded(texts.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(texts.notOpen));
+    return Reading(texts, [&] {
         return QueryNumber(sql, params, count) ? fdb::kOk : FailStatement(texts.engine);
     });
 }
@@ -220,8 +217,7 @@ std::int32_t CFolderDB::GetTotalItemCount(std::int32_t& count) {
 // free here is free for the key too.
 std::int32_t CFolderDB::FindStack(std::string_view title, std::int32_t& found,
                                   std::int32_t& stackNo) {
-    return Guarded(kFindStack.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(kFindStack.notOpen));
+    return Reading(kFindStack, [&] {
         const std::int32_t checked = CheckTitle(title, TitleKind::Stack, "FindStack");
         if (checked != fdb::kOk) return checked;
         SqlRows rows;
@@ -236,8 +232,7 @@ std::int32_t CFolderDB::FindStack(std::string_view title, std::int32_t& found,
 // ItemTitle compares ignoring ASCII case, as its unique key does.
 std::int32_t CFolderDB::FindItem(std::string_view title, std::string_view extension,
                                  std::int32_t& found, std::int32_t& itemNo) {
-    return Guarded(kFindItem.memory, [&] {
-        if (!IsOpen()) return Fail(fdb::kNotOpen, std::string(kFindItem.notOpen));
+    return Reading(kFindItem, [&] {
         if (!IsValidTitle(title) || !IsValidTitle(extension)) {
             return Fail(fdb::kBadArgument, TitleRuleMessage(title, TitleKind::Item, "FindItem"));
         }
