@@ -13,11 +13,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/absent_frame_document.h"
+#include "app/absent_import_service.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
 #include "app/app_folders.h"
+#include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/hand_over.h"
 #include "app/main_frame.h"
@@ -123,10 +124,11 @@ void BM_ProcessWithQtThatEndsAtOnce(benchmark::State& state) {
 BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct AbsentServices {
-    AbsentFrameDocument document;
     AbsentViewerService viewer;
+    AbsentImportService import;
     AbsentScannerFrontEnd scanner;
     AbsentSearchService search;
+    DocumentTemplate document{AppProfile(), viewer, import};
     ShellServices services{document, viewer, scanner, search};
 };
 

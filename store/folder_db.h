@@ -133,6 +133,12 @@ public:
     // 0, 10 no such item, 40, 100, 120.
     std::int32_t GetItemInfo(std::int32_t itemNo, ItemInfo& info);
 
+    // The size and time stamp of the item's thumbnail, without its picture:
+    // `found` 1 with the three values, or `found` 0 with them untouched when
+    // the item has none. 0, 40, 100, 120.
+    std::int32_t GetThumbSizeDate(std::int32_t itemNo, std::int32_t& sizeX, std::int32_t& sizeY,
+                                  platform::OleDate& thumbDate, std::int32_t& found);
+
     // The pane enumerations, independent of the ones above and of the busy
     // rule. Stacks by StackNo, each with the page it shows, its page count
     // and the widest and the tallest thumbnail of its pages ((0, 0) when no
