@@ -139,7 +139,7 @@ void CFB3View::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton && !viewerMode_ &&
         InSplitterBand(splitterPosition_, point, height())) {
-        grabMouse(Qt::SizeHorCursor);
+        setCursor(Qt::SizeHorCursor);
         dragging_ = true;
         dragPosition_ = point.x();
         MoveTrackingLine(dragPosition_);
@@ -168,7 +168,6 @@ void CFB3View::mouseReleaseEvent(QMouseEvent* event) {
     trackingLine_->hide();
     splitterPosition_ = dragPosition_;
     LayoutPanes(width(), height());
-    releaseMouse();
 }
 
 void CFB3View::MoveTrackingLine(int x) {

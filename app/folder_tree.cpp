@@ -299,7 +299,9 @@ void CFolderTree::contextMenuEvent(QContextMenuEvent* event) {
     }
     QAction* chosen = menu.exec(event->globalPos());
     SetDropHighlight(nullptr);
-    if (chosen != nullptr) RunCommand(chosen->data().toInt(), targetItem_);
+    if (chosen == nullptr) return;
+    RunCommand(chosen->data().toInt(), targetItem_,
+               QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
 }
 
 void CFolderTree::keyReleaseEvent(QKeyEvent* event) {
@@ -308,21 +310,23 @@ void CFolderTree::keyReleaseEvent(QKeyEvent* event) {
         if (IsRoot(targetItem_)) {
             Notify("デスクトップは削除できません。", "フォルダの削除");
         } else {
+            const bool shiftHeld = event->modifiers() & Qt::ShiftModifier;
             QMetaObject::invokeMethod(
-                this, [this] { RunCommand(kCmdDeleteFolder, targetItem_); }, Qt::QueuedConnection);
+                this, [this, shiftHeld] { RunCommand(kCmdDeleteFolder, targetItem_, shiftHeld); },
+                Qt::QueuedConnection);
         }
     }
     QTreeWidget::keyReleaseEvent(event);
 }
 
-void CFolderTree::RunCommand(int id, QTreeWidgetItem* target) {
+void CFolderTree::RunCommand(int id, QTreeWidgetItem* target, bool shiftHeld) {
     targetItem_ = target;
     if (target == nullptr) return;
     switch (id) {
         case kCmdNewFolder:
             return OnNewFolder();
         case kCmdDeleteFolder:
-            return OnDeleteFolder(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+            return OnDeleteFolder(shiftHeld);
         case kCmdChangeColor:
             return OnChangeColor();
         default:
@@ -491,7 +495,6 @@ void CFolderTree::BeginDrag(QTreeWidgetItem* item) {
     targetItem_ = item;
     dropTarget_ = nullptr;
     dragging_ = true;
-    grabMouse();
 }
 
 void CFolderTree::DragTo(QPoint point) {
@@ -508,7 +511,6 @@ void CFolderTree::DragTo(QPoint point) {
 
 void CFolderTree::EndDrag() {
     dragging_ = false;
-    releaseMouse();
     viewport()->unsetCursor();
     SetDropHighlight(nullptr);
     DropFolder(targetItem_, std::exchange(dropTarget_, nullptr));

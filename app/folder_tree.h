@@ -53,8 +53,9 @@ public:
 
     // The item the context menu, the Delete key or a drag acts on.
     QTreeWidgetItem* TargetItem() const { return targetItem_; }
-    // Runs a command of the context menu on `target`.
-    void RunCommand(int id, QTreeWidgetItem* target);
+    // Runs a command of the context menu on `target`; a folder deleted while
+    // Shift is held is deleted for good instead of going to the trash.
+    void RunCommand(int id, QTreeWidgetItem* target, bool shiftHeld);
     // Moves the folder of `dragged` into the folder of `target`, as a drop
     // does.
     void DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
