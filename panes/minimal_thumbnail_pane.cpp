@@ -13,14 +13,16 @@ QString Utf8(const std::string& text) {
 
 }  // namespace
 
-MinimalThumbnailPane::MinimalThumbnailPane(QWidget* parent) : QListWidget(parent) {
+MinimalThumbnailPane::MinimalThumbnailPane(QWidget* parent)
+    : QListWidget(parent),
+      stackIcon_(style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+      itemIcon_(style()->standardIcon(QStyle::SP_FileIcon)) {
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
-    setGridSize(QSize(128, 96));
+    setGridSize(QSize(136, 100));
     setIconSize(QSize(48, 48));
     setWordWrap(true);
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { emit openRequested(item->data(kEntryRole).toInt()); });
@@ -43,9 +45,7 @@ int MinimalThumbnailPane::AddCell(int index, const StackInfo* stack, const ItemI
     const bool isStack = stack != nullptr;
     const QString name = isStack ? Utf8(stack->StackTitle)
                                  : Utf8(item != nullptr ? item->Title + "." + item->ItemExt : "");
-    auto* cell = new QListWidgetItem(
-        style()->standardIcon(isStack ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon),
-        name, this);
+    auto* cell = new QListWidgetItem(isStack ? stackIcon_ : itemIcon_, name, this);
     cell->setData(kEntryRole, index);
     return count() - 1;
 }

@@ -38,4 +38,8 @@ signals:
     void openRequested(int index);
     // The number of documents shown, for the status bar.
     void countReported(int count);
+
+private:
+    QIcon stackIcon_;
+    QIcon itemIcon_;
 };

@@ -177,6 +177,20 @@ TEST_F(BrowserTest, ADesktopWithOnlyHiddenFoldersShowsNoButton) {
     EXPECT_EQ(Item("A")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
 }
 
+TEST_F(BrowserTest, FoldersMadeOrRemovedOutsideTheProgramShowAtTheNextRefresh) {
+    Open(desk + "/A");
+    ::mkdir((desk + "/E").c_str(), 0700);
+    ::mkdir((desk + "/A/F").c_str(), 0700);
+    ASSERT_EQ(::rmdir((desk + "/C").c_str()), 0);
+
+    tree->RefreshItem(nullptr);
+    EXPECT_EQ(Children(Item("A")), (QStringList{"B", "F"})) << "the selected folder";
+    EXPECT_EQ(Children(tree->RootItem()), (QStringList{"A", "C"}));
+
+    tree->RefreshTree();
+    EXPECT_EQ(Children(tree->RootItem()), (QStringList{"A", "E"}));
+}
+
 TEST_F(BrowserTest, NewFoldersGetFreeNamesAndStartInLabelEdit) {
     Open();
     for (const char* name : {"新しいフォルダ", "新しいフォルダ (2)"}) {
