@@ -462,4 +462,21 @@ TEST_F(BrowserTest, EditingALabelHandsCopyAndPasteToTheEditor) {
     EXPECT_TRUE(ShortcutOf(kCmdEditCopy).isEmpty());
 }
 
+TEST(HiddenImagingControlTest, AnImagingControlThatCannotBeMadeIsReportedAndTheProgramGoesOn) {
+    testing_support::EnsureApplication();
+    testing_support::RecordingPrompterScope prompts;
+    testing_support::TempDir dir;
+    ProfileStore profile(dir / "MortenaB.conf");
+    testing_support::CallLog log;
+    testing_support::FakeViewer viewer(log);
+    testing_support::FakeImport import;
+    DocumentTemplate documents(profile, viewer, import);
+
+    // Without a main window the control has no window to be a child of.
+    EXPECT_EQ(documents.PrepareLeadControl(true), nullptr);
+
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"初期化に失敗しました。\n処理を中断します。"});
+}
+
 }  // namespace
