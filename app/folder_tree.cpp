@@ -311,8 +311,13 @@ void CFolderTree::keyReleaseEvent(QKeyEvent* event) {
             Notify("デスクトップは削除できません。", "フォルダの削除");
         } else {
             const bool shiftHeld = event->modifiers() & Qt::ShiftModifier;
+            const QPersistentModelIndex target(indexFromItem(targetItem_));
             QMetaObject::invokeMethod(
-                this, [this, shiftHeld] { RunCommand(kCmdDeleteFolder, targetItem_, shiftHeld); },
+                this,
+                [this, target, shiftHeld] {
+                    if (target.isValid())
+                        RunCommand(kCmdDeleteFolder, itemFromIndex(target), shiftHeld);
+                },
                 Qt::QueuedConnection);
         }
     }

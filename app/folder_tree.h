@@ -26,8 +26,6 @@ public:
 
     // Shows the folders below `path` (ending in "/" or not) under a new root.
     void SetDesktop(const std::string& path);
-    // The desktop's folder, ending in "/".
-    const std::string& DesktopPath() const { return desktopPath_; }
     // Selects the folder (below the desktop), expanding on the way: 1
     // selected, 0 a level has no sub-folders, -1 a folder was not found.
     int SelectPath(const std::string& path);
@@ -51,8 +49,6 @@ public:
     // of listable sub-folders.
     int FillChildren(QTreeWidgetItem* item);
 
-    // The item the context menu, the Delete key or a drag acts on.
-    QTreeWidgetItem* TargetItem() const { return targetItem_; }
     // Runs a command of the context menu on `target`; a folder deleted while
     // Shift is held is deleted for good instead of going to the trash.
     void RunCommand(int id, QTreeWidgetItem* target, bool shiftHeld);
@@ -103,6 +99,7 @@ private:
     std::vector<QPixmap> images_;
     std::string desktopPath_;
     std::string currentPath_;
+    // The item the context menu, the Delete key or a drag acts on.
     QTreeWidgetItem* targetItem_ = nullptr;
     QTreeWidgetItem* highlighted_ = nullptr;
     // The label being edited and the folder holding its folder.
