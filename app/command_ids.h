@@ -23,6 +23,37 @@ inline constexpr int kCmdUnstackAll = 32850;
 inline constexpr int kCmdViewerHelp = 32910;
 inline constexpr int kCmdHomePage = 32920;
 
+// The view's pane modes and the thumbnail pane's arrangement.
+inline constexpr int kCmdArrangeEvenly = 32815;
+inline constexpr int kCmdSortByTitle = 32817;
+inline constexpr int kCmdSortByOfficialDate = 32818;
+inline constexpr int kCmdSortByModifiedDate = 32819;
+inline constexpr int kCmdToggleAutoSort = 32820;
+inline constexpr int kCmdSortByAccessedDate = 32821;
+inline constexpr int kCmdListMode = 32879;
+inline constexpr int kCmdThumbnailMode = 32880;
+
+// Commands of the accelerator tables: the browser's, the in-place editors'
+// and the viewer's.
+inline constexpr int kCmdSelectAll = 32844;
+inline constexpr int kCmdNewFolderOfTree = 32851;
+inline constexpr int kCmdCopy = 32881;
+inline constexpr int kCmdPaste = 32882;
+inline constexpr int kCmdOpen = 32890;
+inline constexpr int kCmdFilePrint = 57607;
+inline constexpr int kCmdEditCopy = 57634;
+inline constexpr int kCmdEditPaste = 57637;
+inline constexpr int kCmdViewerUndo = 3040;
+inline constexpr int kCmdViewerCut = 3041;
+inline constexpr int kCmdViewerCopy = 3042;
+inline constexpr int kCmdViewerPaste = 3043;
+inline constexpr int kCmdViewerSelectAll = 3045;
+inline constexpr int kCmdViewerPrint = 3131;
+inline constexpr int kCmdViewerPreviousPage = 132;
+inline constexpr int kCmdViewerNextPage = 133;
+inline constexpr int kCmdViewerPreviousDocument = 32912;
+inline constexpr int kCmdViewerNextDocument = 32913;
+
 // The desktop bar's buttons.
 inline constexpr int kCmdEditDesktops = 10012;
 inline constexpr int kCmdExchangeMedia = 10013;

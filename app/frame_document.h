@@ -1,15 +1,23 @@
 // What the main frame asks of the document, its view and the folder tree:
-// the current folder, the viewer mode, the pane, and the document's hidden
-// imaging control. The document (with its view and tree) implements it.
+// the view inside the frame, the current folder, the viewer mode, the pane,
+// and the document's hidden imaging control. The document (with its view
+// and tree) implements it.
 #pragma once
 
 #include <string>
 
 #include "store/records.h"
 
+class CMainFrame;
+class CommandRouter;
+
 class FrameDocument {
 public:
     virtual ~FrameDocument() = default;
+
+    // Makes the document's view as the frame's central window, its commands
+    // routed by `router`; false when the view cannot be made.
+    virtual bool CreateView(CMainFrame& frame, CommandRouter& router) = 0;
 
     // The current folder's path, without a trailing "/"; empty when none.
     virtual std::string FolderPath() const = 0;

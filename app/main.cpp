@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/absent_frame_document.h"
+#include "app/absent_import_service.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
+#include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/profile_store.h"
 #include "app/toolbar_art.h"
@@ -20,13 +21,14 @@ int main(int argc, char* argv[]) {
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
-    // Until their parts of the program are built, the document, viewer,
-    // scanner and search are absent: nothing to show, nothing to set up, and
-    // their commands disabled.
-    AbsentFrameDocument document;
+    // Until their parts of the program are built, the viewer, the import,
+    // the scanner and the search are absent: nothing to show, nothing to set
+    // up, and their commands disabled.
     AbsentViewerService viewer;
+    AbsentImportService import;
     AbsentScannerFrontEnd scanner;
     AbsentSearchService search;
+    DocumentTemplate document(AppProfile(), viewer, import);
     CFB3App app({document, viewer, scanner, search}, AppProfile(), &prompter);
 
     std::error_code error;

@@ -48,24 +48,66 @@ constexpr int kDesktopBarId = 0xE821;
 constexpr int kViewerToolBarId = 0xE822;
 constexpr int kImageToolBarId = 0xE823;
 constexpr int kImagingProbeId = 2000;
+constexpr int kBrowserMenu = 100;
+constexpr int kViewerMenu = 102;
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A command of a menu; kSeparator between groups, kArrangeSubmenu for the
+// submenu of the thumbnail pane's arrangement.
+constexpr int kArrangeSubmenu = -1;
+
 struct MenuEntry {
     const char* title;
-    std::vector<int> commands;  // kSeparator between groups
+    std::vector<int> commands;
 };
 
-const std::vector<MenuEntry>& MainMenu() {
+// Menu 100, the browser's.
+const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
         {"ファイル(&F)", {kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
-        {"表示(&V)", {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar}},
+        {"表示(&V)",
+         {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar, kSeparator,
+          kCmdListMode, kCmdThumbnailMode, kSeparator, kArrangeSubmenu}},
         {"ツール(&T)", {kCmdSearch}},
         {"ヘルプ(&H)", {kCmdHelp, kCmdHomePage, kSeparator, kCmdAppAbout}},
     };
     return menu;
+}
+
+// Menu 102, the viewer's.
+const std::vector<MenuEntry>& ViewerMenu() {
+    static const std::vector<MenuEntry> menu = {
+        {"ファイル(&F)", {kCmdViewerBack, kSeparator, kCmdAppExit}},
+        {"表示(&V)",
+         {kCmdViewerFrameImage, kCmdViewerFrameText, kCmdViewerFrameInfo, kCmdViewerFrameTile}},
+        {"ヘルプ(&H)", {kCmdViewerHelp, kCmdHomePage, kSeparator, kCmdAppAbout}},
+    };
+    return menu;
+}
+
+const std::vector<int>& ArrangeCommands() {
+    static const std::vector<int> commands = {kCmdArrangeEvenly,
+                                              kSeparator,
+                                              kCmdSortByTitle,
+                                              kCmdSortByOfficialDate,
+                                              kCmdSortByModifiedDate,
+                                              kCmdSortByAccessedDate,
+                                              kSeparator,
+                                              kCmdToggleAutoSort};
+    return commands;
+}
+
+void AddCommands(QMenu& menu, const std::vector<int>& commands, CommandRouter& router) {
+    for (const int id : commands) {
+        if (id == kSeparator) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(router.Action(id));
+        }
+    }
 }
 
 int ColorRefOf(const QColor& color) {
@@ -103,6 +145,8 @@ CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const Shell
     SearchHitMax = profile_.GetInt("SearchHitMax", 100);
     SetUpScanner();
     services_.viewer.CreateLaunchConfirm(*this);
+    created_ = services_.document.CreateView(*this, router_);
+    if (!created_) return;
     platform::PostPrivateMessage(this, WM_STARTUP_RESTORE);
 }
 
@@ -131,17 +175,32 @@ void CMainFrame::PlaceWindow() {
 }
 
 void CMainFrame::CreateMenus() {
-    for (const MenuEntry& entry : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(entry.title));
-        for (const int id : entry.commands) {
-            if (id == kSeparator) {
-                menu->addSeparator();
-            } else {
-                menu->addAction(router_.Action(id));
+    const auto make = [this](const std::vector<MenuEntry>& entries) {
+        std::vector<QMenu*> menus;
+        for (const MenuEntry& entry : entries) {
+            auto* menu = new QMenu(QString::fromUtf8(entry.title), this);
+            for (const int id : entry.commands) {
+                if (id != kArrangeSubmenu) {
+                    AddCommands(*menu, {id}, router_);
+                    continue;
+                }
+                arrangeMenu_ = menu->addMenu(QString::fromUtf8("サムネイルの整列(&I)"));
+                AddCommands(*arrangeMenu_, ArrangeCommands(), router_);
             }
+            connect(menu, &QMenu::aboutToShow, &router_, &CommandRouter::UpdateActions);
+            menus.push_back(menu);
         }
-        connect(menu, &QMenu::aboutToShow, &router_, &CommandRouter::UpdateActions);
-    }
+        return menus;
+    };
+    browserMenus_ = make(BrowserMenu());
+    viewerMenus_ = make(ViewerMenu());
+    SetMenuResource(kBrowserMenu);
+}
+
+void CMainFrame::SetMenuResource(int id) {
+    menuBar()->clear();
+    for (QMenu* menu : id == kViewerMenu ? viewerMenus_ : browserMenus_)
+        menuBar()->addMenu(menu);
 }
 
 QToolBar* CMainFrame::MakeToolBar(const char* objectName, const char* title, int controlId,
@@ -292,9 +351,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
+void CMainFrame::ClearImageStatus() {
     for (int pane = 2400; pane <= 2402; ++pane)
         SetStatusPaneText(pane, QString());
+}
+
+void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
+    ClearImageStatus();
     QMainWindow::mouseMoveEvent(event);
 }
 
@@ -385,6 +448,11 @@ void CMainFrame::ShowSearchResult(const SearchHit& hit) {
     }
 }
 
+void CMainFrame::OnViewerBack() {
+    services_.document.LeaveViewerMode(true);
+    emit drainRequested();
+}
+
 void CMainFrame::OnHelp() {
     const WaitCursor wait;
     const std::string page = platform::JoinPath(ProgramFolder(), "help/index.html");
@@ -419,6 +487,7 @@ bool CMainFrame::HasCommand(int id) const {
         case kCmdViewerHelp:
         case kCmdHomePage:
         case kCmdAppExit:
+        case kCmdViewerBack:
             return true;
         default:
             return false;
@@ -444,6 +513,9 @@ void CMainFrame::OnCommand(int id) {
         case kCmdAppExit:
             close();
             break;
+        case kCmdViewerBack:
+            OnViewerBack();
+            break;
         default:
             break;
     }
@@ -456,5 +528,7 @@ void CMainFrame::OnUpdateCommand(int id, CommandState& state) {
         state.checked = !statusBar()->isHidden();
     } else if (id == kCmdSearch) {
         state.enabled = services_.search.Available();
+    } else if (id == kCmdViewerBack) {
+        state.enabled = services_.document.InViewerMode();
     }
 }

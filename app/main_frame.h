@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/command_router.h"
 #include "app/hand_over.h"
@@ -55,6 +57,13 @@ public:
     int SetStatusPaneText(int paneId, const QString& text);
     // Pane 2403 shows "%d 個の文書"; -1 empties it.
     void ShowDocumentCount(int count);
+    // Empties the three panes that describe the image under the mouse.
+    void ClearImageStatus();
+
+    // Shows the browser's menus (100) or the viewer's (102).
+    void SetMenuResource(int id);
+    // The browser's submenu of the thumbnail pane's arrangement.
+    QMenu* GetArrangeMenu() const { return arrangeMenu_; }
 
     QToolBar* GetMainToolBar() const { return mainToolBar_; }
     QToolBar* GetAppBar() const { return appBar_; }
@@ -121,6 +130,8 @@ private:
     QToolBar* BarOfToggle(int id) const;
     void ShowSearchResult(const SearchHit& hit);
     void OnHelp();
+    // Back from the viewer to the browser, then the queued requests.
+    void OnViewerBack();
 
     CommandRouter& router_;
     ProfileStore& profile_;
@@ -131,6 +142,9 @@ private:
     QToolBar* viewerToolBar_ = nullptr;
     QToolBar* imageToolBar_ = nullptr;
     QComboBox* desktopCombo_ = nullptr;
+    std::vector<QMenu*> browserMenus_;
+    std::vector<QMenu*> viewerMenus_;
+    QMenu* arrangeMenu_ = nullptr;
     std::array<QLabel*, 4> statusPanes_{};
     bool created_ = false;
 };

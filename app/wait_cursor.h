@@ -1,6 +1,7 @@
 // Shows the wait cursor over the whole program for as long as it lives.
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 class WaitCursor {

@@ -13,53 +13,22 @@
 #include <filesystem>
 #include <string>
 
-#include "app/absent_frame_document.h"
+#include "app/absent_import_service.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
 #include "app/app_folders.h"
+#include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/hand_over.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
 #include "app/request_client.h"
+#include "bench/private_home.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A private HOME with its XDG folders, set for this process and handed to
-// the programs it starts.
-class PrivateHome {
-public:
-    PrivateHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mbbench.XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            const std::string folder = root_ + "/" + name;
-            ::mkdir(folder.c_str(), 0700);
-            ::setenv(name, folder.c_str(), 1);
-        }
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    ~PrivateHome() { std::filesystem::remove_all(root_); }
-    std::string SocketPath() const {
-        return root_ + "/XDG_RUNTIME_DIR/Corvanta-MortenaB/KVTFilingInstTag";
-    }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-};
-
-QApplication& Application() {
-    static PrivateHome home;
-    static int argc = 1;
-    static char name[] = "startup_bench";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
 
 // Starts the program and waits until it answers a hand-over: its window is
 // shown and its event loop runs. The seconds that took.
@@ -123,10 +92,11 @@ void BM_ProcessWithQtThatEndsAtOnce(benchmark::State& state) {
 BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct AbsentServices {
-    AbsentFrameDocument document;
     AbsentViewerService viewer;
+    AbsentImportService import;
     AbsentScannerFrontEnd scanner;
     AbsentSearchService search;
+    DocumentTemplate document{AppProfile(), viewer, import};
     ShellServices services{document, viewer, scanner, search};
 };
 

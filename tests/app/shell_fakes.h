@@ -2,6 +2,7 @@
 // it gets in one shared log, in order, and answers from fields the test sets.
 #pragma once
 
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ using CallLog = std::vector<std::string>;
 class FakeDocument final : public FrameDocument {
 public:
     explicit FakeDocument(CallLog& log) : log_(log) {}
+
+    bool CreateView(CMainFrame&, CommandRouter&) override { return true; }
 
     std::string FolderPath() const override { return folderPath; }
     void SetFolderPath(const std::string& path) override {
@@ -64,6 +67,24 @@ public:
     explicit FakeViewer(CallLog& log) : log_(log) {}
     void CreateTitleBarControls(QToolBar&) override { log_.push_back("CreateTitleBarControls"); }
     void CreateLaunchConfirm(QWidget&) override { log_.push_back("CreateLaunchConfirm"); }
+    QWidget* CreateViewerContainer(QWidget& view) override {
+        log_.push_back("CreateViewerContainer");
+        return makesContainer ? new QWidget(&view) : nullptr;
+    }
+    void EnterViewer(const ViewerHandOver& handOver) override {
+        log_.push_back(
+            "EnterViewer " + handOver.folderPath + " " + std::to_string(handOver.key.Kind) + ":" +
+            std::to_string(handOver.key.Number) + " order " + std::to_string(handOver.orderCode));
+        entered = handOver;
+    }
+    bool LeaveViewer(bool ask) override {
+        log_.push_back(ask ? "LeaveViewer ask" : "LeaveViewer");
+        return leaves;
+    }
+
+    bool makesContainer = true;
+    bool leaves = true;
+    ViewerHandOver entered;
 
 private:
     CallLog& log_;

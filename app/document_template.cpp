@@ -1,0 +1,151 @@
+#include "app/document_template.h"
+
+#include <sys/stat.h>
+
+#include "app/dlg_message.h"
+#include "app/fb3_view.h"
+#include "app/folder_tree.h"
+#include "app/lead.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "panes/minimal_list_pane.h"
+#include "panes/minimal_thumbnail_pane.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "store/known_folders.h"
+#include "store/show_folder_db_error.h"
+
+namespace {
+
+constexpr int kHiddenControlId = 2000;
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class MessageNotice final : public DocumentNotice {
+public:
+    MessageNotice(QWidget* owner, const std::string& caption, const std::string& mainText,
+                  const std::string& subText) {
+        dialog_.setWindowTitle(Utf8(caption));
+        dialog_.Create(owner);
+        dialog_.SetText(0, Utf8(mainText));
+        dialog_.SetText(1, Utf8(subText));
+    }
+    ~MessageNotice() override { dialog_.DestroyWindow(); }
+
+    void SetText(int line, const std::string& text) override { dialog_.SetText(line, Utf8(text)); }
+
+private:
+    CDlgMessage dialog_;
+};
+
+}  // namespace
+
+DocumentTemplate::DocumentTemplate(ProfileStore& profile, ViewerService& viewer,
+                                   ImportService& import)
+    : profile_(profile), viewer_(viewer), document_(profile, import) {
+    document_.SetWindows(this);
+}
+
+DocumentTemplate::~DocumentTemplate() {
+    document_.SetWindows(nullptr);
+}
+
+CFB3View* DocumentTemplate::View() const {
+    return view_.data();
+}
+
+bool DocumentTemplate::CreateView(CMainFrame& frame, CommandRouter& router) {
+    frame_ = &frame;
+    auto* view = new CFB3View(document_, frame, router, viewer_, profile_);
+    if (!view->IsCreated()) {
+        delete view;
+        return false;
+    }
+    view_ = view;
+    frame.setCentralWidget(view);
+    view->OnInitialUpdate();
+    QObject::connect(&frame, &CMainFrame::startupRestore, view, [this] { RestoreDesktop(); });
+    return true;
+}
+
+void DocumentTemplate::RestoreDesktop() {
+    std::string desktop = frame_->GetDesktopCombo()->currentText().toStdString();
+    if (desktop.empty()) {
+        desktop = GetSamplesFolder();
+        ::mkdir(desktop.c_str(), 0700);
+    }
+    CFolderTree& tree = view_->Tree();
+    tree.SetDesktop(desktop);
+    const std::string last = profile_.GetString("CurrentFolderPath", "");
+    if (frame_->Settings.KankyoShowExpand != 0 && !last.empty() && tree.SelectPath(last) == 1) {
+        return;
+    }
+    tree.SelectPath(desktop);
+}
+
+void DocumentTemplate::OpenFolderIfClosed(const std::string& path) {
+    CFolderDB& folderDb = document_.FolderDb();
+    if (folderDb.IsOpen()) return;
+    std::int32_t found = 0;
+    if (document_.VerifyFolderDatabase(path, found) != 0 || found == 0) return;
+    const std::int32_t opened = folderDb.OpenFolder(path, 0);
+    if (opened != 0) ShowFolderDbError(opened);
+}
+
+bool DocumentTemplate::SelectFolderInTree(const std::string& path) {
+    return view_ && view_->Tree().SelectPath(path) == 1;
+}
+
+void DocumentTemplate::OpenSelectedDocument() {
+    if (view_) view_->OpenSelectedDocument();
+}
+
+bool DocumentTemplate::InViewerMode() const {
+    return view_ && view_->InViewerMode();
+}
+
+bool DocumentTemplate::LeaveViewerMode(bool ask) {
+    return !view_ || view_->LeaveViewerMode(ask) == 0;
+}
+
+void DocumentTemplate::DestroyLeadControl() {
+    lead_.reset();
+}
+
+ThumbnailPaneApi& DocumentTemplate::ThumbnailPane() {
+    return view_->ThumbnailPane();
+}
+
+ListPaneApi& DocumentTemplate::ListPane() {
+    return view_->ListPane();
+}
+
+void DocumentTemplate::ClearTreeSelection() {
+    view_->Tree().ClearSelection();
+}
+
+// A control that cannot be made ends the work that needed it, with a
+// message; the program goes on.
+imaging::ImagingControl* DocumentTemplate::PrepareLeadControl(bool recreate) {
+    if (lead_ && *lead_ && !recreate) return lead_->operator->();
+    lead_ = std::make_unique<CLead>();
+    if (!lead_->Create(false, QRect(), frame_, kHiddenControlId)) {
+        lead_.reset();
+        platform::CurrentPrompter().notify({"初期化に失敗しました。\n処理を中断します。"});
+        return nullptr;
+    }
+    InitImagingControl(*lead_);
+    return lead_->operator->();
+}
+
+std::unique_ptr<DocumentNotice> DocumentTemplate::ShowNotice(const std::string& caption,
+                                                             const std::string& mainText,
+                                                             const std::string& subText) {
+    return std::make_unique<MessageNotice>(frame_, caption, mainText, subText);
+}
+
+const SettingsBlock& DocumentTemplate::Settings() const {
+    return frame_->Settings;
+}

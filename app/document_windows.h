@@ -1,0 +1,46 @@
+// What the document asks of the windows around it: the two panes that show
+// the current folder, the folder tree's selection, the hidden imaging
+// control, the notice shown while a large folder is read, and the settings.
+// The main view's side implements it; tests use a fake.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class ListPaneApi;
+class ThumbnailPaneApi;
+struct SettingsBlock;
+
+namespace imaging {
+class ImagingControl;
+}
+
+// A notice with a main and a sub message, shown until it is destroyed.
+class DocumentNotice {
+public:
+    virtual ~DocumentNotice() = default;
+    // 0: the main message; any other line: the sub message.
+    virtual void SetText(int line, const std::string& text) = 0;
+};
+
+class DocumentWindows {
+public:
+    virtual ~DocumentWindows() = default;
+
+    virtual ThumbnailPaneApi& ThumbnailPane() = 0;
+    virtual ListPaneApi& ListPane() = 0;
+    // Leaves no folder selected in the tree.
+    virtual void ClearTreeSelection() = 0;
+
+    // The hidden imaging control, made when missing and made anew when
+    // `recreate` is set; null when it cannot be made (the user was told).
+    virtual imaging::ImagingControl* PrepareLeadControl(bool recreate) = 0;
+    virtual void DestroyLeadControl() = 0;
+
+    // Shows a notice over the main window.
+    virtual std::unique_ptr<DocumentNotice> ShowNotice(const std::string& caption,
+                                                       const std::string& mainText,
+                                                       const std::string& subText) = 0;
+
+    virtual const SettingsBlock& Settings() const = 0;
+};

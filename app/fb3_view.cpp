@@ -1,0 +1,290 @@
+#include "app/fb3_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
+
+#include "app/accelerator_tables.h"
+#include "app/command_ids.h"
+#include "app/fb3_doc.h"
+#include "app/folder_tree.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "app/view_layout.h"
+#include "app/viewer_service.h"
+#include "app/wait_cursor.h"
+#include "panes/minimal_list_pane.h"
+#include "panes/minimal_thumbnail_pane.h"
+#include "platform/private_messages.h"
+
+namespace {
+
+constexpr int kTreeId = 2001;
+constexpr int kThumbnailPaneId = 2002;
+constexpr int kListPaneId = 2004;
+constexpr int kViewerId = 59454;
+constexpr int kDefaultSplitterPosition = 230;
+constexpr int kMenuBrowser = 100;
+constexpr int kMenuViewer = 102;
+constexpr int kTrackingHalfWidth = 3;
+constexpr int kTrackingInset = 9;
+
+template <typename Widget>
+Widget* Child(Widget* widget, int id, const char* name) {
+    widget->setObjectName(name);
+    widget->setProperty("controlId", id);
+    return widget;
+}
+
+// Window updates of the main window stay off while it changes its bars,
+// menus and children, and come back on every way out.
+class LockedWindowUpdate {
+public:
+    explicit LockedWindowUpdate(QWidget& window) : window_(window) {
+        window_.setUpdatesEnabled(false);
+    }
+    ~LockedWindowUpdate() { window_.setUpdatesEnabled(true); }
+    LockedWindowUpdate(const LockedWindowUpdate&) = delete;
+    LockedWindowUpdate& operator=(const LockedWindowUpdate&) = delete;
+
+private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
+                   ViewerService& viewer, ProfileStore& profile)
+    : QWidget(&frame),
+      document_(document),
+      frame_(frame),
+      router_(router),
+      viewer_(viewer),
+      profile_(profile),
+      tree_(Child(new CFolderTree(document, this), kTreeId, "FolderTree")),
+      thumbnailPane_(Child(new MinimalThumbnailPane(this), kThumbnailPaneId, "ThumbnailPane")),
+      listPane_(Child(new MinimalListPane(this), kListPaneId, "ListPane")),
+      trackingLine_(new QWidget(this)) {
+    setObjectName("MainView");
+    setMouseTracking(true);
+    for (QWidget* pane :
+         {static_cast<QWidget*>(thumbnailPane_), static_cast<QWidget*>(listPane_)}) {
+        pane->hide();
+    }
+    trackingLine_->setAutoFillBackground(true);
+    trackingLine_->setPalette(QPalette(QColor(128, 128, 128)));
+    trackingLine_->hide();
+    viewerContainer_ = viewer_.CreateViewerContainer(*this);
+    if (viewerContainer_) {
+        Child(viewerContainer_.data(), kViewerId, "ViewerContainer")->hide();
+    }
+    connect(tree_, &CFolderTree::selectionChanged, this, &CFB3View::OnTreeSelChanged);
+    connect(thumbnailPane_, &MinimalThumbnailPane::openRequested, this, &CFB3View::EnterViewerMode);
+    connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
+    connect(thumbnailPane_, &MinimalThumbnailPane::countReported, &frame_,
+            &CMainFrame::ShowDocumentCount);
+    connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
+    connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
+    router_.AddTarget(this, CommandRouter::Route::View);
+}
+
+CFB3View::~CFB3View() {
+    router_.RemoveTarget(this);
+    profile_.WriteInt("SeparatePos", splitterPosition_);
+    profile_.WriteInt("RightMode", document_.PaneMode());
+    profile_.Sync();
+}
+
+void CFB3View::OnInitialUpdate() {
+    splitterPosition_ = profile_.GetInt("SeparatePos", kDefaultSplitterPosition);
+    const int mode = profile_.GetInt("RightMode", CFB3Doc::kThumbnailMode);
+    document_.SetPaneMode(mode == CFB3Doc::kListMode ? CFB3Doc::kListMode
+                                                     : CFB3Doc::kThumbnailMode);
+    ShowPaneOfMode();
+    // The view gets its size once the frame is shown; laid out earlier, the
+    // splitter would be clamped to a view of no width.
+    QMetaObject::invokeMethod(
+        this, [this] { LayoutPanes(width(), height()); }, Qt::QueuedConnection);
+    ApplyAccelerators();
+    platform::PostPrivateMessage(&frame_, WM_APPLY_DESKTOP);
+}
+
+void CFB3View::ShowPaneOfMode() {
+    const bool thumbnails = document_.PaneMode() == CFB3Doc::kThumbnailMode;
+    thumbnailPane_->setVisible(thumbnails);
+    listPane_->setVisible(!thumbnails);
+    frame_.GetArrangeMenu()->setEnabled(thumbnails);
+}
+
+void CFB3View::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+}
+
+void CFB3View::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutPanes(width(), height());
+}
+
+void CFB3View::LayoutPanes(int width, int height) {
+    splitterPosition_ = ClampSplitterPosition(splitterPosition_, width);
+    const ViewGeometry places = LayoutViewGeometry(splitterPosition_, width, height);
+    tree_->setGeometry(places.tree);
+    thumbnailPane_->setGeometry(places.pane);
+    listPane_->setGeometry(places.pane);
+    if (viewerContainer_) viewerContainer_->setGeometry(places.viewer);
+}
+
+void CFB3View::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && !viewerMode_ &&
+        InSplitterBand(splitterPosition_, point, height())) {
+        setCursor(Qt::SizeHorCursor);
+        dragging_ = true;
+        dragPosition_ = point.x();
+        MoveTrackingLine(dragPosition_);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CFB3View::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (dragging_) {
+        const int x = ClampSplitterDrag(point.x(), width());
+        if (x != dragPosition_) {
+            dragPosition_ = x;
+            MoveTrackingLine(x);
+        }
+        return;
+    }
+    setCursor(!viewerMode_ && InSplitterBand(splitterPosition_, point, height()) ? Qt::SizeHorCursor
+                                                                                 : Qt::ArrowCursor);
+    frame_.ClearImageStatus();
+}
+
+void CFB3View::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    trackingLine_->hide();
+    splitterPosition_ = dragPosition_;
+    LayoutPanes(width(), height());
+}
+
+void CFB3View::MoveTrackingLine(int x) {
+    trackingLine_->setGeometry(x - kTrackingHalfWidth, kTrackingInset, 2 * kTrackingHalfWidth,
+                               height() - 2 * kTrackingInset);
+    trackingLine_->show();
+    trackingLine_->raise();
+}
+
+void CFB3View::OnTreeSelChanged() {
+    document_.MakeListForThumbView(tree_->GetCurrentPath(), true);
+}
+
+void CFB3View::OnListMode() {
+    if (document_.PaneMode() != CFB3Doc::kListMode) {
+        document_.SetPaneMode(CFB3Doc::kListMode);
+        thumbnailPane_->SetRedraw(false);
+        thumbnailPane_->ClearCells();
+        thumbnailPane_->SetRedraw(true);
+        ShowPaneOfMode();
+        document_.MakeListForThumbView(tree_->GetCurrentPath(), true);
+    }
+    frame_.GetArrangeMenu()->setEnabled(false);
+}
+
+void CFB3View::OnThumbnailMode() {
+    if (document_.PaneMode() != CFB3Doc::kThumbnailMode) {
+        document_.SetPaneMode(CFB3Doc::kThumbnailMode);
+        ShowPaneOfMode();
+        listPane_->DeleteAllRows();
+        document_.MakeListForThumbView(tree_->GetCurrentPath(), true);
+    }
+    frame_.GetArrangeMenu()->setEnabled(true);
+}
+
+void CFB3View::EnterViewerMode(int index) {
+    viewerMode_ = true;
+    frame_.Requests.RequestsBusy = true;
+    {
+        const LockedWindowUpdate locked(frame_);
+        frame_.ShowDocumentCount(-1);
+        viewerContainer_->raise();
+        viewerContainer_->show();
+        const bool thumbnails = document_.PaneMode() == CFB3Doc::kThumbnailMode;
+        savedScroll_ = thumbnails ? thumbnailPane_->ScrollOrigin() : listPane_->ScrollPosition();
+        toolBarWasVisible_ = !frame_.GetMainToolBar()->isHidden();
+        appBarWasVisible_ = !frame_.GetAppBar()->isHidden();
+        desktopBarWasVisible_ = !frame_.GetDesktopBar()->isHidden();
+        for (QToolBar* bar : {frame_.GetMainToolBar(), frame_.GetAppBar(), frame_.GetDesktopBar()})
+            bar->hide();
+        ItemHolder& holder = document_.Holder();
+        const ViewerHandOver handOver{&document_.FolderDb(), holder.GetPath(),
+                                      holder.GetAt(index).Key(),
+                                      ViewerOrderCode(document_.PaneMode(), listPane_->SortColumn(),
+                                                      listPane_->SortDescending())};
+        frame_.SetMenuResource(kMenuViewer);
+        viewerContainer_->setGeometry(rect());
+        viewer_.EnterViewer(handOver);
+    }
+    ApplyAccelerators();
+}
+
+int CFB3View::LeaveViewerMode(bool ask) {
+    viewerMode_ = false;
+    {
+        const LockedWindowUpdate locked(frame_);
+        if (!viewer_.LeaveViewer(ask)) {
+            viewerMode_ = true;
+            return 1;
+        }
+        frame_.SetMenuResource(kMenuBrowser);
+        frame_.GetMainToolBar()->setVisible(toolBarWasVisible_);
+        frame_.GetAppBar()->setVisible(appBarWasVisible_);
+        frame_.GetDesktopBar()->setVisible(desktopBarWasVisible_);
+        viewerContainer_->hide();
+    }
+    ApplyAccelerators();
+    const WaitCursor wait;
+    if (document_.PaneMode() == CFB3Doc::kThumbnailMode) {
+        thumbnailPane_->PositionNewItems();
+        if (thumbnailPane_->AutoSort()) {
+            thumbnailPane_->ArrangeThumbnails(13, false, false);
+        } else {
+            thumbnailPane_->RecalcScrollExtent(false, false);
+        }
+        thumbnailPane_->ScrollOriginTo(savedScroll_);
+        frame_.ShowDocumentCount(thumbnailPane_->CellCount());
+        thumbnailPane_->setFocus();
+    } else {
+        document_.MakeListForThumbView(tree_->GetCurrentPath(), false);
+        listPane_->RestoreScrollPosition(savedScroll_);
+        frame_.ShowDocumentCount(listPane_->RowCount());
+        listPane_->setFocus();
+    }
+    return 0;
+}
+
+void CFB3View::OpenSelectedDocument() {
+    const int index = document_.PaneMode() == CFB3Doc::kListMode ? listPane_->FirstSelected()
+                                                                 : thumbnailPane_->FirstSelected();
+    if (index >= 0) EnterViewerMode(index);
+}
+
+void CFB3View::ApplyAccelerators() {
+    ApplyAcceleratorTable(router_, frame_, document_.GetDefaultAccelerator(viewerMode_));
+}
+
+bool CFB3View::HasCommand(int id) const {
+    return id == kCmdListMode || id == kCmdThumbnailMode;
+}
+
+void CFB3View::OnCommand(int id) {
+    if (id == kCmdListMode) return OnListMode();
+    OnThumbnailMode();
+}
+
+void CFB3View::OnUpdateCommand(int id, CommandState& state) {
+    const int mode = id == kCmdListMode ? CFB3Doc::kListMode : CFB3Doc::kThumbnailMode;
+    state.checked = document_.PaneMode() == mode;
+}

@@ -1,0 +1,98 @@
+// CFB3View: the main view, which fills the main window. It owns the folder
+// tree on the left, the thumbnail pane and the list pane on the right (one
+// shown at a time, by the document's pane mode), the splitter between them,
+// and the viewer window that covers everything while a page is shown. It
+// makes the tree's selected folder the pane's contents, switches panes,
+// hands a document to the viewer and takes the browser back, and keeps its
+// layout in the profile. Made by the document template inside the frame.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/command_target.h"
+
+class CFB3Doc;
+class CFolderTree;
+class CMainFrame;
+class CommandRouter;
+class MinimalListPane;
+class MinimalThumbnailPane;
+class ProfileStore;
+class ViewerService;
+
+class CFB3View final : public QWidget, public CommandTarget {
+    Q_OBJECT
+
+public:
+    CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router, ViewerService& viewer,
+             ProfileStore& profile);
+    // Keeps the splitter position and the pane mode in the profile.
+    ~CFB3View() override;
+
+    // False when the viewer window could not be made.
+    bool IsCreated() const { return viewerContainer_ != nullptr; }
+    // Reads the layout from the profile and shows the pane of the mode.
+    void OnInitialUpdate();
+
+    CFolderTree& Tree() { return *tree_; }
+    MinimalThumbnailPane& ThumbnailPane() { return *thumbnailPane_; }
+    MinimalListPane& ListPane() { return *listPane_; }
+    QWidget* ViewerContainer() const { return viewerContainer_; }
+
+    int SplitterPosition() const { return splitterPosition_; }
+    // Places the children in a client area of `width` x `height`.
+    void LayoutPanes(int width, int height);
+
+    // The tree's selection changed: the pane shows the selected folder.
+    void OnTreeSelChanged();
+    void OnListMode();
+    void OnThumbnailMode();
+
+    // Hands entry `index` of the holder to the viewer.
+    void EnterViewerMode(int index);
+    // Takes the browser back; nonzero while the view stays in viewer mode
+    // (the user cancelled the prompt to save changes).
+    int LeaveViewerMode(bool ask);
+    bool InViewerMode() const { return viewerMode_; }
+    // Opens the first selected document of the active pane in the viewer.
+    void OpenSelectedDocument();
+
+    // Binds the keys of the accelerator table that applies now.
+    void ApplyAccelerators();
+
+    bool HasCommand(int id) const override;
+    void OnCommand(int id) override;
+    void OnUpdateCommand(int id, CommandState& state) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ShowPaneOfMode();
+    void MoveTrackingLine(int x);
+
+    CFB3Doc& document_;
+    CMainFrame& frame_;
+    CommandRouter& router_;
+    ViewerService& viewer_;
+    ProfileStore& profile_;
+    QPointer<QWidget> viewerContainer_;
+    CFolderTree* tree_;
+    MinimalThumbnailPane* thumbnailPane_;
+    MinimalListPane* listPane_;
+    QWidget* trackingLine_;
+    bool viewerMode_ = false;
+    bool toolBarWasVisible_ = true;
+    bool appBarWasVisible_ = true;
+    bool desktopBarWasVisible_ = true;
+    int splitterPosition_ = 0;
+    bool dragging_ = false;
+    int dragPosition_ = 0;
+    QPoint savedScroll_;
+};

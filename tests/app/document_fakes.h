@@ -1,0 +1,168 @@
+// Fakes of what the document reaches outside itself, for tests: the panes,
+// the tree's selection, the hidden imaging control and the notice (each
+// call recorded in one log, in order), and the import's thumbnail maker.
+#pragma once
+
+#include <QImage>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document_windows.h"
+#include "app/import_service.h"
+#include "app/settings_block.h"
+#include "panes/list_pane_api.h"
+#include "panes/thumbnail_pane_api.h"
+#include "platform/imaging/imaging_control.h"
+
+namespace testing_support {
+
+using PaneLog = std::vector<std::string>;
+
+class FakeThumbnailPane final : public ThumbnailPaneApi {
+public:
+    explicit FakeThumbnailPane(PaneLog& log) : log_(log) {}
+
+    void SetRedraw(bool on) override { log_.push_back(on ? "redraw on" : "redraw off"); }
+    void RepaintNow() override { log_.push_back("repaint"); }
+    void ClearCells() override {
+        cells = 0;
+        log_.push_back("clear cells");
+    }
+    int AddCell(int index, const StackInfo* stack, const ItemInfo* item, const ThumbInfo*,
+                const std::string&, bool) override {
+        std::string line = "cell " + std::to_string(index);
+        if (stack != nullptr) line += " stack " + std::to_string(stack->StackNo);
+        if (item != nullptr) line += " item " + std::to_string(item->ItemNo);
+        log_.push_back(line);
+        return cells++;
+    }
+    int CellCount() const override { return cells; }
+    void PositionNewItems() override { log_.push_back("position new"); }
+    bool AutoSort() const override { return autoSort; }
+    void ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount) override {
+        log_.push_back("arrange " + std::to_string(sortCode) + Flags(resetScroll, reportCount));
+    }
+    void RecalcScrollExtent(bool resetScroll, bool reportCount) override {
+        log_.push_back("extent" + Flags(resetScroll, reportCount));
+    }
+    QRect ClientRect() const override { return client; }
+    QPoint CellAnchor(int index) const override { return anchors.at(index); }
+    QSize CellExtent(int) const override { return extent; }
+    QPoint ScrollOrigin() const override { return origin; }
+    void ScrollOriginTo(QPoint to) override {
+        origin = to;
+        log_.push_back("scroll " + std::to_string(to.x()) + "," + std::to_string(to.y()));
+    }
+    void SelectOnly(int index) override { log_.push_back("select " + std::to_string(index)); }
+
+    int cells = 0;
+    bool autoSort = false;
+    QRect client{0, 0, 400, 300};
+    std::map<int, QPoint> anchors;
+    QSize extent{100, 120};
+    QPoint origin;
+
+private:
+    static std::string Flags(bool resetScroll, bool reportCount) {
+        return std::string(resetScroll ? " reset" : "") + (reportCount ? " report" : "");
+    }
+    PaneLog& log_;
+};
+
+class FakeListPane final : public ListPaneApi {
+public:
+    explicit FakeListPane(PaneLog& log) : log_(log) {}
+
+    void DeleteAllRows() override {
+        rows = 0;
+        log_.push_back("delete rows");
+    }
+    void AddRow(int index, const StackInfo* stack, const ItemInfo& item) override {
+        ++rows;
+        log_.push_back("row " + std::to_string(index) +
+                       (stack != nullptr ? " stack " + std::to_string(stack->StackNo) : "") +
+                       " item " + std::to_string(item.ItemNo));
+    }
+    int RowCount() const override { return rows; }
+    void SortRows(int column, bool reportCount) override {
+        log_.push_back("sort " + std::to_string(column) + (reportCount ? " report" : ""));
+    }
+    int SortColumn() const override { return -1; }
+    bool SortDescending() const override { return false; }
+    QPoint ScrollPosition() const override { return {}; }
+    void RestoreScrollPosition(QPoint) override {}
+    void SelectOnlyEntry(int index) override {
+        log_.push_back("select row " + std::to_string(index));
+    }
+
+    int rows = 0;
+
+private:
+    PaneLog& log_;
+};
+
+class FakeWindows final : public DocumentWindows {
+public:
+    ThumbnailPaneApi& ThumbnailPane() override { return thumbnails; }
+    ListPaneApi& ListPane() override { return list; }
+    void ClearTreeSelection() override { log.push_back("tree selection cleared"); }
+    imaging::ImagingControl* PrepareLeadControl(bool recreate) override {
+        log.push_back(recreate ? "prepare control anew" : "prepare control");
+        if (controlFails) return nullptr;
+        control = std::make_unique<imaging::ImagingControl>();
+        return control.get();
+    }
+    void DestroyLeadControl() override { control.reset(); }
+    std::unique_ptr<DocumentNotice> ShowNotice(const std::string& caption,
+                                               const std::string& mainText,
+                                               const std::string& subText) override {
+        log.push_back("notice " + caption + " " + mainText + " " + subText);
+        return std::make_unique<Notice>(log);
+    }
+    const SettingsBlock& Settings() const override { return settings; }
+
+    PaneLog log;
+    FakeThumbnailPane thumbnails{log};
+    FakeListPane list{log};
+    std::unique_ptr<imaging::ImagingControl> control;
+    bool controlFails = false;
+    SettingsBlock settings;
+
+private:
+    class Notice final : public DocumentNotice {
+    public:
+        explicit Notice(PaneLog& log) : log_(log) {}
+        ~Notice() override { log_.push_back("notice closed"); }
+        void SetText(int line, const std::string& text) override {
+            log_.push_back("notice " + std::to_string(line) + " " + text);
+        }
+
+    private:
+        PaneLog& log_;
+    };
+};
+
+// Makes thumbnails of a fixed size: the control ends up holding a picture of
+// that size, as the real thumbnail maker leaves it.
+class FakeImport final : public ImportService {
+public:
+    void CreateThumbnail(CFolderDB&, imaging::ImagingControl& control,
+                         const ItemInfo& item) override {
+        made.push_back({item.ItemNo, control.GetBitmapXRes()});
+        control.Resize(static_cast<float>(thumbnail.width()),
+                       static_cast<float>(thumbnail.height()), 0);
+    }
+    int GetBmpDpi(const std::string&) override { return bmpDpi; }
+
+    struct Made {
+        int itemNo;
+        int xRes;  // of the page in the control when the thumbnail was made
+    };
+    std::vector<Made> made;
+    QSize thumbnail{90, 120};
+    int bmpDpi = 0;
+};
+
+}  // namespace testing_support
