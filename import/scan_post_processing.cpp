@@ -6,25 +6,13 @@
 #include "platform/imaging/bitmap_dc.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/kvtimgio/kvtimgio.h"
+#include "platform/kvtimgio/pict_record.h"
 
 namespace {
 
 constexpr imaging::ColorRef kWhite = 0xFFFFFF;
 constexpr short kGrowToFit = 1;
 constexpr int kMaxSkewDegrees = 4;
-
-// A picture record of the image library, released with its owner.
-class PictureRecord {
-public:
-    PictureRecord() { InitCPictInfo(&record_); }
-    ~PictureRecord() { ClearCPictInfo(&record_); }
-    PictureRecord(const PictureRecord&) = delete;
-    PictureRecord& operator=(const PictureRecord&) = delete;
-    CPictInfo* get() { return &record_; }
-
-private:
-    CPictInfo record_;
-};
 
 struct LibraryDibDeleter {
     void operator()(std::uint8_t* dib) const { MIClearDIBHeader(dib); }
@@ -57,13 +45,13 @@ void ApplyScanPostProcessing(imaging::ImagingControl& control, const SettingsBlo
 }
 
 int AutoDeskew(imaging::ImagingControl& control) {
-    PictureRecord source;
+    PictRecord source;
     {
         const imaging::PackedDib dib = control.GetDIB();
         if (dib.empty() || !ConvertDIBToCPict(source.get(), dib.bytes().data(), dib.size()))
             return KVT_SKEW_FAILED;
     }
-    PictureRecord straight;
+    PictRecord straight;
     std::int32_t found[2] = {0, 0};
     const int result = MIAutoSkewWhole(source.get(), straight.get(), 0, kMaxSkewDegrees, found, 0);
     if (result != 1) return result;
