@@ -1,6 +1,7 @@
 #include "import/file_classifier.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -76,7 +77,12 @@ bool Refuse(bool showMessages, std::string text) {
 bool ClassifyFile(imaging::ImagingControl& control, ImportClass& word, const std::string& path,
                   bool showMessages) {
     word = 0;
-    const std::optional<std::string> head = platform::ReadFileBytes(path, kCompoundHeaderSize);
+    // Only a regular file is read: opening a named pipe would wait for a
+    // writer, and a device would give whatever it gives.
+    std::error_code error;
+    const std::optional<std::string> head = std::filesystem::is_regular_file(path, error)
+                                                ? platform::ReadFileBytes(path, kCompoundHeaderSize)
+                                                : std::nullopt;
     if (!head)
         return Refuse(showMessages,
                       "ファイルを開けませんでした。\nこのファイルは現在使用中です。\n" + path);

@@ -1,6 +1,7 @@
 #include "import/file_classifier.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -152,31 +153,42 @@ TEST(FileClassifierTest, TheLevelsAClassWordGives) {
 }
 
 TEST(FileClassifierTest, FilesThatCannotBeReadOrAreDamagedAreRefused) {
+    enum class Made { Nothing, Folder, Pipe, File };
     struct Case {
         const char* name;
         std::string fileName;
-        std::string content;  // empty: made as a folder, or not at all
-        bool folder;
+        Made made;
+        std::string content;
         std::string message;
     };
+    const std::string unreadable = "ファイルを開けませんでした。\nこのファイルは現在使用中です。\n";
+    const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     const Case cases[] = {
-        {"missing", "gone.tif", "", false,
-         "ファイルを開けませんでした。\nこのファイルは現在使用中です。\n"},
-        {"a folder", "folder.tif", "", true,
-         "ファイルを開けませんでした。\nこのファイルは現在使用中です。\n"},
-        {"a compound signature without its header", "cut.doc",
-         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "short", false,
+        {"missing", "gone.tif", Made::Nothing, "", unreadable},
+        {"a folder", "folder.tif", Made::Folder, "", unreadable},
+        {"a named pipe", "pipe.tif", Made::Pipe, "", unreadable},
+        {"a compound signature without its header", "cut.doc", Made::File, signature + "short",
          "ファイルが不正です。\n"},
-        {"a compound header of a wrong byte order", "order.doc",
-         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), false,
-         "ファイルが不正です。\n"},
+        {"a compound header of a wrong byte order", "order.doc", Made::File,
+         signature + std::string(504, '\0'), "ファイルが不正です。\n"},
     };
     for (const Case& c : cases) {
         for (const bool show : {true, false}) {
             TempDir dir;
             const std::string path = dir / c.fileName;
-            if (c.folder) WriteFile(path + "/inner", "x");
-            if (!c.content.empty()) WriteFile(path, c.content);
+            switch (c.made) {
+                case Made::Nothing:
+                    break;
+                case Made::Folder:
+                    WriteFile(path + "/inner", "x");
+                    break;
+                case Made::Pipe:
+                    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                    break;
+                case Made::File:
+                    WriteFile(path, c.content);
+                    break;
+            }
             imaging::ImagingControl control;
             testing_support::RecordingPrompterScope scope;
             ImportClass word = 7;
