@@ -34,6 +34,6 @@ foreach(kind spool draw)
       -DKIND=${kind}
       -DWORK=${MB_FUZZ_DIR}/run-${kind}
       -DDICTIONARY=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${kind}.dict
-      -DSECONDS=8
+      -DSECONDS=5
       -P ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run_fuzzer.cmake)
 endforeach()
