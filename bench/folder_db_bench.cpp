@@ -2,17 +2,14 @@
 // and closing a folder, and compacting a folder of 500 documents with their
 // thumbnails, with and without renumbering.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 
-#include "platform/atomic_file.h"
-#include "platform/paths.h"
+#include "bench/scratch_folder.h"
 #include "store/folder_db.h"
 #include "store/folder_db_key.h"
-#include "store/known_folders.h"
 #include "store/sql_connection.h"
 #include "store/sql_transaction.h"
 
@@ -20,31 +17,6 @@ namespace {
 
 constexpr int kDocuments = 500;
 constexpr std::size_t kThumbnailBytes = 10 * 1024;
-
-// A private folder that goes with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mbbench.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string DatabaseOf(const std::string& folder) {
-    return platform::JoinPath(folder, "info.mdb");
-}
-
-void CopyTemplate(const std::string& folder) {
-    SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
-    const auto bytes =
-        platform::ReadFileBytes(platform::JoinPath(MB_BENCH_PROGRAM_FOLDER, "db/info.mdb"));
-    platform::WriteFileAtomically(DatabaseOf(folder), bytes.value_or(""));
-}
 
 // A folder database with `kDocuments` single items, each with a thumbnail of
 // incompressible bytes; with gaps, the items are numbered 2, 4, 6, ...

@@ -4,18 +4,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <new>
 #include <span>
 
 #include "platform/paths.h"
 #include "store/database_use.h"
 #include "store/folder_database_file.h"
+#include "store/folder_db_internal.h"
 #include "store/folder_db_key.h"
 #include "store/folder_files.h"
 #include "store/folder_recordsets.h"
 #include "store/folder_schema.h"
-#include "store/result_codes.h"
-#include "store/sql_transaction.h"
 
 namespace {
 
@@ -82,15 +80,6 @@ bool Renumber(SqlConnection& connection, SqlRows& rows,
 }
 
 }  // namespace
-
-template <typename Body>
-std::int32_t CFolderDB::Guarded(std::string_view memoryMessage, Body&& body) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return Fail(fdb::kOutOfMemory, std::string(memoryMessage));
-    }
-}
 
 CFolderDB::~CFolderDB() {
     if (IsOpen()) CloseFolder();
@@ -239,8 +228,19 @@ std::int32_t CFolderDB::CloseFolder() {
 }
 
 void CFolderDB::CloseQuietly() {
+    PostEnumerations();
     connection_.Close();
     folderPath_.clear();
+}
+
+// Snapshots hold no engine resources, so closing an enumeration cannot fail.
+void CFolderDB::PostEnumerations() {
+    itemList_.reset();
+    stackList_.reset();
+    sortList_.reset();
+    annBoxList_.reset();
+    stackExList_.reset();
+    itemExList_.reset();
 }
 
 std::int32_t CFolderDB::CompactFolder(std::string_view folder) {
@@ -344,3 +344,50 @@ std::int32_t CFolderDB::PassUp(std::int32_t code, std::string_view caller) {
     lastError_.Message += caller;
     return code;
 }
+
+std::int32_t CFolderDB::FailStatement(std::string_view message) {
+    return FailEngine(connection_.LastError(), std::string(message));
+}
+
+std::int32_t CFolderDB::CheckWritable(std::string_view operation, std::string_view separator) {
+    if (!IsOpen()) {
+        return Fail(fdb::kNotOpen, "DBがオープンされていません。" + std::string(separator) +
+                                       std::string(operation));
+    }
+    if (!CanUpdate()) {
+        return Fail(fdb::kReadOnly,
+                    "リードオンリーです。" + std::string(separator) + std::string(operation));
+    }
+    return fdb::kOk;
+}
+
+std::int32_t CFolderDB::CheckEditable(std::string_view operation, std::string_view separator) {
+    const std::int32_t writable = CheckWritable(operation, separator);
+    if (writable != fdb::kOk) return writable;
+    if (IsEnumerating()) {
+        return Fail(fdb::kWrongState,
+                    "GetFirst..(),GetNext..()のループ中です。: " + std::string(operation));
+    }
+    return fdb::kOk;
+}
+
+namespace folder_db {
+
+std::string Placeholders(std::size_t count) {
+    std::string placeholders;
+    for (std::size_t i = 0; i < count; ++i)
+        placeholders += i == 0 ? "?" : ", ?";
+    return placeholders;
+}
+
+std::string MissingItemMessage(std::int32_t itemNo, std::string_view operation) {
+    return "指定されたItemNo(" + std::to_string(itemNo) +
+           ")が存在しません。: " + std::string(operation);
+}
+
+std::string MissingStackMessage(std::int32_t stackNo, std::string_view operation) {
+    return "指定されたStackNo(" + std::to_string(stackNo) +
+           ")が存在しません。: " + std::string(operation);
+}
+
+}  // namespace folder_db

@@ -11,7 +11,8 @@ namespace {
 // is unique byte for byte, which is how stacks are looked up. Yes/no columns
 // hold 0 or 1 (read as "not 0"); dates are OLE automation values. There are
 // no enforced references between tables: renumbering changes a parent's
-// number before its dependants'.
+// number before its dependants'. ThumbMST_Size lets the panes read the sizes
+// of all thumbnails from a few pages instead of every thumbnail's row.
 constexpr std::string_view kSchema = R"sql(
 CREATE TABLE SysEnv(
   DatabaseVersion    INTEGER NOT NULL,
@@ -63,6 +64,7 @@ CREATE TABLE ThumbMST(
   ThumbSizeX    INTEGER NOT NULL DEFAULT 0,
   ThumbSizeY    INTEGER NOT NULL DEFAULT 0,
   ThumbData     BLOB);
+CREATE INDEX ThumbMST_Size ON ThumbMST(ItemNo, ThumbDateTime, ThumbSizeX, ThumbSizeY);
 
 CREATE TABLE AnnBoxMST(
   ID            INTEGER PRIMARY KEY,

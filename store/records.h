@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ole_date.h"
@@ -102,3 +103,41 @@ struct UnstackResult {
     std::int32_t Dissolved = 0;  // 1 when the stack was left too small and dissolved
     std::int32_t StackNo = 0;    // the dissolved stack; set only when Dissolved is 1
 };
+
+// Field masks of the row updates: the columns to write. Item bits and stack
+// bits are disjoint, so one mask can serve a stack and its pages.
+namespace fieldmask {
+inline constexpr std::int32_t kItemTitle = 0x1;  // the name (title and extension) and ItemExt
+inline constexpr std::int32_t kImageLevel = 0x4;
+inline constexpr std::int32_t kOLELevel = 0x8;
+inline constexpr std::int32_t kFullTextLevel = 0x10;
+inline constexpr std::int32_t kTextExt = 0x20;
+inline constexpr std::int32_t kItemPosition = 0x40;
+inline constexpr std::int32_t kItemOfficialDate = 0x80;
+inline constexpr std::int32_t kItemLastModifiedDate = 0x100;
+inline constexpr std::int32_t kItemLastAccessedDate = 0x200;
+inline constexpr std::int32_t kStackTitle = 0x400;
+inline constexpr std::int32_t kCurPageNo = 0x800;
+inline constexpr std::int32_t kStackPosition = 0x1000;
+inline constexpr std::int32_t kStackOfficialDate = 0x2000;
+inline constexpr std::int32_t kStackLastModifiedDate = 0x4000;
+inline constexpr std::int32_t kStackLastAccessedDate = 0x8000;
+}  // namespace fieldmask
+
+// Sort masks: the key is the first of these bits that is set, in this order;
+// kDescending reverses it.
+namespace sortmask {
+inline constexpr std::int32_t kTitle = 0x100;
+inline constexpr std::int32_t kOfficialDate = 0x200;
+inline constexpr std::int32_t kLastModifiedDate = 0x400;
+inline constexpr std::int32_t kLastAccessedDate = 0x800;
+inline constexpr std::int32_t kDescending = 0x1;
+}  // namespace sortmask
+
+// The kinds of an item's words, as `CFolderDB::GetAttribute` and
+// `SetAttribute` name them.
+namespace attribute {
+inline constexpr std::string_view kCreator = "Creator";
+inline constexpr std::string_view kKeyword = "Keyword";
+inline constexpr std::string_view kComment = "Comment";
+}  // namespace attribute

@@ -70,6 +70,87 @@ std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
     return texts;
 }
 
+std::vector<std::string> DumpDocumentTables(const std::string& file) {
+    std::vector<std::string> dump;
+    for (const char* query : {
+             "SELECT * FROM ItemMST ORDER BY ItemNo",
+             "SELECT * FROM StackMST ORDER BY StackNo",
+             "SELECT ItemNo, ThumbDateTime, ThumbSizeX, ThumbSizeY, hex(ThumbData) FROM ThumbMST "
+             "ORDER BY ItemNo",
+             "SELECT * FROM AnnBoxMST ORDER BY ID",
+             "SELECT * FROM CreatorMST ORDER BY ItemNo",
+             "SELECT * FROM KeywordMST ORDER BY ItemNo",
+             "SELECT * FROM CommentMST ORDER BY ItemNo",
+             "SELECT * FROM SortTRN ORDER BY rowid",
+         }) {
+        dump.push_back(query);
+        for (const std::string& row : Rows(file, query))
+            dump.push_back(row);
+    }
+    return dump;
+}
+
+std::vector<std::string> StackStatements(int stackNo, const std::string& title, int curPageNo,
+                                         const std::vector<int>& itemNos) {
+    std::vector<std::string> statements{
+        "INSERT INTO StackMST(StackNo, StackTitle, CurPageNo) VALUES(" + std::to_string(stackNo) +
+        ", '" + title + "', " + std::to_string(curPageNo) + ")"};
+    for (std::size_t page = 0; page < itemNos.size(); ++page) {
+        const std::string itemNo = std::to_string(itemNos[page]);
+        statements.push_back(
+            "INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt, StackNo, PageNo) VALUES(" + itemNo +
+            ", '" + title + "-" + itemNo + ".jpg', 'jpg', " + std::to_string(stackNo) + ", " +
+            std::to_string(page + 1) + ")");
+    }
+    return statements;
+}
+
+std::string SingleItemStatement(int itemNo, const std::string& title) {
+    return "INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt) VALUES(" + std::to_string(itemNo) +
+           ", '" + title + ".jpg', 'jpg')";
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> joined;
+    for (const auto& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+void FolderDbTest::SetUp() {
+    UseBuildProgramFolder();
+    CopyTemplateInto(folder);
+    ASSERT_EQ(db.OpenFolder(folder, 0), 0) << db.GetLastError().Message;
+}
+
+void FolderDbTest::Seed(const std::vector<std::string>& statements) {
+    if (db.IsOpen()) db.CloseFolder();
+    Execute(file, statements);
+    ASSERT_EQ(db.OpenFolder(folder, 0), 0) << db.GetLastError().Message;
+}
+
+void FolderDbTest::Reopen(bool readOnly) {
+    if (db.IsOpen()) db.CloseFolder();
+    ASSERT_EQ(db.OpenFolder(folder, readOnly ? 1 : 0), 0) << db.GetLastError().Message;
+}
+
+std::vector<std::string> FolderDbTest::Dump() {
+    return WhileClosed([&] { return DumpDocumentTables(file); });
+}
+
+std::vector<std::string> FolderDbTest::Query(const std::string& sql) {
+    return WhileClosed([&] { return Rows(file, sql); });
+}
+
+std::vector<std::string> FolderDbTest::WhileClosed(
+    const std::function<std::vector<std::string>()>& read) {
+    const bool readOnly = db.IsOpen() && !db.CanUpdate();
+    if (db.IsOpen()) db.CloseFolder();
+    std::vector<std::string> rows = read();
+    Reopen(readOnly);
+    return rows;
+}
+
 HeldByAnotherProcess::HeldByAnotherProcess(const std::string& file, const DatabaseKey& key) {
     int ready[2];
     int release[2];

@@ -38,6 +38,28 @@ TEST(TitleRuleTest, LengthAndCharacters) {
         EXPECT_EQ(IsValidTitle(c.title), c.valid) << c.name;
 }
 
+TEST(TitleRuleTest, Extensions) {
+    struct Case {
+        const char* name;
+        std::string extension;
+        EmptyExtension empty;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"8 bytes", "abcdefgh", EmptyExtension::Refused, true},
+        {"9 bytes", "abcdefghi", EmptyExtension::Refused, false},
+        {"two kanji and two ASCII = 8 bytes", "書類ab", EmptyExtension::Refused, true},
+        {"three kanji = 9 bytes", "書類書", EmptyExtension::Refused, false},
+        {"empty where one is needed", "", EmptyExtension::Refused, false},
+        {"empty where it may be absent", "", EmptyExtension::Allowed, true},
+        {"an apostrophe", "t'x", EmptyExtension::Allowed, false},
+        {"a forbidden character", "p|f", EmptyExtension::Refused, false},
+        {"invalid UTF-8", "a\xFF", EmptyExtension::Refused, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidExtension(c.extension, c.empty), c.valid) << c.name;
+}
+
 TEST(TitleRuleTest, EachForbiddenCharacterGivesTheFormattedMessage) {
     const std::string forbidden =
         std::string(kTitleForbiddenFirst) + std::string(kTitleForbiddenSecond);
