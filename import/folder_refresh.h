@@ -11,18 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/refresh_progress.h"
 #include "store/records.h"
 
 class CFB3Doc;
-
-// The refresh dialog as the walk sees it.
-class RefreshProgress {
-public:
-    virtual ~RefreshProgress() = default;
-    // Lets waiting events run; true once the user has asked to cancel.
-    virtual bool CheckCancel() = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
-};
 
 // What the refresh needs of the file import.
 class RefreshImports {
