@@ -21,7 +21,7 @@
 #include "app/profile_store.h"
 #include "bench/document_folder.h"
 #include "bench/private_home.h"
-#include "panes/minimal_thumbnail_pane.h"
+#include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 
 namespace {
