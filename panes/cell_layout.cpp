@@ -31,6 +31,10 @@ void AddBands(std::vector<QRect>& strips, const QRect& frame) {
 
 }  // namespace
 
+int CaptionLineStep(int lineHeight) {
+    return std::max(kCaptionLineStep, lineHeight);
+}
+
 QSize PictureWindowSize(bool document, QSize thumbSize) {
     const int frame = kSingleFrame + (document ? kBackPage : 0);
     return thumbSize + QSize(frame, frame);
@@ -40,28 +44,28 @@ QRect TopCentered(QPoint topCenter, QSize size) {
     return QRect(QPoint(topCenter.x() - size.width() / 2, topCenter.y()), size);
 }
 
-CellParts LayoutCellParts(QPoint topCenter, bool document, QSize documentTitle, QSize pageTitle,
-                          QSize pictureWindow) {
+CellParts LayoutCellParts(QPoint topCenter, bool document, int lineStep, QSize documentTitle,
+                          QSize pageTitle, QSize pictureWindow) {
     const int x = topCenter.x();
     const int y = topCenter.y();
+    const int pictureTop = y + 2 * lineStep;
     const int pictureLeft = document ? x - (pictureWindow.width() - kBackPage) / 2
                                      : x - pictureWindow.width() / 2;
     return {
         .documentTitle = TopCentered(topCenter, documentTitle),
-        .pageTitle = TopCentered(QPoint(x, y + kLineStep), pageTitle),
-        .picture = QRect(QPoint(pictureLeft, y + kPictureTop), pictureWindow),
-        .pageBar = TopCentered(QPoint(x, y + kPictureTop + pictureWindow.height()), kPageBarSize),
+        .pageTitle = TopCentered(QPoint(x, y + lineStep), pageTitle),
+        .picture = QRect(QPoint(pictureLeft, pictureTop), pictureWindow),
+        .pageBar = TopCentered(QPoint(x, pictureTop + pictureWindow.height()), kPageBarSize),
     };
 }
 
-QSize CellExtent(bool document, int documentTitleWidth, int pageTitleWidth, QSize pictureWindow) {
-    if (!document) {
-        return QSize(std::max(pageTitleWidth, pictureWindow.width()),
-                     kPictureTop + pictureWindow.height());
-    }
+QSize CellExtent(bool document, int lineStep, int documentTitleWidth, int pageTitleWidth,
+                 QSize pictureWindow) {
+    const int pictureBottom = 2 * lineStep + pictureWindow.height();
+    if (!document) return QSize(std::max(pageTitleWidth, pictureWindow.width()), pictureBottom);
     const int width = std::max({documentTitleWidth, pageTitleWidth,
                                 pictureWindow.width() + kBackPage, kPageBarSize.width()});
-    return QSize(width, kPictureTop + pictureWindow.height() + kPageBarSize.height());
+    return QSize(width, pictureBottom + kPageBarSize.height());
 }
 
 QRect CaptionLineRect(int centreX, int top, int textWidth, int textHeight) {

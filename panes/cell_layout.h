@@ -19,9 +19,8 @@
 namespace cell_layout {
 
 // The page-title line stands this far below the anchor, the picture twice
-// as far.
-inline constexpr int kLineStep = 22;
-inline constexpr int kPictureTop = 2 * kLineStep;
+// as far, unless the caption lines are taller.
+inline constexpr int kCaptionLineStep = 22;
 inline constexpr QSize kPageBarSize{101, 20};
 // Caption text wider than this is cut.
 inline constexpr int kCaptionMaxWidth = 210;
@@ -29,6 +28,11 @@ inline constexpr int kCaptionMaxWidth = 210;
 inline constexpr int kBackPage = 4;
 // The smallest side of a picture area.
 inline constexpr int kMinThumbSide = 77;
+
+// How far apart the caption lines stand for lines `lineHeight` high: 22
+// pixels, or the line's height when it is taller, so that no line hides the
+// one above it (or its underline under the picture).
+int CaptionLineStep(int lineHeight);
 
 // The picture window of a thumbnail of `thumbSize`: 3 pixels of frame, and a
 // document's 4-pixel back page besides.
@@ -46,17 +50,19 @@ struct CellParts {
 QRect TopCentered(QPoint topCenter, QSize size);
 
 // Where a cell's parts stand for the anchor `topCenter`: the two caption
-// lines centred on it, 22 pixels apart; the picture 44 pixels below it,
-// centred (a document's front page centred, its back page sticking out to
-// the right); a document's page bar centred under the picture.
-CellParts LayoutCellParts(QPoint topCenter, bool document, QSize documentTitle, QSize pageTitle,
-                          QSize pictureWindow);
+// lines centred on it, `lineStep` pixels apart; the picture as far below the
+// second line, centred (a document's front page centred, its back page
+// sticking out to the right); a document's page bar centred under the
+// picture.
+CellParts LayoutCellParts(QPoint topCenter, bool document, int lineStep, QSize documentTitle,
+                          QSize pageTitle, QSize pictureWindow);
 
 // The width and height a cell takes from its anchor: the widest of its
 // lines, its picture (a document's with 4 pixels more, so that its anchor is
 // the middle) and its page bar; down to the bottom of the page bar or of a
 // single item's picture.
-QSize CellExtent(bool document, int documentTitleWidth, int pageTitleWidth, QSize pictureWindow);
+QSize CellExtent(bool document, int lineStep, int documentTitleWidth, int pageTitleWidth,
+                 QSize pictureWindow);
 
 // A caption line for text measured `textWidth` x `textHeight`, kept centred
 // on `centreX`: the text's width cut to 210 pixels, 2 pixels of room each

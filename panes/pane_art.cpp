@@ -82,8 +82,8 @@ void PaintBarButton(QPainter& painter, const QRect& box, bool pressed, int arrow
     }
     if (arrow == 0) return;
     const QPoint centre = box.center() + (pressed ? QPoint(1, 1) : QPoint(0, 0));
-    const QPolygon triangle({centre + QPoint(-2 * arrow, 0), centre + QPoint(2 * arrow, -4),
-                             centre + QPoint(2 * arrow, 4)});
+    const QPolygon triangle({centre + QPoint(2 * arrow, 0), centre + QPoint(-2 * arrow, -4),
+                             centre + QPoint(-2 * arrow, 4)});
     painter.setPen(QColor(kInk));
     painter.setBrush(QColor(kInk));
     painter.drawPolygon(triangle);

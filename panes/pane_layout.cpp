@@ -136,9 +136,9 @@ std::optional<int> ScrollPositionFor(ScrollCode code, int position, int last, in
                                      int amount) {
     switch (code) {
         case ScrollCode::LineBack:
-            return Clamped(position - kLineStep, last);
+            return Clamped(position - kScrollStep, last);
         case ScrollCode::LineForward:
-            return Clamped(position + kLineStep, last);
+            return Clamped(position + kScrollStep, last);
         case ScrollCode::PageBack:
             return Clamped(position - page, last);
         case ScrollCode::PageForward:

@@ -25,7 +25,7 @@ inline constexpr int kGap = 10;
 inline constexpr int kTallestContent = 32000;
 inline constexpr int kWidenedHeight = 30000;
 // One step of a scroll bar's arrows.
-inline constexpr int kLineStep = 30;
+inline constexpr int kScrollStep = 30;
 // Cells whose tops differ by less than this stand in one row.
 inline constexpr int kRowTolerance = 16;
 

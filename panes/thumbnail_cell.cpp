@@ -164,8 +164,9 @@ bool CThumbnailCell::SetSelected(bool selected) {
 }
 
 void CThumbnailCell::MoveTo(QPoint anchor, QPoint origin) {
-    const cell_layout::CellParts parts = cell_layout::LayoutCellParts(
-        anchor - origin, IsDocument(), documentTitle_->size(), pageTitle_->size(), size());
+    const cell_layout::CellParts parts =
+        cell_layout::LayoutCellParts(anchor - origin, IsDocument(), pane_.LineStep(),
+                                     documentTitle_->size(), pageTitle_->size(), size());
     documentTitle_->move(parts.documentTitle.topLeft());
     pageTitle_->move(parts.pageTitle.topLeft());
     move(parts.picture.topLeft());
@@ -177,8 +178,8 @@ QPoint CThumbnailCell::GetTopCenter() const {
 }
 
 QSize CThumbnailCell::GetExtent() const {
-    return cell_layout::CellExtent(IsDocument(), documentTitle_->width(), pageTitle_->width(),
-                                   size());
+    return cell_layout::CellExtent(IsDocument(), pane_.LineStep(), documentTitle_->width(),
+                                   pageTitle_->width(), size());
 }
 
 QRect CThumbnailCell::GetPictureRect() const {

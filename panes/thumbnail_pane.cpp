@@ -9,6 +9,7 @@
 #include "app/profile_store.h"
 #include "app/settings_block.h"
 #include "app/wait_cursor.h"
+#include "panes/cell_layout.h"
 #include "panes/pane_layout.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
@@ -118,7 +119,7 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore
         QScrollBar* bar =
             orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
         bar->setRange(0, 0);
-        bar->setSingleStep(pane_layout::kLineStep);
+        bar->setSingleStep(pane_layout::kScrollStep);
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, orientation](int action) { ScrollBar(orientation, action); });
     }
@@ -432,6 +433,9 @@ void CThumbnailPane::SetCaptionFontSize(int tenthsOfPoint) {
     underlinedFont_.setUnderline(true);
     boldFont_ = normalFont_;
     boldFont_.setWeight(QFont::Bold);
+    const int textHeight =
+        std::max(QFontMetrics(normalFont_).height(), QFontMetrics(boldFont_).height());
+    lineStep_ = cell_layout::CaptionLineStep(textHeight + 2);
 }
 
 QColor CThumbnailPane::BackColor() const {

@@ -70,6 +70,8 @@ public:
     const QFont& NormalFont() const { return normalFont_; }
     const QFont& BoldFont() const { return boldFont_; }
     const QFont& UnderlinedFont() const { return underlinedFont_; }
+    // How far apart the caption lines of the cells stand for these fonts.
+    int LineStep() const { return lineStep_; }
     // The background of the pane and of the caption lines, and the fill of
     // the picture areas (the settings).
     QColor BackColor() const;
@@ -130,6 +132,7 @@ private:
     QFont normalFont_;
     QFont boldFont_;
     QFont underlinedFont_;
+    int lineStep_ = 0;
     bool reportPending_ = false;
     bool selectPending_ = false;
     bool selectRefused_ = false;
