@@ -6,62 +6,15 @@
 #include <leptonica/allheaders.h>
 
 #include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <map>
 
+#include "bench/a4_pages.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/imaging/leptonica_pix.h"
 
 namespace {
 
-// The fixture pages, written once per run into a temporary folder.
-class Fixtures {
-public:
-    static Fixtures& Get() {
-        static Fixtures fixtures;
-        return fixtures;
-    }
-    std::string Path(const std::string& kind, int dpi) {
-        return dir_.filePath(QString::fromStdString(kind + std::to_string(dpi))).toStdString();
-    }
-
-private:
-    Fixtures() {
-        for (int dpi : {300, 600}) {
-            const int w = 827 * dpi / 100;
-            const int h = 1169 * dpi / 100;
-            QImage page(w, h, QImage::Format_RGB32);
-            page.fill(Qt::white);
-            QPainter painter(&page);
-            for (int y = h / 12; y < h * 11 / 12; y += dpi / 6)
-                for (int x = w / 10; x < w * 9 / 10; x += dpi / 3)
-                    painter.fillRect(x, y, dpi / 4 - (x + y) % (dpi / 12), dpi / 12,
-                                     QColor((x / 7) % 256, (y / 11) % 256, 90));
-            painter.fillRect(w / 10, h / 20, w / 3, h / 30, QColor(30, 120, 200));
-            painter.end();
-            imaging::ImagingControl control;
-            control.SetBitmap(std::make_shared<imaging::Image>(imaging::Image{page, 24, dpi, dpi}));
-            control.Save(Path("jpeg", dpi), 10, 24, 60, 0);
-            control.Grayscale(8);
-            control.Save(Path("grey", dpi), 17, 8, 0, 0);
-            // The 1-bit page: black text-like strokes on white.
-            QImage text(w, h, QImage::Format_RGB32);
-            text.fill(Qt::white);
-            QPainter pen(&text);
-            for (int y = h / 12; y < h * 11 / 12; y += dpi / 6)
-                for (int x = w / 10; x < w * 9 / 10; x += dpi / 12)
-                    pen.fillRect(x, y, dpi / 20 + (x + y) % (dpi / 25), dpi / 10, Qt::black);
-            pen.end();
-            control.SetBitmap(std::make_shared<imaging::Image>(imaging::Image{text, 24, dpi, dpi}));
-            control.Save(Path("g4", dpi), 29, 1, 0, 0);
-        }
-    }
-    QTemporaryDir dir_;
-};
-
 void LoadPage(benchmark::State& state, const std::string& kind) {
-    const std::string path = Fixtures::Get().Path(kind, static_cast<int>(state.range(0)));
+    const std::string path = A4Pages::Get().Path(kind, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         imaging::ImagingControl control;
         if (control.Load(path, 0, 1, 1) != 0) state.SkipWithError("load failed");
@@ -71,7 +24,7 @@ void LoadPage(benchmark::State& state, const std::string& kind) {
 
 // Load, then render the whole page fitted into a 150-dpi screen page.
 void LoadAndRenderPage(benchmark::State& state, const std::string& kind) {
-    const std::string path = Fixtures::Get().Path(kind, static_cast<int>(state.range(0)));
+    const std::string path = A4Pages::Get().Path(kind, static_cast<int>(state.range(0)));
     QImage screen(1240, 1754, QImage::Format_RGB32);
     for (auto _ : state) {
         imaging::ImagingControl control;
@@ -83,7 +36,7 @@ void LoadAndRenderPage(benchmark::State& state, const std::string& kind) {
 
 void RenderLoadedPage(benchmark::State& state, const std::string& kind) {
     imaging::ImagingControl control;
-    control.Load(Fixtures::Get().Path(kind, static_cast<int>(state.range(0))), 0, 1, 1);
+    control.Load(A4Pages::Get().Path(kind, static_cast<int>(state.range(0))), 0, 1, 1);
     QImage screen(1240, 1754, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&screen);
@@ -92,7 +45,7 @@ void RenderLoadedPage(benchmark::State& state, const std::string& kind) {
 }
 
 void LeptonicaRead(benchmark::State& state, const std::string& kind) {
-    const std::string path = Fixtures::Get().Path(kind, static_cast<int>(state.range(0)));
+    const std::string path = A4Pages::Get().Path(kind, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         imaging::PixPtr pix(pixRead(path.c_str()));
         if (!pix) state.SkipWithError("pixRead failed");
@@ -101,7 +54,7 @@ void LeptonicaRead(benchmark::State& state, const std::string& kind) {
 
 // Decode and encode Group 4 as tiffcp does it: load the page, save it.
 void LoadAndSaveGroup4(benchmark::State& state) {
-    const std::string path = Fixtures::Get().Path("g4", static_cast<int>(state.range(0)));
+    const std::string path = A4Pages::Get().Path("g4", static_cast<int>(state.range(0)));
     const std::string out = path + ".out.tif";
     for (auto _ : state) {
         imaging::ImagingControl control;
@@ -111,7 +64,7 @@ void LoadAndSaveGroup4(benchmark::State& state) {
 }
 
 void SaveGroup4(benchmark::State& state) {
-    const std::string path = Fixtures::Get().Path("g4", static_cast<int>(state.range(0)));
+    const std::string path = A4Pages::Get().Path("g4", static_cast<int>(state.range(0)));
     imaging::ImagingControl control;
     control.Load(path, 0, 1, 1);
     for (auto _ : state) {
@@ -120,26 +73,21 @@ void SaveGroup4(benchmark::State& state) {
     }
 }
 
-void RunProgram(benchmark::State& state, const QString& program, const QStringList& arguments) {
-    for (auto _ : state)
-        if (QProcess::execute(program, arguments) != 0) state.SkipWithError("the program failed");
-}
-
 void Tiffcp(benchmark::State& state) {
     const QString path =
-        QString::fromStdString(Fixtures::Get().Path("g4", static_cast<int>(state.range(0))));
+        QString::fromStdString(A4Pages::Get().Path("g4", static_cast<int>(state.range(0))));
     RunProgram(state, "tiffcp", {"-c", "g4", path, path + ".tiffcp.tif"});
 }
 
 void VipsThumbnail(benchmark::State& state, const std::string& kind) {
     const QString path =
-        QString::fromStdString(Fixtures::Get().Path(kind, static_cast<int>(state.range(0))));
+        QString::fromStdString(A4Pages::Get().Path(kind, static_cast<int>(state.range(0))));
     RunProgram(state, "vipsthumbnail", {path, "--size", "1240x1754", "-o", path + ".thumb.v"});
 }
 
 void VipsResize(benchmark::State& state, const std::string& kind) {
     const QString path =
-        QString::fromStdString(Fixtures::Get().Path(kind, static_cast<int>(state.range(0))));
+        QString::fromStdString(A4Pages::Get().Path(kind, static_cast<int>(state.range(0))));
     const double scale = 1240.0 / (827 * state.range(0) / 100);
     RunProgram(
         state, "vips",

@@ -24,11 +24,6 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -45,29 +40,77 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, int* errorNumber) {
-    const auto fail = [errorNumber](int error) {
-        if (errorNumber) *errorNumber = error;
-        return false;
-    };
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     mode_t mode = 0644;
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) return fail(EISDIR);
+        if (!S_ISREG(existing.st_mode)) {
+            Fail(EISDIR);
+            return;
+        }
         mode = existing.st_mode & 07777;
     }
-    std::string temporary =
-        std::string(FolderOf(path)) + std::string(kReservedNamePrefix) + "save.XXXXXX";
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) return fail(errno);
-    const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) &&
-                         ::fsync(fd.get()) == 0 && fd.Close();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return fail(error);
+    temporary_ = std::string(FolderOf(path)) + std::string(kReservedNamePrefix) + "save.XXXXXX";
+    fd_ = ::mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        temporary_.clear();
+        Fail(errno);
+        return;
+    }
+    if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+bool AtomicFileWriter::Fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    return false;
+}
+
+bool AtomicFileWriter::Flush() {
+    if (!ok()) return false;
+    const bool written = WriteAll(fd_, buffer_);
+    buffer_.clear();
+    return written || Fail(errno);
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    return WriteRepeated(bytes, 1);
+}
+
+bool AtomicFileWriter::WriteRepeated(std::string_view bytes, std::uint64_t times) {
+    constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+    if (!ok()) return false;
+    for (std::uint64_t i = 0; i < times; ++i) {
+        if (buffer_.size() + bytes.size() > kBufferSize && !Flush()) return false;
+        if (bytes.size() >= kBufferSize) {
+            if (!WriteAll(fd_, bytes)) return Fail(errno);
+        } else {
+            buffer_.append(bytes);
+        }
     }
     return true;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!Flush()) return false;
+    if (::fsync(fd_) != 0) return Fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(errno);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);
+    temporary_.clear();
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, int* errorNumber) {
+    AtomicFileWriter file(path);
+    if (file.Write(bytes) && file.Commit()) return true;
+    if (errorNumber) *errorNumber = file.errorNumber();
+    return false;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {

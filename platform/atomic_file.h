@@ -4,12 +4,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// A file written in pieces that replaces (or creates) its path only when
+// committed. The pieces go to a temporary file in the target's folder, which
+// Commit flushes to disk and renames over the target; an object destroyed
+// without Commit removes the temporary file and leaves the target as it was.
+// An existing target's permission bits are kept.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once a step has failed (also when the temporary file could not
+    // be made); `errorNumber` then holds its errno (ENOSPC for a full disk).
+    bool ok() const { return error_ == 0; }
+    int errorNumber() const { return error_; }
+
+    bool Write(std::string_view bytes);
+    // `bytes` written `times` times in a row.
+    bool WriteRepeated(std::string_view bytes, std::uint64_t times);
+    // Puts the written file in place of the target; false, with the target
+    // unchanged, when that fails or an earlier step failed.
+    bool Commit();
+
+private:
+    bool Flush();
+    bool Fail(int error);
+
+    std::string path_;
+    std::string temporary_;
+    std::string buffer_;
+    int fd_ = -1;
+    int error_ = 0;
+};
 
 // Replaces (or creates) `path` with `bytes`. An existing file keeps its
 // permission bits. False, with nothing changed, when the file cannot be

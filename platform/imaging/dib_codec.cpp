@@ -7,6 +7,11 @@
 namespace imaging {
 namespace {
 
+// The file header's "BM" with room for the rest of the file header.
+bool IsBmpFile(std::span<const std::uint8_t> file) {
+    return HasBytes(file, 0, kBmpFileHeaderSize) && file[0] == 'B' && file[1] == 'M';
+}
+
 QList<QRgb> ReadPalette(std::span<const std::uint8_t> dib, const DibLayout& d) {
     QList<QRgb> table;
     for (std::uint32_t i = 0; i < d.colorCount; ++i) {
@@ -176,9 +181,13 @@ bool CompatibleDepth(const Image& image, int bits) {
 
 }  // namespace
 
+std::optional<DibLayout> ParseBmpFileHeader(std::span<const std::uint8_t> head) {
+    if (!IsBmpFile(head)) return std::nullopt;
+    return ParseDibHeader(head.subspan(kBmpFileHeaderSize));
+}
+
 std::optional<DibLayout> ParseBmpFile(std::span<const std::uint8_t> file) {
-    if (!HasBytes(file, 0, kBmpFileHeaderSize) || file[0] != 'B' || file[1] != 'M')
-        return std::nullopt;
+    if (!IsBmpFile(file)) return std::nullopt;
     const std::uint32_t bitsOffset = *ReadLe32(file, 10);
     if (bitsOffset < kBmpFileHeaderSize) return std::nullopt;
     return ParseDibLayout(file.subspan(kBmpFileHeaderSize), bitsOffset - kBmpFileHeaderSize);

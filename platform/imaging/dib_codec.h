@@ -20,6 +20,10 @@ inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
 // The layout of the DIB inside a BMP file, offsets from the DIB's header.
 std::optional<DibLayout> ParseBmpFile(std::span<const std::uint8_t> file);
 
+// The fields of a BMP file's information header (of any version) from the
+// first bytes of the file; the colour table and the rows are not needed.
+std::optional<DibLayout> ParseBmpFileHeader(std::span<const std::uint8_t> head);
+
 // The image of a DIB; nothing for a damaged or truncated one. A DIB without a
 // resolution gets the default one.
 std::optional<Image> DecodeDib(std::span<const std::uint8_t> dib, const DibLayout& layout,

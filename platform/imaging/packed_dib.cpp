@@ -101,16 +101,22 @@ std::int32_t PixelsPerMetreFromDpi(int dpi) {
     return static_cast<std::int32_t>(std::floor(dpi / kMetresPerInch + 0.5));
 }
 
-std::optional<DibLayout> ParseDibLayout(std::span<const std::uint8_t> dib,
-                                        std::optional<std::uint64_t> bitsOffset) {
+std::optional<DibLayout> ParseDibHeader(std::span<const std::uint8_t> dib) {
     DibLayout d;
     const std::optional<std::uint32_t> headerSize = ReadLe32(dib, 0);
     if (!headerSize) return std::nullopt;
     d.headerSize = *headerSize;
     if (d.headerSize != kCoreHeaderSize && d.headerSize < kInfoHeaderSize) return std::nullopt;
-    if (d.headerSize > 1024 || !HasBytes(dib, 0, d.headerSize)) return std::nullopt;
+    if (d.headerSize > kMaxDibHeaderSize || !HasBytes(dib, 0, d.headerSize)) return std::nullopt;
     if (!ReadHeaderFields(dib, d)) return std::nullopt;
+    return d;
+}
 
+std::optional<DibLayout> ParseDibLayout(std::span<const std::uint8_t> dib,
+                                        std::optional<std::uint64_t> bitsOffset) {
+    std::optional<DibLayout> header = ParseDibHeader(dib);
+    if (!header) return std::nullopt;
+    DibLayout& d = *header;
     std::uint64_t afterHeader = d.headerSize;
     SetDefaultMasks(d);
     if (d.compression == kDibBitFields) {

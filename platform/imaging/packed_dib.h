@@ -45,6 +45,15 @@ inline std::uint64_t DibStride(std::uint64_t width, int bitCount) {
     return (width * static_cast<std::uint64_t>(bitCount) + 31) / 32 * 4;
 }
 
+// The largest information header a DIB may have.
+inline constexpr std::uint32_t kMaxDibHeaderSize = 1024;
+
+// The fields of the DIB's information header alone (size, depth,
+// compression, colour count, resolution), each checked; the colour table and
+// the rows are not looked at. Nothing when a field is out of range or the
+// header is cut short.
+std::optional<DibLayout> ParseDibHeader(std::span<const std::uint8_t> dib);
+
 // Parses the header of the DIB in `dib`. `bitsOffset` is where the rows start
 // when a file header says so; without it the rows follow the colour table.
 // Nothing when a field is out of range or a part lies outside `dib` (for

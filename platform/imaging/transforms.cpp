@@ -1,9 +1,13 @@
 #include "platform/imaging/transforms.h"
 
 #include <QTransform>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "platform/imaging/depth_conversion.h"
 #include "platform/imaging/leptonica_pix.h"
@@ -103,6 +107,48 @@ std::optional<Image> MedianOf(const Image& image) {
     return MapToPalette(*filtered, image.bits, table);
 }
 
+// A grey image of 4 or 8 bits made smaller by averaging, for each target
+// pixel, the source pixels it covers. The source is read once, in place, and
+// only the target is allocated: a page-sized copy in another format would
+// cost more than the averaging.
+std::optional<Image> AverageGreyDown(const Image& image, int width, int height) {
+    const int sourceWidth = image.width();
+    const int sourceHeight = image.height();
+    const QList<QRgb> table = image.pixels.colorTable();
+    std::array<std::uint32_t, 256> level{};
+    for (int i = 0; i < table.size() && i < 256; ++i)
+        level[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(qGray(table[i]));
+    QImage target(width, height, QImage::Format_Indexed8);
+    if (target.isNull()) return std::nullopt;
+    target.setColorTable(GreyRamp(8));
+    std::vector<int> columnOf(static_cast<std::size_t>(sourceWidth));
+    std::vector<std::uint32_t> columnCount(static_cast<std::size_t>(width));
+    for (int x = 0; x < sourceWidth; ++x) {
+        columnOf[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<std::int64_t>(x) * width / sourceWidth);
+        ++columnCount[static_cast<std::size_t>(columnOf[static_cast<std::size_t>(x)])];
+    }
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
+    int y = 0;
+    for (int row = 0; row < height; ++row) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        std::uint32_t rows = 0;
+        for (; y < sourceHeight && static_cast<std::int64_t>(y) * height / sourceHeight == row;
+             ++y, ++rows) {
+            const uchar* line = image.pixels.constScanLine(y);
+            for (int x = 0; x < sourceWidth; ++x)
+                sums[static_cast<std::size_t>(columnOf[static_cast<std::size_t>(x)])] +=
+                    level[line[x]];
+        }
+        uchar* out = target.scanLine(row);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t count = columnCount[static_cast<std::size_t>(x)] * rows;
+            out[x] = static_cast<uchar>((sums[static_cast<std::size_t>(x)] + count / 2) / count);
+        }
+    }
+    return Image{std::move(target), 8, image.xRes, image.yRes};
+}
+
 }  // namespace
 
 std::optional<Image> QuarterTurn(const Image& image, int degrees) {
@@ -161,6 +207,8 @@ std::optional<Image> Resize(const Image& image, int width, int height, bool resa
         return MakeImage(std::move(scaled), image.bits, image.xRes, image.yRes);
     }
     const bool grey = image.bits == 1 || HasGreyPalette(image);
+    if (grey && image.bits > 1 && width <= image.width() && height <= image.height())
+        return AverageGreyDown(image, width, height);
     const std::optional<Image> rgb = ToRgb(image);
     if (!rgb) return std::nullopt;
     QImage scaled =

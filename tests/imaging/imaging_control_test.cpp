@@ -114,6 +114,28 @@ TEST(ImagingControlTest, ResizeTrimAndGrey) {
     EXPECT_EQ(control.Grayscale(12), imaging::kStatusInvalidParameter);
 }
 
+// Each pixel of a grey image made smaller is the mean grey of the source
+// pixels it covers, through the image's own palette.
+TEST(ImagingControlTest, ResampledGreyImagesAverageTheCoveredPixels) {
+    QImage grey(8, 4, QImage::Format_Indexed8);
+    QList<QRgb> inverted;
+    for (int i = 0; i < 256; ++i)
+        inverted.push_back(qRgb(255 - i, 255 - i, 255 - i));
+    grey.setColorTable(inverted);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)  // left half: a checkerboard of 0 and 255; right half: 255
+            grey.setPixel(x, y, x < 4 ? ((x + y) % 2 ? 255 : 0) : 255);
+    ImagingControl control;
+    control.SetBitmap(std::make_shared<imaging::Image>(imaging::Image{grey, 8, 300, 300}));
+    ASSERT_EQ(control.Resize(2, 1, 2), 0);
+    EXPECT_EQ(control.GetBitsPerPixel(), 8);
+    EXPECT_EQ(control.GetIsGrayscale(), 1);
+    EXPECT_EQ(qGray(PixelOf(control.image(), 0, 0)), 128) << "half ink";
+    EXPECT_EQ(qGray(PixelOf(control.image(), 1, 0)), 0) << "the palette makes 255 black";
+    ASSERT_EQ(control.Resize(3, 3, 2), 0);
+    EXPECT_EQ(control.GetBitmapWidth(), 3.0f) << "growing goes the other way";
+}
+
 TEST(ImagingControlTest, ColourReductionWithTheUserPaletteAndTheOptimisedOne) {
     ImagingControl control;
     control.SetBitmap(Page(24));

@@ -1,5 +1,6 @@
 // The image library through its exported C functions only.
 #include "platform/kvtimgio/kvtimgio.h"
+#include "platform/kvtimgio/pict_record.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,6 @@ namespace {
 
 using imaging_testing::PaintedPage;
 using imaging_testing::RunTool;
-
-// A record that frees what the library gave it.
-class Record {
-public:
-    Record() { InitCPictInfo(&pict_); }
-    ~Record() { ClearCPictInfo(&pict_); }
-    Record(const Record&) = delete;
-    Record& operator=(const Record&) = delete;
-    CPictInfo* operator->() { return &pict_; }
-    CPictInfo* get() { return &pict_; }
-
-private:
-    CPictInfo pict_;
-};
 
 std::vector<std::uint8_t> DibOf(const imaging::Image& image) {
     const imaging::PackedDib dib = imaging::EncodeDib(image, image.bits);
@@ -56,7 +43,7 @@ QImage PixelsOfRecord(CPictInfo* pict) {
 TEST(KvtImgIoTest, DibAndRecordConvertBothWaysAtEveryDepth) {
     for (int bits : {1, 8, 24}) {
         const std::vector<std::uint8_t> dib = DibOf(PaintedPage(bits));
-        Record pict;
+        PictRecord pict;
         ASSERT_EQ(ConvertDIBToCPict(pict.get(), dib.data(), dib.size()), 1) << bits;
         EXPECT_EQ(pict->width, 37);
         EXPECT_EQ(pict->height, 23);
@@ -75,7 +62,7 @@ TEST(KvtImgIoTest, DibAndRecordConvertBothWaysAtEveryDepth) {
         EXPECT_EQ(DibOfRecord(pict.get()), dib) << bits;
     }
     const std::vector<std::uint8_t> dib = DibOf(PaintedPage(8));
-    Record pict;
+    PictRecord pict;
     EXPECT_EQ(ConvertDIBToCPict(pict.get(), dib.data(), dib.size() - 1), 0) << "rows cut short";
     EXPECT_EQ(ConvertDIBToCPict(pict.get(), dib.data(), 30), 0) << "header cut short";
 }
@@ -84,7 +71,7 @@ TEST(KvtImgIoTest, GroupFourSaveInOneStripAndLoadBack) {
     testing_support::TempDir dir;
     const std::string path = dir / "page.tif";
     const std::vector<std::uint8_t> dib = DibOf(PaintedPage(1));
-    Record pict;
+    PictRecord pict;
     ASSERT_EQ(ConvertDIBToCPict(pict.get(), dib.data(), dib.size()), 1);
     pict->fileName = path.c_str();
     pict->fileFormat = KVT_FORMAT_TIFF;
@@ -94,7 +81,7 @@ TEST(KvtImgIoTest, GroupFourSaveInOneStripAndLoadBack) {
     const std::string info = RunTool("tiffinfo", {path}).output;
     EXPECT_NE(info.find("CCITT Group 4"), std::string::npos) << info;
     EXPECT_NE(info.find("Rows/Strip: 23"), std::string::npos) << info;
-    Record loaded;
+    PictRecord loaded;
     loaded->fileName = path.c_str();
     loaded->resolution = 600;
     ASSERT_NE(LoadImageFileProc(loaded.get(), 0, 0), 0);
@@ -110,7 +97,7 @@ TEST(KvtImgIoTest, JpegSaveOfAGreyAndAColourRecord) {
     for (int bits : {8, 24}) {
         const std::string path = dir / ("page" + std::to_string(bits) + ".jpg");
         const std::vector<std::uint8_t> dib = DibOf(PaintedPage(bits));
-        Record pict;
+        PictRecord pict;
         ASSERT_EQ(ConvertDIBToCPict(pict.get(), dib.data(), dib.size()), 1);
         pict->fileName = path.c_str();
         pict->fileFormat = KVT_FORMAT_JPEG;
@@ -145,15 +132,15 @@ std::vector<std::uint8_t> SkewedPageDib(double degrees) {
 TEST(KvtImgIoTest, DeskewOfAPageTurnedTwoDegreesLeavesUnderAThirdOfADegree) {
     for (double degrees : {2.0, -2.0}) {
         const std::vector<std::uint8_t> dib = SkewedPageDib(degrees);
-        Record skewed;
+        PictRecord skewed;
         ASSERT_EQ(ConvertDIBToCPict(skewed.get(), dib.data(), dib.size()), 1);
-        Record straight;
+        PictRecord straight;
         int32_t found[2] = {0, 0};
         ASSERT_EQ(MIAutoSkewWhole(skewed.get(), straight.get(), 0, 4, found, 0), 1) << degrees;
         EXPECT_NEAR(std::abs(found[0]), 200, 30) << degrees;
         EXPECT_EQ(straight->width, 900);
         EXPECT_EQ(straight->bitsPerPixel, 1);
-        Record again;
+        PictRecord again;
         int32_t residual[2] = {0, 0};
         const int16_t result = MIAutoSkewWhole(straight.get(), again.get(), 0, 4, residual, 0);
         EXPECT_TRUE(result == 1 || result == KVT_SKEW_NOT_FOUND);
@@ -163,16 +150,16 @@ TEST(KvtImgIoTest, DeskewOfAPageTurnedTwoDegreesLeavesUnderAThirdOfADegree) {
 
 TEST(KvtImgIoTest, DeskewRefusesTooLargeAnAngleAndABlankPage) {
     const std::vector<std::uint8_t> dib = SkewedPageDib(6);
-    Record skewed;
+    PictRecord skewed;
     ASSERT_EQ(ConvertDIBToCPict(skewed.get(), dib.data(), dib.size()), 1);
-    Record out;
+    PictRecord out;
     EXPECT_EQ(MIAutoSkewWhole(skewed.get(), out.get(), 0, 4, nullptr, 0), KVT_SKEW_TOO_LARGE);
     EXPECT_EQ(out->rows, nullptr) << "out untouched";
     QImage blank(300, 300, QImage::Format_Mono);
     blank.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     blank.fill(0);
     const std::vector<std::uint8_t> blankDib = DibOf(imaging::Image{blank, 1, 300, 300});
-    Record page;
+    PictRecord page;
     ASSERT_EQ(ConvertDIBToCPict(page.get(), blankDib.data(), blankDib.size()), 1);
     EXPECT_EQ(MIAutoSkewWhole(page.get(), out.get(), 0, 4, nullptr, 0), KVT_SKEW_NOT_FOUND);
 }
@@ -242,7 +229,7 @@ TEST(KvtImgIoTest, GreyConversionsGiveInkLevels) {
     colour.bitsPerPixel = 8;
     colour.colorCount = 4;
     colour.colorTable = table;
-    Record grey;
+    PictRecord grey;
     ASSERT_GT(Convert8BitColorImageTo8BitGrayscaleImage(&colour, grey.get()), 0);
     EXPECT_EQ(grey->bitsPerPixel, 8);
     EXPECT_EQ(grey->colorCount, 0);
@@ -258,7 +245,7 @@ TEST(KvtImgIoTest, GreyConversionsGiveInkLevels) {
     pixels.bytesPerRow = 8;
     pixels.height = 1;
     pixels.bitsPerPixel = 24;
-    Record grey24;
+    PictRecord grey24;
     ASSERT_GT(Convert24BitColorImageTo8BitGrayscaleImage(&pixels, grey24.get()), 0);
     EXPECT_EQ(grey24->rows[0], 255 - qGray(10, 200, 30));
     EXPECT_EQ(grey24->rows[1], 255);
@@ -268,18 +255,18 @@ TEST(KvtImgIoTest, GreyConversionsGiveInkLevels) {
 
 TEST(KvtImgIoTest, SubImageAndInversion) {
     const std::vector<std::uint8_t> dib = DibOf(PaintedPage(1));
-    Record page;
+    PictRecord page;
     ASSERT_EQ(ConvertDIBToCPict(page.get(), dib.data(), dib.size()), 1);
     const QImage whole = PixelsOfRecord(page.get());
     const KvtRect rect{3, 4, 20, 40};  // bottom beyond the image: clipped
-    Record part;
+    PictRecord part;
     ASSERT_EQ(MakeSubPictImageFromPict(page.get(), &rect, part.get()), 1);
     EXPECT_EQ(part->width, 17);
     EXPECT_EQ(part->height, 19);
-    // Record rows are bottom-up: memory rows 4 to 22 are image rows 18 to 0.
+    // PictRecord rows are bottom-up: memory rows 4 to 22 are image rows 18 to 0.
     EXPECT_TRUE(imaging_testing::SamePixels(PixelsOfRecord(part.get()), whole.copy(3, 0, 17, 19)));
     const KvtRect outside{50, 50, 60, 60};
-    Record none;
+    PictRecord none;
     EXPECT_EQ(MakeSubPictImageFromPict(page.get(), &outside, none.get()), 0);
     ASSERT_EQ(ReverseImageBW(page.get()), 1);
     QImage inverted = whole;

@@ -33,6 +33,34 @@ TEST(AtomicFileTest, AFailedWriteChangesNothing) {
     EXPECT_EQ(platform::ListFolder(dir.path())->size(), 1u);
 }
 
+TEST(AtomicFileTest, AFileWrittenInPiecesAppearsOnlyWhenCommitted) {
+    TempDir dir;
+    const std::string path = dir / "page.tif";
+    testing_support::WriteFile(path, "old");
+    const std::string large(100000, 'L');
+    {
+        platform::AtomicFileWriter file(path);
+        ASSERT_TRUE(file.Write("head"));
+        ASSERT_TRUE(file.WriteRepeated("ab", 3));
+        ASSERT_TRUE(file.WriteRepeated(large, 2));
+        ASSERT_TRUE(file.Write("tail"));
+        EXPECT_EQ(ReadFile(path), "old");
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(ReadFile(path), "headababab" + large + large + "tail");
+    {
+        platform::AtomicFileWriter abandoned(path);
+        ASSERT_TRUE(abandoned.Write("cut short"));
+    }
+    EXPECT_EQ(ReadFile(path), "headababab" + large + large + "tail");
+    EXPECT_EQ(platform::ListFolder(dir.path())->size(), 1u) << "no temporary left behind";
+    platform::AtomicFileWriter nowhere(dir / "missing/page.tif");
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.Write("x"));
+    EXPECT_FALSE(nowhere.Commit());
+    EXPECT_EQ(nowhere.errorNumber(), ENOENT);
+}
+
 TEST(AtomicFileTest, ReadsAtMostTheBytesAsked) {
     TempDir dir;
     testing_support::WriteFile(dir / "f", std::string(3000, 'x'));

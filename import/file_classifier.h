@@ -1,0 +1,24 @@
+// Decides whether a file can be imported or registered and what it becomes:
+// its class word (import_class.h), from whether it can be read, whether it is
+// an OLE compound file, and then its extension, its first bytes, or whether
+// the imaging control reads it as a page image.
+#pragma once
+
+#include <string>
+
+#include "import/import_class.h"
+
+namespace imaging {
+class ImagingControl;
+}
+
+// Classifies the file at `path` into `word` with the help of `control`
+// (whose file facts it changes). True when the file is refused: it cannot
+// be read ("ファイルを開けませんでした。...") or is a damaged compound file
+// ("ファイルが不正です。..."), the message shown when `showMessages` is set.
+bool ClassifyFile(imaging::ImagingControl& control, ImportClass& word, const std::string& path,
+                  bool showMessages);
+
+// kRaster when the control reads the file as one of the formats the import
+// takes as page images (never for a name ending in ".pdf"), else 0.
+ImportClass IsLeadRaster(imaging::ImagingControl& control, const std::string& path);
