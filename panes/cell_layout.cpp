@@ -49,8 +49,8 @@ CellParts LayoutCellParts(QPoint topCenter, bool document, int lineStep, QSize d
     const int x = topCenter.x();
     const int y = topCenter.y();
     const int pictureTop = y + 2 * lineStep;
-    const int pictureLeft = document ? x - (pictureWindow.width() - kBackPage) / 2
-                                     : x - pictureWindow.width() / 2;
+    const int pictureLeft =
+        document ? x - (pictureWindow.width() - kBackPage) / 2 : x - pictureWindow.width() / 2;
     return {
         .documentTitle = TopCentered(topCenter, documentTitle),
         .pageTitle = TopCentered(QPoint(x, y + lineStep), pageTitle),
@@ -91,7 +91,8 @@ QPoint CenteredIn(const QRect& area, QSize picture) {
 QSize AdjustedThumbSize(bool document, QSize thumbSize, QSize picture) {
     int width = std::max(thumbSize.width(), kMinThumbSide);
     int height = std::max(thumbSize.height(), kMinThumbSide);
-    if (document) return QSize(std::max(width, picture.width()), std::max(height, picture.height()));
+    if (document)
+        return QSize(std::max(width, picture.width()), std::max(height, picture.height()));
     if (width != picture.width() && picture.width() > kMinThumbSide) width = picture.width();
     if (height != picture.height() && picture.height() > kMinThumbSide) height = picture.height();
     return QSize(width, height);

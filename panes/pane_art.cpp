@@ -25,8 +25,8 @@ QImage Blank(int width, int height) {
 
 // A sheet of paper with its upper right corner folded.
 void PaintPage(QPainter& painter) {
-    const QPolygon sheet({QPoint(6, 2), QPoint(20, 2), QPoint(26, 8), QPoint(26, 29),
-                          QPoint(6, 29)});
+    const QPolygon sheet(
+        {QPoint(6, 2), QPoint(20, 2), QPoint(26, 8), QPoint(26, 29), QPoint(6, 29)});
     painter.setPen(QColor(kInk));
     painter.setBrush(QColor(kLight));
     painter.drawPolygon(sheet);
@@ -113,7 +113,7 @@ const QPixmap& Icon(int id) {
 QPixmap FileTypeIcon(const std::string& path) {
     static std::map<QString, QPixmap> byType;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path),
-                                                          QMimeDatabase::MatchExtension);
+                                                           QMimeDatabase::MatchExtension);
     const auto known = byType.find(type.name());
     if (known != byType.end()) return known->second;
     QIcon icon = QIcon::fromTheme(type.iconName());

@@ -47,9 +47,9 @@ std::vector<QPoint> FlowCells(std::span<const QSize> extents, QSize area, QSize 
 struct ScrollBars {
     bool horizontal = false;
     bool vertical = false;
-    QSize page;       // the visible part of the content
-    QPoint origin;    // the content point at the client's top left corner
-    QPoint maximum;   // the last position of each bar (0 where none is shown)
+    QSize page;      // the visible part of the content
+    QPoint origin;   // the content point at the client's top left corner
+    QPoint maximum;  // the last position of each bar (0 where none is shown)
 };
 
 // The bars' rule: a bar shows when the content does not fit across it,
@@ -79,8 +79,7 @@ enum class ScrollCode {
 // page), `page` its page; `amount` is the dragged position for the thumb
 // codes and the distance for BackBy/ForwardBy. Every code stays within 0 to
 // `last`, so scrolling to the end shows the last row.
-std::optional<int> ScrollPositionFor(ScrollCode code, int position, int last, int page,
-                                     int amount);
+std::optional<int> ScrollPositionFor(ScrollCode code, int position, int last, int page, int amount);
 
 // What one turn of the mouse wheel asks of a bar: a wheel delta of 120 moves
 // 120 pixels, towards the end for a negative delta.

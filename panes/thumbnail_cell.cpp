@@ -98,8 +98,8 @@ std::string CThumbnailCell::PageTitleText(const ItemInfo& page) const {
     return page.Title + "." + page.ItemExt;
 }
 
-void CThumbnailCell::SetItem(int index, const StackInfo* stack, const ItemInfo* item,
-                             bool loadNow, const ThumbInfo* thumb, const std::string& folderPath,
+void CThumbnailCell::SetItem(int index, const StackInfo* stack, const ItemInfo* item, bool loadNow,
+                             const ThumbInfo* thumb, const std::string& folderPath,
                              bool annotated) {
     index_ = index;
     ThumbnailRecords& records = Records();
@@ -188,9 +188,8 @@ QRect CThumbnailCell::GetPictureRect() const {
 
 void CThumbnailCell::Show(bool show) {
     if (!show) {
-        for (QWidget* part :
-             {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
-              static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
+        for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
+                              static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
             part->hide();
         }
         picture_.Clear();
@@ -209,6 +208,15 @@ void CThumbnailCell::BringToTop() {
     pageTitle_->raise();
     raise();
     pageBar_->raise();
+}
+
+void CThumbnailCell::RefitCaptions() {
+    const QPoint origin = pane_.ScrollOrigin();
+    const QPoint anchor = GetTopCenter() + origin;
+    documentTitle_->SetText(documentTitle_->Text(), true);
+    pageTitle_->SetText(pageTitle_->Text(), true);
+    MoveTo(anchor, origin);
+    pageBar_->update();
 }
 
 void CThumbnailCell::FolderBecameCurrent() {
@@ -299,9 +307,9 @@ void CThumbnailCell::MakeThumbnail(ObjectKey key) {
 
 void CThumbnailCell::FitToPicture() {
     ItemEntry& entry = Entry();
-    const QSize fitted = cell_layout::AdjustedThumbSize(
-        IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY),
-        QSize(picture_.GetWidth(), picture_.GetHeight()));
+    const QSize fitted =
+        cell_layout::AdjustedThumbSize(IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY),
+                                       QSize(picture_.GetWidth(), picture_.GetHeight()));
     entry.ThumbSizeX = fitted.width();
     entry.ThumbSizeY = fitted.height();
     if (cell_layout::PictureWindowSize(IsDocument(), fitted) == size()) return;
@@ -359,7 +367,9 @@ void CThumbnailCell::PaintFrame(QPainter& painter) const {
 void CThumbnailCell::PaintPicture(QPainter& painter) const {
     const QRect area = cell_layout::PictureArea(IsDocument(), size());
     if (state_ == PictureState::FileMissing) {
-        painter.setFont(pane_.NormalFont());
+        // The widget's own font: the caption font is too large for a
+        // 77-pixel area to hold the whole notice.
+        painter.setFont(font());
         painter.setPen(kMissingText);
         painter.drawText(area.adjusted(1, 1, -1, -1),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,

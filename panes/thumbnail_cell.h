@@ -64,6 +64,9 @@ public:
     void Show(bool show);
     // Raises the caption lines, the picture and the page bar, in that order.
     void BringToTop();
+    // The caption fonts changed: the lines fit their texts anew and the
+    // cell keeps its anchor.
+    void RefitCaptions();
     // The holder's folder was made current: a cell that waited for it reads
     // its picture now.
     void FolderBecameCurrent();

@@ -1,7 +1,7 @@
 #include "panes/thumbnail_pane.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -109,8 +109,7 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore
       mode_(mode),
       records_(records),
       profile_(profile),
-      autoSort_(mode == kHitMode ||
-                (profile != nullptr && profile->GetInt(kAutoSortKey, 0) != 0)) {
+      autoSort_(mode == kHitMode || (profile != nullptr && profile->GetInt(kAutoSortKey, 0) != 0)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -152,8 +151,7 @@ void CThumbnailPane::ClearCells() {
 }
 
 int CThumbnailPane::AddCell(int index, const StackInfo* stack, const ItemInfo* item,
-                            const ThumbInfo* thumb, const std::string& folderPath,
-                            bool annotated) {
+                            const ThumbInfo* thumb, const std::string& folderPath, bool annotated) {
     const std::size_t slot = shown_.size();
     if (pool_.size() <= slot) pool_.push_back(new CThumbnailCell(*this, mode_, viewport()));
     CThumbnailCell* cell = pool_[slot];
@@ -249,8 +247,7 @@ void CThumbnailPane::ArrangeThumbnails(int sortCode, bool resetScroll, bool repo
         const std::vector<QPoint> old = ContentAnchors();
         if (resetScroll) ScrollOriginTo(QPoint(0, 0));
         const QPoint origin = ScrollOrigin();
-        const std::vector<QPoint> anchors =
-            pane_layout::FlowCells(extents, FullArea(), BarSizes());
+        const std::vector<QPoint> anchors = pane_layout::FlowCells(extents, FullArea(), BarSizes());
         for (std::size_t i = 0; i < anchors.size(); ++i) {
             if (anchors[i] == old[i]) continue;
             shown_[i]->MoveTo(anchors[i], origin);
@@ -436,6 +433,18 @@ void CThumbnailPane::SetCaptionFontSize(int tenthsOfPoint) {
     const int textHeight =
         std::max(QFontMetrics(normalFont_).height(), QFontMetrics(boldFont_).height());
     lineStep_ = cell_layout::CaptionLineStep(textHeight + 2);
+    if (shown_.empty()) return;
+    {
+        const LockedUpdates locked(*this);
+        for (CThumbnailCell* cell : shown_)
+            cell->RefitCaptions();
+    }
+    if (autoSort_) {
+        ArrangeThumbnails(kVisualOrder, false, false);
+    } else {
+        RecalcScrollExtent(false, false);
+    }
+    viewport()->update();
 }
 
 QColor CThumbnailPane::BackColor() const {

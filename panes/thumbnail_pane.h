@@ -65,7 +65,10 @@ public:
     // The index of the first selected cell; -1 when none is selected.
     int FirstSelected() const;
 
-    // The caption fonts for a size in tenths of a point.
+    // The caption fonts for a size in tenths of a point (the settings sheet
+    // calls it when "KankyoShowFontSize" changes): the shown cells fit their
+    // captions anew, keeping their anchors, and are re-flowed when the
+    // cells are arranged after every change.
     void SetCaptionFontSize(int tenthsOfPoint);
     const QFont& NormalFont() const { return normalFont_; }
     const QFont& BoldFont() const { return boldFont_; }

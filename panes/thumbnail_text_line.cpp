@@ -14,8 +14,7 @@ constexpr int kTextInset = 2;
 
 }  // namespace
 
-CThumbnailTextLine::CThumbnailTextLine(CThumbnailCell& owner, CThumbnailPane& pane,
-                                       QWidget* parent)
+CThumbnailTextLine::CThumbnailTextLine(CThumbnailCell& owner, CThumbnailPane& pane, QWidget* parent)
     : QWidget(parent), owner_(owner), pane_(pane) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -109,8 +109,8 @@ TEST(PageBarZoneTest, ZonesByXAndTheEndsOfTheDocument) {
         int x;
         int zone;
     };
-    for (const Case& c : {Case{0, 1}, Case{19, 1}, Case{20, 3}, Case{80, 3}, Case{81, 2},
-                          Case{100, 2}}) {
+    for (const Case& c :
+         {Case{0, 1}, Case{19, 1}, Case{20, 3}, Case{80, 3}, Case{81, 2}, Case{100, 2}}) {
         EXPECT_EQ(PageBarZone(c.x), c.zone) << "x " << c.x;
     }
     struct Press {
@@ -121,10 +121,8 @@ TEST(PageBarZoneTest, ZonesByXAndTheEndsOfTheDocument) {
         int zone;
     };
     const Press presses[] = {
-        {"previous on the first page beeps", 5, 1, 3, 0},
-        {"previous", 5, 2, 3, 1},
-        {"next on the last page beeps", 90, 3, 3, 0},
-        {"next", 90, 2, 3, 2},
+        {"previous on the first page beeps", 5, 1, 3, 0}, {"previous", 5, 2, 3, 1},
+        {"next on the last page beeps", 90, 3, 3, 0},     {"next", 90, 2, 3, 2},
         {"choose, even with one page", 50, 1, 1, 3},
     };
     for (const Press& p : presses) {
@@ -148,17 +146,32 @@ TEST(StoredThumbnailTest, OlderThanThePageOrTooSmallIsMadeAgain) {
         bool stale;
     };
     const Case cases[] = {
-        {"made after the page was written", OleDate::FromValue(45000.5),
-         OleDate::FromValue(45000.4), {90, 120}, false},
-        {"made at the same second", OleDate::FromValue(45000.5), OleDate::FromValue(45000.5),
-         {90, 120}, false},
-        {"the page was written since", OleDate::FromValue(45000.5), OleDate::FromValue(45000.6),
-         {90, 120}, true},
+        {"made after the page was written",
+         OleDate::FromValue(45000.5),
+         OleDate::FromValue(45000.4),
+         {90, 120},
+         false},
+        {"made at the same second",
+         OleDate::FromValue(45000.5),
+         OleDate::FromValue(45000.5),
+         {90, 120},
+         false},
+        {"the page was written since",
+         OleDate::FromValue(45000.5),
+         OleDate::FromValue(45000.6),
+         {90, 120},
+         true},
         {"no time stamp", OleDate(), OleDate::FromValue(45000.4), {90, 120}, true},
         {"the page's time is unknown", OleDate::FromValue(45000.5), OleDate(), {90, 120}, false},
-        {"smaller than 77 on both sides", OleDate::FromValue(45000.5),
-         OleDate::FromValue(45000.4), {76, 76}, true},
-        {"77 on one side", OleDate::FromValue(45000.5), OleDate::FromValue(45000.4), {76, 77},
+        {"smaller than 77 on both sides",
+         OleDate::FromValue(45000.5),
+         OleDate::FromValue(45000.4),
+         {76, 76},
+         true},
+        {"77 on one side",
+         OleDate::FromValue(45000.5),
+         OleDate::FromValue(45000.4),
+         {76, 77},
          false},
     };
     for (const Case& c : cases) {

@@ -76,8 +76,8 @@ void PaneTest::MakeFolder(const std::vector<std::string>& statements) {
 }
 
 void PaneTest::Open(QSize size) {
-    pane = std::make_unique<CThumbnailPane>(CThumbnailPane::kFolderMode, records, &profile,
-                                            nullptr);
+    pane =
+        std::make_unique<CThumbnailPane>(CThumbnailPane::kFolderMode, records, &profile, nullptr);
     windows.realThumbnails = pane.get();
     pane->resize(size);
     pane->show();

@@ -119,8 +119,15 @@ TEST(ScrollBarsTest, EachBarShowsOnlyWhenTheContentNeedsIt) {
          {384, 284},
          {0, 0},
          {127, 17}},
-        {"the origin keeps its place", {1000, 1000}, {50, 80}, false, true, true, {384, 284},
-         {50, 80}, {627, 727}},
+        {"the origin keeps its place",
+         {1000, 1000},
+         {50, 80},
+         false,
+         true,
+         true,
+         {384, 284},
+         {50, 80},
+         {627, 727}},
         {"the origin never lies past the content's end less the page and 10",
          {1000, 1000},
          {900, 900},
@@ -130,11 +137,25 @@ TEST(ScrollBarsTest, EachBarShowsOnlyWhenTheContentNeedsIt) {
          {384, 284},
          {626, 726},
          {627, 727}},
-        {"reset goes back to the start", {1000, 1000}, {50, 80}, true, true, true, {384, 284},
-         {0, 0}, {627, 727}},
+        {"reset goes back to the start",
+         {1000, 1000},
+         {50, 80},
+         true,
+         true,
+         true,
+         {384, 284},
+         {0, 0},
+         {627, 727}},
         // Without a bar nothing could scroll the content back into view.
-        {"APaneWithoutABarShowsItsContentFromTheStart", {395, 200}, {5, 5}, false, false, false,
-         {400, 300}, {0, 0}, {0, 0}},
+        {"APaneWithoutABarShowsItsContentFromTheStart",
+         {395, 200},
+         {5, 5},
+         false,
+         false,
+         false,
+         {400, 300},
+         {0, 0},
+         {0, 0}},
     };
     for (const BarsCase& c : cases) {
         const ScrollBars bars = LayoutScrollBars(c.contentEnd, kArea, kBars, c.oldOrigin, c.reset);
@@ -216,16 +237,10 @@ TEST(PlaceNewCellsTest, NewCellsGoBelowThePlacedOnes) {
          {{60, 510}, {170, 510}, {60, 670}}},
         // 7 rows would end at 32570: the width becomes trunc(384 / (30000 -
         // 29010) x 32570) = 12633, room for all in one row.
-        {"rows that would end below 32000 are placed once more, wider",
-         Repeat(QSize(100, 500), 20),
-         29000,
-         384,
-         oneRow},
+        {"rows that would end below 32000 are placed once more, wider", Repeat(QSize(100, 500), 20),
+         29000, 384, oneRow},
         {"from 30000 down the width is 30000 and the second pass stands",
-         Repeat(QSize(100, 3000), 3),
-         29995,
-         250,
-         beyond},
+         Repeat(QSize(100, 3000), 3), 29995, 250, beyond},
     };
     for (const PlaceCase& c : cases) {
         EXPECT_EQ(PlaceNewCells(c.extents, c.placedBottom, c.width), c.expected) << c.name;
@@ -246,7 +261,8 @@ TEST(VisualOrderTest, RowsFromTopToBottomThenLeftToRight) {
         {"16 pixels higher is an earlier row", {310, 10}, {300, 26}, false},
         {"15 pixels higher and further right is the same row", {310, 11}, {300, 26}, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(ComesAfter(c.later, c.earlier), c.after) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ComesAfter(c.later, c.earlier), c.after) << c.name;
 
     EXPECT_EQ(VisualOrder(Anchors{{300, 10}, {60, 10}, {60, 170}, {180, 25}}),
               (std::vector<int>{1, 3, 0, 2}));
