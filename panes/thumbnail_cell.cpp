@@ -54,7 +54,6 @@ CThumbnailCell::CThumbnailCell(CThumbnailPane& pane, int mode, QWidget* parent)
       documentTitle_(new CThumbnailTextLine(*this, pane, parent)),
       pageTitle_(new CThumbnailTextLine(*this, pane, parent)),
       pageBar_(new CThumbnailPageBar(*this, pane, parent)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     documentTitle_->SetMode(CThumbnailTextLine::kDocumentTitle, 0);
     pageTitle_->SetMode(CThumbnailTextLine::kPageTitle, 0);
     for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),

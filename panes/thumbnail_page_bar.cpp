@@ -29,7 +29,6 @@ pane_art::PageBarState StateOf(int zone) {
 
 CThumbnailPageBar::CThumbnailPageBar(CThumbnailCell& owner, CThumbnailPane& pane, QWidget* parent)
     : QWidget(parent), owner_(owner), pane_(pane) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(cell_layout::kPageBarSize);
 }

@@ -16,7 +16,6 @@ constexpr int kTextInset = 2;
 
 CThumbnailTextLine::CThumbnailTextLine(CThumbnailCell& owner, CThumbnailPane& pane, QWidget* parent)
     : QWidget(parent), owner_(owner), pane_(pane) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CThumbnailTextLine::SetMode(int mode, int style) {
