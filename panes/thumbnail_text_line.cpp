@@ -15,8 +15,7 @@ constexpr int kTextInset = 2;
 }  // namespace
 
 CThumbnailTextLine::CThumbnailTextLine(CThumbnailCell& owner, CThumbnailPane& pane, QWidget* parent)
-    : QWidget(parent), owner_(owner), pane_(pane) {
-}
+    : QWidget(parent), owner_(owner), pane_(pane) {}
 
 void CThumbnailTextLine::SetMode(int mode, int style) {
     mode_ = mode;
