@@ -69,6 +69,14 @@ ThumbInfo Thumbnail(const QColor& colour) {
             .ThumbData = std::vector<std::uint8_t>(png.begin(), png.end())};
 }
 
+// Shows the pane 500 x 300 with no cells; false when it never shows.
+bool ShownEmpty(CThumbnailPane& pane) {
+    pane.resize(500, 300);
+    pane.show();
+    pane.ClearCells();
+    return QTest::qWaitForWindowExposed(&pane);
+}
+
 TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
     testing_support::EnsureApplication();
     HitRecords records;
@@ -90,10 +98,7 @@ TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
         records.holder.Add(entry);
     }
     CThumbnailPane pane(CThumbnailPane::kHitMode, records, nullptr, nullptr);
-    pane.resize(500, 300);
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    pane.ClearCells();
+    ASSERT_TRUE(ShownEmpty(pane));
     for (int i = 0; i < 3; ++i) {
         const ThumbInfo thumb = Thumbnail(hits[i].colour);
         pane.AddCell(i, nullptr, &hits[i].item, &thumb, "/hits", false);
@@ -151,10 +156,7 @@ TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint)
         records.holder.Add(entry);
     }
     CThumbnailPane pane(CThumbnailPane::kFolderMode, records, nullptr, nullptr);
-    pane.resize(500, 300);
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    pane.ClearCells();
+    ASSERT_TRUE(ShownEmpty(pane));
     for (int i = 0; i < 3; ++i)
         pane.AddCell(i, nullptr, &items[i], nullptr, std::string(), false);
     pane.viewport()->repaint();
