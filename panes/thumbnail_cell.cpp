@@ -115,6 +115,7 @@ void CThumbnailCell::SetItem(int index, const StackInfo* stack, const ItemInfo* 
     selected_ = false;
     picture_.Clear();
     state_ = PictureState::Unloaded;
+    reloadPending_ = false;
     pageTitle_->SetMode(CThumbnailTextLine::kPageTitle, page.TextExt.empty()
                                                             ? CThumbnailTextLine::kNormal
                                                             : CThumbnailTextLine::kUnderlined);
@@ -209,6 +210,24 @@ void CThumbnailCell::BringToTop() {
     pageBar_->raise();
 }
 
+void CThumbnailCell::SetReloadPending(bool pending) {
+    reloadPending_ = pending;
+    if (!pending) return;
+    picture_.Clear();
+    state_ = PictureState::Unloaded;
+    update();
+}
+
+void CThumbnailCell::ReloadCaptions(const ItemInfo& page) {
+    reloadPending_ = false;
+    pageTitle_->SetText(PageTitleText(page), true);
+    if (!IsDocument()) return;
+    ThumbnailRecords& records = Records();
+    StackInfo stack;
+    pane_.ReportFailure(records.FailureText(records.GetStackInfo(Entry(), stack)));
+    documentTitle_->SetText(stack.StackTitle, true);
+}
+
 void CThumbnailCell::RefitCaptions() {
     const QPoint origin = pane_.ScrollOrigin();
     const QPoint anchor = GetTopCenter() + origin;
@@ -252,6 +271,7 @@ void CThumbnailCell::LoadPicture() {
         return;
     }
     const ShownPage shown = ReadShownPage();
+    if (reloadPending_) ReloadCaptions(shown.page);
     const bool image = shown.page.ImageLevel == 1;
     bool usable = shown.hasThumb;
     if (usable && FolderMode() && image && shown.fileExists &&

@@ -64,6 +64,9 @@ public:
     void Show(bool show);
     // Raises the caption lines, the picture and the page bar, in that order.
     void BringToTop();
+    // The document's records or thumbnail changed: the next paint reads the
+    // captions and the picture again.
+    void SetReloadPending(bool pending);
     // The caption fonts changed: the lines fit their texts anew and the
     // cell keeps its anchor.
     void RefitCaptions();
@@ -110,6 +113,8 @@ private:
 
     // Reads the shown page; failures are reported by the pane afterwards.
     ShownPage ReadShownPage();
+    // Sets the captions from the records read again.
+    void ReloadCaptions(const ItemInfo& page);
     // Makes the picture as far as painting may: from the stored thumbnail,
     // or an icon, or a placeholder with the work posted.
     void LoadPicture();
@@ -132,6 +137,7 @@ private:
     ObjectKey key_;
     bool selected_ = false;
     bool placed_ = false;
+    bool reloadPending_ = false;
     PictureState state_ = PictureState::Unloaded;
     ThumbnailPicture picture_;
     // Siblings in the pane's client area, deleted with the cell.

@@ -39,11 +39,18 @@ std::string Insert(const StackRow& row) {
            Number(row.position.y()) + ")";
 }
 
-std::string ThumbRow(int itemNo, const QImage& picture, double made) {
+std::vector<std::uint8_t> PngBytes(const QImage& picture) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.convertToFormat(QImage::Format_Indexed8).save(&buffer, "PNG");
+    return std::vector<std::uint8_t>(png.begin(), png.end());
+}
+
+std::string ThumbRow(int itemNo, const QImage& picture, double made) {
+    const std::vector<std::uint8_t> bytes = PngBytes(picture);
+    const QByteArray png(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<qsizetype>(bytes.size()));
     return "INSERT INTO ThumbMST(ItemNo, ThumbDateTime, ThumbSizeX, ThumbSizeY, ThumbData) "
            "VALUES(" +
            Number(itemNo) + ", " + std::to_string(made) + ", " + Number(picture.width()) + ", " +

@@ -50,6 +50,9 @@ struct StackRow {
 };
 std::string Insert(const StackRow& row);
 
+// A picture as the 8-bit PNG bytes thumbnails are stored in.
+std::vector<std::uint8_t> PngBytes(const QImage& picture);
+
 // A thumbnail row holding `picture` as an 8-bit PNG, made at `made` (an OLE
 // date; 45000.5 lies in 2023).
 std::string ThumbRow(int itemNo, const QImage& picture, double made = 45000.5);

@@ -457,6 +457,30 @@ TEST_F(ThumbnailPaneTest, StepsChangeTheShownPageAndStoreIt) {
     EXPECT_EQ(pane->FirstSelected(), 0);
 }
 
+TEST_F(ThumbnailPaneTest, AReloadReadsTheCaptionsAndThePictureAgain) {
+    MakeFolder({Insert(StackRow{.stackNo = 1, .title = "旧題", .curPageNo = 1}),
+                Insert(ItemRow{.itemNo = 1, .title = "p1", .stackNo = 1, .pageNo = 1}),
+                ThumbRow(1, Solid(Qt::red, 90, 120))});
+    Open();
+    QCoreApplication::processEvents();
+    CThumbnailCell& cell = Cell(0);
+    StackInfo stack{.StackNo = 1, .StackTitle = "新題"};
+    ASSERT_EQ(document.FolderDb().SetStackInfo(stack, fieldmask::kStackTitle), 0);
+    ASSERT_EQ(document.FolderDb().UnregisterThumb(1), 0);
+    ASSERT_EQ(document.FolderDb().SetThumbInfo({.ItemNo = 1,
+                                                .ThumbDateTime = platform::OleDate::Now(),
+                                                .ThumbSizeX = 90,
+                                                .ThumbSizeY = 120,
+                                                .ThumbData = PngBytes(Solid(Qt::blue, 90, 120))}),
+              0);
+    pane->viewport()->repaint();
+    EXPECT_EQ(cell.DocumentTitleLine().Text(), "旧題");
+    cell.SetReloadPending(true);
+    pane->viewport()->repaint();
+    EXPECT_EQ(cell.DocumentTitleLine().Text(), "新題");
+    EXPECT_EQ(Grab().pixelColor(InPane(cell).center()), QColor(Qt::blue));
+}
+
 TEST_F(ThumbnailPaneTest, MessagesAboutAnotherDocumentDoNothing) {
     MakeFolder({Insert(StackRow{.stackNo = 1, .title = "two", .curPageNo = 1}),
                 Insert(ItemRow{.itemNo = 1, .title = "a1", .stackNo = 1, .pageNo = 1}),
