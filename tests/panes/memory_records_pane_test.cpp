@@ -13,6 +13,7 @@
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_text_line.h"
+#include "platform/private_messages.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 
@@ -29,7 +30,7 @@ public:
     std::int32_t GetObjectInfo(const ItemEntry&, StackInfo&, ItemInfo&) override {
         return ++calls, 0;
     }
-    std::int32_t GetStackInfo(const ItemEntry&, StackInfo&) override { return ++calls, 0; }
+    std::int32_t GetStackInfo(const ItemEntry&, StackInfo&) override { return ++calls, readResult; }
     std::int32_t Stack2Item(const ItemEntry&, std::int32_t, ItemInfo&) override {
         return ++calls, 0;
     }
@@ -39,7 +40,10 @@ public:
     std::int32_t HasAnnBox(const ItemEntry&, std::int32_t, std::int32_t&) override {
         return ++calls, 0;
     }
-    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo&) override { return ++calls, 0; }
+    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo&) override {
+        ++pagesStored;
+        return ++calls, 0;
+    }
     std::optional<std::string> FailureText(std::int32_t code) const override {
         if (code == 0) return std::nullopt;
         return "読めません " + std::to_string(code);
@@ -54,6 +58,7 @@ public:
     ItemHolder holder;
     SettingsBlock settings;
     int calls = 0;
+    int pagesStored = 0;
     std::int32_t readResult = 0;
 };
 
@@ -164,6 +169,27 @@ TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint)
     EXPECT_TRUE(prompts.prompter.texts().empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 5"});
+}
+
+TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
+    testing_support::EnsureApplication();
+    testing_support::RecordingPrompterScope prompts;
+    HitRecords records;
+    const StackInfo stack{.StackNo = 1, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 2};
+    const ItemInfo page{.ItemNo = 1, .Title = "p2", .ItemExt = "png", .ImageLevel = 1};
+    ItemEntry entry = ItemEntry::ForStack(stack);
+    entry.ThumbSizeX = entry.ThumbSizeY = 90;
+    records.holder.Add(entry);
+    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
+    records.readResult = 7;
+    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 2, 0, entry.Key());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(records.pagesStored, 0);
+    EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "p2");
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 7"});
 }
 
 }  // namespace
