@@ -15,6 +15,7 @@
 #include "panes/list_pane_api.h"
 #include "panes/thumbnail_pane_api.h"
 #include "platform/imaging/imaging_control.h"
+#include "store/folder_db.h"
 
 namespace testing_support {
 
@@ -105,7 +106,9 @@ private:
 
 class FakeWindows final : public DocumentWindows {
 public:
-    ThumbnailPaneApi& ThumbnailPane() override { return thumbnails; }
+    ThumbnailPaneApi& ThumbnailPane() override {
+        return realThumbnails != nullptr ? *realThumbnails : thumbnails;
+    }
     ListPaneApi& ListPane() override { return list; }
     void ClearTreeSelection() override { log.push_back("tree selection cleared"); }
     imaging::ImagingControl* PrepareLeadControl(bool recreate) override {
@@ -125,6 +128,8 @@ public:
 
     PaneLog log;
     FakeThumbnailPane thumbnails{log};
+    // A real pane to fill instead of the fake.
+    ThumbnailPaneApi* realThumbnails = nullptr;
     FakeListPane list{log};
     std::unique_ptr<imaging::ImagingControl> control;
     bool controlFails = false;
@@ -145,14 +150,22 @@ private:
 };
 
 // Makes thumbnails of a fixed size: the control ends up holding a picture of
-// that size, as the real thumbnail maker leaves it.
+// that size, as the real thumbnail maker leaves it; with `store` set it also
+// stores them (as an 8-bit PNG made now), as the real one does.
 class FakeImport final : public ImportService {
 public:
-    void CreateThumbnail(CFolderDB&, imaging::ImagingControl& control,
+    void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override {
         made.push_back({item.ItemNo, control.GetBitmapXRes()});
         control.Resize(static_cast<float>(thumbnail.width()),
                        static_cast<float>(thumbnail.height()), 0);
+        if (!store) return;
+        ThumbInfo info{.ItemNo = item.ItemNo,
+                       .ThumbDateTime = platform::OleDate::Now(),
+                       .ThumbSizeX = thumbnail.width(),
+                       .ThumbSizeY = thumbnail.height()};
+        control.SaveMemory(info.ThumbData, 75, 8, 0);
+        folderDb.SetThumbInfo(info);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
 
@@ -163,6 +176,7 @@ public:
     std::vector<Made> made;
     QSize thumbnail{90, 120};
     int bmpDpi = 0;
+    bool store = false;
 };
 
 }  // namespace testing_support
