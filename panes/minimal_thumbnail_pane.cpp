@@ -96,3 +96,9 @@ int MinimalThumbnailPane::FirstSelected() const {
     }
     return -1;
 }
+
+void MinimalThumbnailPane::SetCaptionFontSize(int tenths) {
+    QFont captions = font();
+    captions.setPointSizeF(tenths / 10.0);
+    setFont(captions);
+}

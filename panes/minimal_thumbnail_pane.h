@@ -30,6 +30,7 @@ public:
     QPoint ScrollOrigin() const override;
     void ScrollOriginTo(QPoint origin) override;
     void SelectOnly(int index) override;
+    void SetCaptionFontSize(int tenths) override;
 
     // The entry of the first selected cell; -1 when none is selected.
     int FirstSelected() const;

@@ -68,8 +68,8 @@ protected:
     // Opens the main window on the desktop; the start-up shows `lastFolder`.
     void Open(const std::string& lastFolder = {}) {
         if (!lastFolder.empty()) profile.WriteString("CurrentFolderPath", lastFolder);
+        profile.WriteString("DesktopHistory0", desk + "/");
         frame = std::make_unique<CMainFrame>(router, profile, shell);
-        frame->GetDesktopCombo()->addItem(QString::fromStdString(desk + "/"));
         frame->resize(1000, 700);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -137,9 +137,9 @@ protected:
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
-    testing_support::FakeImport import;
-    DocumentTemplate documents{profile, fakes.viewer, import};
-    ShellServices shell{documents, fakes.viewer, fakes.scanner, fakes.search};
+    DocumentTemplate documents{profile, fakes.viewer, fakes.import};
+    ShellServices shell{documents,     fakes.viewer, fakes.scanner,
+                        fakes.search,  fakes.import, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFB3View* view = nullptr;

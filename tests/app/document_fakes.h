@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
         log_.push_back("scroll " + std::to_string(to.x()) + "," + std::to_string(to.y()));
     }
     void SelectOnly(int index) override { log_.push_back("select " + std::to_string(index)); }
+    void SetCaptionFontSize(int tenths) override {
+        log_.push_back("caption font " + std::to_string(tenths));
+    }
 
     int cells = 0;
     bool autoSort = false;
@@ -145,7 +149,9 @@ private:
 };
 
 // Makes thumbnails of a fixed size: the control ends up holding a picture of
-// that size, as the real thumbnail maker leaves it.
+// that size, as the real thumbnail maker leaves it. Runs of queued requests
+// are recorded in `runs` ("migration /FB2.Import ..."), and `onRun`, when
+// set, is called with each entry as its run starts.
 class FakeImport final : public ImportService {
 public:
     void CreateThumbnail(CFolderDB&, imaging::ImagingControl& control,
@@ -155,6 +161,14 @@ public:
                        static_cast<float>(thumbnail.height()), 0);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
+    void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
+    void RunQlpImport(const std::string& request) override { Run("description " + request); }
+    void RunCommandLineImport(const std::string& request) override { Run("import " + request); }
+
+    void Run(const std::string& entry) {
+        runs.push_back(entry);
+        if (onRun) onRun(entry);
+    }
 
     struct Made {
         int itemNo;
@@ -163,6 +177,8 @@ public:
     std::vector<Made> made;
     QSize thumbnail{90, 120};
     int bmpDpi = 0;
+    std::vector<std::string> runs;
+    std::function<void(const std::string& run)> onRun;
 };
 
 }  // namespace testing_support
