@@ -28,8 +28,8 @@ bool IsMountRoot(const std::string& path, const platform::DriveInfo& drive) {
 }
 
 bool IsShownDriveKind(DriveKind kind) {
-    return kind == DriveKind::Removable || kind == DriveKind::Fixed ||
-           kind == DriveKind::Remote || kind == DriveKind::RamDisk;
+    return kind == DriveKind::Removable || kind == DriveKind::Fixed || kind == DriveKind::Remote ||
+           kind == DriveKind::RamDisk;
 }
 
 std::string WithoutTrailingBlanks(std::string_view text) {
@@ -41,6 +41,12 @@ NewDesktop Refused(std::string message) {
     return {{}, std::move(message)};
 }
 
+// What the path names, a link taken for what it leads to: a desktop may be
+// reached through a link.
+platform::EntryKind KindFollowingLinks(const std::string& path) {
+    return platform::KindOf(platform::CanonicalPath(path));
+}
+
 // The rules for a mount root and for a folder below one.
 std::string DriveProblem(const std::string& path) {
     const platform::DriveInfo drive = platform::DriveOf(path);
@@ -48,7 +54,7 @@ std::string DriveProblem(const std::string& path) {
         if (drive.floppy) return "フロッピードライブはデスクトップとして登録できません。";
         return IsShownDriveKind(drive.kind) ? "" : "パスが無効です。";
     }
-    switch (platform::KindOf(path)) {
+    switch (KindFollowingLinks(path)) {
         case platform::EntryKind::Missing:
             return "パスが存在しません。";
         case platform::EntryKind::Folder:
@@ -89,7 +95,8 @@ bool RebaseDesktops(std::vector<std::string>& lines, std::string_view oldPath,
                     std::string_view newPath) {
     bool changed = false;
     for (std::string& line : lines) {
-        const auto moved = platform::RebasedPath(platform::WithoutTrailingSeparator(line), oldPath, newPath);
+        const auto moved =
+            platform::RebasedPath(platform::WithoutTrailingSeparator(line), oldPath, newPath);
         if (!moved) continue;
         line = platform::WithTrailingSeparator(*moved);
         changed = true;
@@ -100,7 +107,7 @@ bool RebaseDesktops(std::vector<std::string>& lines, std::string_view oldPath,
 bool IsUsableDesktop(const std::string& path) {
     const platform::DriveInfo drive = platform::DriveOf(path);
     if (IsMountRoot(path, drive)) return IsShownDriveKind(drive.kind);
-    return !path.empty() && platform::KindOf(platform::WithoutTrailingSeparator(path)) ==
+    return !path.empty() && KindFollowingLinks(platform::WithoutTrailingSeparator(path)) ==
                                 platform::EntryKind::Folder;
 }
 
@@ -119,7 +126,12 @@ NewDesktop CheckNewDesktop(std::string_view text, const std::vector<std::string>
     }
     if (!typed.starts_with('/')) return Refused("フルパスで入力してください。");
     std::string path = platform::WithoutTrailingSeparator(typed);
-    switch (GetPathRelation(path)) {
+    // A path that does not exist cannot be compared; it is refused below as
+    // missing.
+    const int relation = GetPathRelation(path);
+    switch (relation == kPathUnknown && platform::KindOf(path) == platform::EntryKind::Missing
+                ? kPathUnrelated
+                : relation) {
         case kPathUnknown:
         case kPathIsProgramFolder:
         case kPathInsideProgramFolder:
