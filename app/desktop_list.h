@@ -27,8 +27,7 @@ DesktopHistory LoadDesktopHistory(const ProfileStore& profile);
 // selected index; keys beyond the lines are emptied. A desktop whose folder
 // is absent now (its medium unplugged, its share not mounted) keeps its line
 // as it is.
-void SaveDesktopHistory(ProfileStore& profile, const std::vector<std::string>& lines,
-                        int selected);
+void SaveDesktopHistory(ProfileStore& profile, const std::vector<std::string>& lines, int selected);
 
 // The lines naming the folder `oldPath` or a folder in it follow it to
 // `newPath` (both without a trailing "/"). True when a line changed.

@@ -24,7 +24,8 @@ QColor ColorOfRef(int colorRef) {
 std::vector<QColor> CustomColors(const QColor& back, const QColor& item) {
     std::vector<QColor> colors(16);
     for (int i = 1; i < 8; ++i) {
-        colors[static_cast<std::size_t>(i)] = QColor::fromRgb(126 + 8 * i, 126 + 8 * i, 126 + 8 * i);
+        colors[static_cast<std::size_t>(i)] =
+            QColor::fromRgb(126 + 8 * i, 126 + 8 * i, 126 + 8 * i);
         colors[static_cast<std::size_t>(i + 8)] =
             QColor::fromRgb(190 + 8 * i, 190 + 8 * i, 190 + 8 * i);
     }

@@ -10,8 +10,7 @@ CDlgKankyoImage::CDlgKankyoImage(QWidget* parent)
       grey_(DropDownList(10131, {"無変換", "JPEG", "PNG"})),
       palette_(DropDownList(10132, {"無変換", "PNG"})),
       fullColour_(DropDownList(10133, {"無変換", "JPEG", "PNG"})),
-      bmpResolution_(
-          DropDownList(10134, {"100 DPI", "150 DPI", "200 DPI", "300 DPI", "400 DPI"})) {
+      bmpResolution_(DropDownList(10134, {"100 DPI", "150 DPI", "200 DPI", "300 DPI", "400 DPI"})) {
     auto* conversion = new QGroupBox(QString::fromUtf8("画像形式の変換"), this);
     auto* formats = new QFormLayout(conversion);
     formats->addRow(QString::fromUtf8("白黒２値"), mono_);

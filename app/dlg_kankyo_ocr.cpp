@@ -16,8 +16,8 @@ constexpr int kEnglish = 1;
 CDlgKankyoOCR::CDlgKankyoOCR(int ocrProductClass, QWidget* parent)
     : CKankyoPage(10122, parent), ocrProductClass_(ocrProductClass) {
     auto* layout = new QVBoxLayout(this);
-    program_ =
-        RadioGroup(Group(*layout, "OCRプログラム"), {{10140, "基本機能"}, {10141, "e.Lettrix v.5.0以降/ベルノ"}});
+    program_ = RadioGroup(Group(*layout, "OCRプログラム"),
+                          {{10140, "基本機能"}, {10141, "e.Lettrix v.5.0以降/ベルノ"}});
     language_ = RadioGroup(Group(*layout, "認識言語"),
                            {{10142, "日本語"}, {10143, "英語"}, {10144, "直前の設定"}});
     stringType_ = RadioGroup(Group(*layout, "出力文字"),

@@ -65,8 +65,7 @@ bool CDlgKankyoPrint::Validate() {
         }
     }
     if (!userSelect_->isChecked()) return true;
-    const std::string problem =
-        PrintExtensionsProblem(extensions_->text().trimmed().toStdString());
+    const std::string problem = PrintExtensionsProblem(extensions_->text().trimmed().toStdString());
     if (problem.empty()) return true;
     Refuse(problem);
     extensions_->setFocus();

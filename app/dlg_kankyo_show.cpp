@@ -27,11 +27,11 @@ CDlgKankyoShow::CDlgKankyoShow(QWidget* parent)
       extMode_(nullptr),
       fontSize_(WithControlId(new QLineEdit(this), 10172)),
       expand_(CheckBox(1074, "起動時に前回終了時のフォルダを表示する")),
-      makePrintThumb_(
-          CheckBox(1075, "最新の情報に更新でWord,Excel,PDFの文書が追加される時に、同時にサム"
-                         "ネイルも作る")),
-      limitLabel_(WithControlId(new QLabel(QString::fromUtf8("１フォルダの最大登録可能数"), this),
-                                1000)),
+      makePrintThumb_(CheckBox(1075,
+                               "最新の情報に更新でWord,Excel,PDFの文書が追加される時に、同時にサム"
+                               "ネイルも作る")),
+      limitLabel_(
+          WithControlId(new QLabel(QString::fromUtf8("１フォルダの最大登録可能数"), this), 1000)),
       limit_(WithControlId(new QLineEdit(this), 10173)) {
     fontSize_->setMaxLength(2);
     limit_->setMaxLength(4);
@@ -71,7 +71,8 @@ bool CDlgKankyoShow::Validate() {
 void CDlgKankyoShow::Store(SettingsBlock& values) const {
     values.KankyoShowExtMode = RadioOf(extMode_);
     values.KankyoShowFontSize =
-        ReadNumberEntry(fontSize_->text().toStdString(), kSmallestFont, kLargestFont).value * kTenthsPerPoint;
+        ReadNumberEntry(fontSize_->text().toStdString(), kSmallestFont, kLargestFont).value *
+        kTenthsPerPoint;
     values.KankyoShowExpand = CheckedOf(expand_);
     values.KankyoShowMakePrintThumb = CheckedOf(makePrintThumb_);
 }

@@ -5,7 +5,8 @@
 
 CDlgKankyoViewer::CDlgKankyoViewer(QWidget* parent) : CKankyoPage(10531, parent) {
     auto* layout = new QVBoxLayout(this);
-    confirm_ = RadioGroup(Group(*layout, "変更時の上書き確認"), {{1040, "確認しない"}, {1041, "確認する"}});
+    confirm_ = RadioGroup(Group(*layout, "変更時の上書き確認"),
+                          {{1040, "確認しない"}, {1041, "確認する"}});
     goFromSearch_ = RadioGroup(Group(*layout, "検索結果でアイテムをダブルクリック時"),
                                {{1090, "ビューワーを表示"}, {1091, "フォルダを表示"}});
 }

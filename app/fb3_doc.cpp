@@ -448,8 +448,10 @@ void CFB3Doc::FolderRenamedOrMoved(const std::string& oldPath, const std::string
     if (auto path = platform::RebasedPath(currentFolderPath_, oldPath, newPath)) {
         currentFolderPath_ = std::move(*path);
     }
-    if (auto path = platform::RebasedPath(holder_.GetPath(), oldPath, newPath)) holder_.SetPath(*path);
-    if (auto path = platform::RebasedPath(profile_.GetString(kCurrentFolderKey, ""), oldPath, newPath)) {
+    if (auto path = platform::RebasedPath(holder_.GetPath(), oldPath, newPath))
+        holder_.SetPath(*path);
+    if (auto path =
+            platform::RebasedPath(profile_.GetString(kCurrentFolderKey, ""), oldPath, newPath)) {
         profile_.WriteString(kCurrentFolderKey, *path);
         profile_.Sync();
     }

@@ -369,7 +369,8 @@ void CFolderTree::OnDeleteFolder(bool permanent) {
             platform::PromptAnswer::Ok) != platform::PromptAnswer::Ok) {
         return;
     }
-    if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), folder)) document_.CloseCurrentFolder();
+    if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), folder))
+        document_.CloseCurrentFolder();
     if (RecycleOrDeletePath(folder, permanent) != 0) {
         Notify("フォルダの削除に失敗しました。", "フォルダの削除");
         const QPersistentModelIndex deleted(indexFromItem(item));

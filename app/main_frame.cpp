@@ -254,8 +254,7 @@ void CMainFrame::CreateDesktopBar() {
     desktopCombo_->setProperty("controlId", 10011);
     desktopCombo_->setMinimumContentsLength(40);
     desktopCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(desktopCombo_, &QComboBox::currentIndexChanged, this,
-            &CMainFrame::OnDesktopSelChange);
+    connect(desktopCombo_, &QComboBox::currentIndexChanged, this, &CMainFrame::OnDesktopSelChange);
     desktopBar_->addWidget(desktopCombo_);
     desktopBar_->addAction(router_.Action(kCmdEditDesktops));
     desktopBar_->addAction(router_.Action(kCmdExchangeMedia));

@@ -1,6 +1,5 @@
 #include "app/settings_block.h"
 
-
 #include "app/profile_store.h"
 #include "store/text_helpers.h"
 

@@ -59,9 +59,9 @@ DriveKind ClassifyMount(std::string_view fileSystemType, std::string_view device
     if (IsOneOf(fileSystemType, {"iso9660", "udf"}) || device.starts_with("/dev/sr")) {
         return DriveKind::CdRom;
     }
-    if (IsOneOf(fileSystemType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "afs",
-                                 "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.davfs",
-                                 "fuse.gvfsd-fuse"})) {
+    if (IsOneOf(fileSystemType,
+                {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "afs", "ceph", "glusterfs",
+                 "davfs", "fuse.sshfs", "fuse.davfs", "fuse.gvfsd-fuse"})) {
         return DriveKind::Remote;
     }
     if (IsOneOf(fileSystemType, {"tmpfs", "ramfs"})) return DriveKind::RamDisk;
@@ -75,8 +75,7 @@ bool IsRemovableDevice(std::string_view device, std::string_view sysBlock) {
     if (!device.starts_with("/dev/")) return false;
     std::error_code error;
     const fs::path resolved = fs::canonical(fs::path(std::string(device)), error);
-    const std::string name =
-        (error ? fs::path(std::string(device)) : resolved).filename().string();
+    const std::string name = (error ? fs::path(std::string(device)) : resolved).filename().string();
     const fs::path disks{std::string(sysBlock)};
     if (fs::exists(disks / name / "removable", error)) return ReadsOne(disks / name / "removable");
     // A partition is listed inside the folder of its disk.

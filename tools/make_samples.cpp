@@ -150,7 +150,8 @@ bool AddDocument(CFolderDB& db, const std::string& folder, const Document& docum
         item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = kDate;
         const std::string file = platform::JoinPath(folder, item.Title + "." + item.ItemExt);
         const QImage image = document.photo ? DrawPhoto() : DrawTextPage(page, number, count);
-        if (!image.save(QString::fromStdString(file), nullptr, 90)) return Fail("cannot write " + file);
+        if (!image.save(QString::fromStdString(file), nullptr, 90))
+            return Fail("cannot write " + file);
         if (!Registered(db, db.RegisterItem(item), file)) return false;
         pages.push_back({ObjectKey::kItem, item.ItemNo});
     }

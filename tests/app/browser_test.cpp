@@ -138,8 +138,8 @@ protected:
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
     DocumentTemplate documents{profile, fakes.viewer, fakes.import};
-    ShellServices shell{documents,     fakes.viewer, fakes.scanner,
-                        fakes.search,  fakes.import, fakes.scanning};
+    ShellServices shell{documents,    fakes.viewer, fakes.scanner,
+                        fakes.search, fakes.import, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFB3View* view = nullptr;
