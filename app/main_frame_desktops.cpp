@@ -25,6 +25,9 @@ void CMainFrame::OnStartupRestore() {
     }
     // Requests that arrived during start-up (this instance's own command
     // line among them) are only queued here, to run after the restore.
+    // Events posted after this message wait behind it, and a
+    // nested processEvents() does not deliver them: they are sent first.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     RestoringStartup = false;
     DrainPendingRequests();
