@@ -252,7 +252,7 @@ void CMainFrame::CreateDesktopBar() {
     desktopCombo_ = new QComboBox(desktopBar_);
     desktopCombo_->setObjectName("DesktopCombo");
     desktopCombo_->setProperty("controlId", 10011);
-    desktopCombo_->setMinimumContentsLength(40);
+    desktopCombo_->setMinimumContentsLength(60);
     desktopCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(desktopCombo_, &QComboBox::currentIndexChanged, this, &CMainFrame::OnDesktopSelChange);
     desktopBar_->addWidget(desktopCombo_);

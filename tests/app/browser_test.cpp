@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -153,6 +154,25 @@ TEST_F(BrowserTest, StartUpShowsTheDesktopAndTheFolderShownLast) {
     EXPECT_EQ(view->ThumbnailPane().CellCount(), 2);
     EXPECT_EQ(documents.Document().FolderDb().GetFolderPath(), desk + "/A");
     EXPECT_EQ(frame->findChild<QLabel*>("StatusPane2403")->text(), QString("2 個の文書"));
+}
+
+TEST_F(BrowserTest, AFirstStartShowsTheSampleDocumentsTheBuildShips) {
+    // The program folder as the build makes it, with its sample documents.
+    SetProgramFolder(MB_TEST_PROGRAM_FOLDER);
+    frame = std::make_unique<CMainFrame>(router, profile, shell);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QCoreApplication::processEvents();
+    tree = &documents.View()->Tree();
+    const std::string samples = GetSamplesFolder();
+    EXPECT_EQ(frame->GetDesktopCombo()->currentText().toStdString(), samples);
+    EXPECT_EQ(tree->GetCurrentPath(), samples);
+    EXPECT_EQ(Children(tree->RootItem()), (QStringList{"写真", "請求書", "議事録"}));
+    EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 3);
+    Click(Item("議事録"));
+    EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 2);
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+    EXPECT_TRUE(Exists(platform::JoinPath(samples, "議事録/info.mdb"))) << "a copy of its own";
 }
 
 TEST_F(BrowserTest, SelectingAFolderInTheTreeOpensItsDatabaseAndFillsThePane) {
