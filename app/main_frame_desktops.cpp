@@ -43,7 +43,10 @@ void CMainFrame::LoadDesktops() {
     SetDesktopLines(history.lines, history.selected);
 }
 
+// Before the start-up restore has filled the bar there is nothing to save,
+// and the stored list stays as it is.
 void CMainFrame::SaveDesktops() {
+    if (desktopCombo_->count() == 0) return;
     SaveDesktopHistory(profile_, DesktopLines(), desktopCombo_->currentIndex());
 }
 

@@ -236,6 +236,13 @@ TEST_F(DesktopsTest, ADesktopWhoseMediumIsMissingAtStartGivesWayToTheSamplesButI
     EXPECT_EQ(frame->GetDesktopCombo()->currentIndex(), 2);
 }
 
+TEST_F(DesktopsTest, AWindowClosedBeforeItsRestoreKeepsTheStoredDesktops) {
+    CMainFrame& window = MakeFrame("DesktopHistory0=" + A() + "\nDesktopHistory1=" + B() + "\n");
+    window.SaveFrameState();
+    EXPECT_EQ(profile->GetString("DesktopHistory0", ""), A());
+    EXPECT_EQ(profile->GetString("DesktopHistory1", ""), B());
+}
+
 TEST_F(DesktopsTest, DesktopsAreAddedChosenAndRemovedAndSurviveARestart) {
     CMainFrame& window = StartWithTwoDesktops();
     const std::string added = desks / "A/sub/";
