@@ -51,7 +51,4 @@ public:
     virtual void ScrollOriginTo(QPoint origin) = 0;
     // Selects cell `index` and no other.
     virtual void SelectOnly(int index) = 0;
-
-    // The size of the cells' caption font, in tenths of a point.
-    virtual void SetCaptionFontSize(int tenths) = 0;
 };

@@ -16,6 +16,7 @@
 #include "panes/list_pane_api.h"
 #include "panes/thumbnail_pane_api.h"
 #include "platform/imaging/imaging_control.h"
+#include "store/folder_db.h"
 
 namespace testing_support {
 
@@ -57,9 +58,6 @@ public:
         log_.push_back("scroll " + std::to_string(to.x()) + "," + std::to_string(to.y()));
     }
     void SelectOnly(int index) override { log_.push_back("select " + std::to_string(index)); }
-    void SetCaptionFontSize(int tenths) override {
-        log_.push_back("caption font " + std::to_string(tenths));
-    }
 
     int cells = 0;
     bool autoSort = false;
@@ -109,7 +107,9 @@ private:
 
 class FakeWindows final : public DocumentWindows {
 public:
-    ThumbnailPaneApi& ThumbnailPane() override { return thumbnails; }
+    ThumbnailPaneApi& ThumbnailPane() override {
+        return realThumbnails != nullptr ? *realThumbnails : thumbnails;
+    }
     ListPaneApi& ListPane() override { return list; }
     void ClearTreeSelection() override { log.push_back("tree selection cleared"); }
     imaging::ImagingControl* PrepareLeadControl(bool recreate) override {
@@ -129,6 +129,8 @@ public:
 
     PaneLog log;
     FakeThumbnailPane thumbnails{log};
+    // A real pane to fill instead of the fake.
+    ThumbnailPaneApi* realThumbnails = nullptr;
     FakeListPane list{log};
     std::unique_ptr<imaging::ImagingControl> control;
     bool controlFails = false;
@@ -149,16 +151,24 @@ private:
 };
 
 // Makes thumbnails of a fixed size: the control ends up holding a picture of
-// that size, as the real thumbnail maker leaves it. Runs of queued requests
-// are recorded in `runs` ("migration /FB2.Import ..."), and `onRun`, when
-// set, is called with each entry as its run starts.
+// that size, as the real thumbnail maker leaves it; with `store` set it also
+// stores them (as an 8-bit PNG made now), as the real one does. Runs of
+// queued requests are recorded in `runs` ("migration /FB2.Import ..."), and
+// `onRun`, when set, is called with each entry as its run starts.
 class FakeImport final : public ImportService {
 public:
-    void CreateThumbnail(CFolderDB&, imaging::ImagingControl& control,
+    void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override {
         made.push_back({item.ItemNo, control.GetBitmapXRes()});
         control.Resize(static_cast<float>(thumbnail.width()),
                        static_cast<float>(thumbnail.height()), 0);
+        if (!store) return;
+        ThumbInfo info{.ItemNo = item.ItemNo,
+                       .ThumbDateTime = platform::OleDate::Now(),
+                       .ThumbSizeX = thumbnail.width(),
+                       .ThumbSizeY = thumbnail.height()};
+        control.SaveMemory(info.ThumbData, 75, 8, 0);
+        folderDb.SetThumbInfo(info);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
     void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
@@ -177,6 +187,7 @@ public:
     std::vector<Made> made;
     QSize thumbnail{90, 120};
     int bmpDpi = 0;
+    bool store = false;
     std::vector<std::string> runs;
     std::function<void(const std::string& run)> onRun;
 };
