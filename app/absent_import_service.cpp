@@ -1,7 +1,9 @@
 #include "app/absent_import_service.h"
 
 #include "app/command_line.h"
+#include "import/thumbnail.h"
 #include "platform/prompter.h"
+#include "store/folder_db.h"
 
 namespace {
 
@@ -10,6 +12,12 @@ void Fail(RequestKind kind) {
 }
 
 }  // namespace
+
+void AbsentImportService::CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
+                                          const ItemInfo& item) {
+    ::CreateThumbnail({}, control, item,
+                      [&folderDb](const ThumbInfo& thumb) { return folderDb.SetThumbInfo(thumb); });
+}
 
 void AbsentImportService::RunFb2Migration(const std::string&) {
     Fail(RequestKind::Migration);

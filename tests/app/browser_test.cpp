@@ -159,6 +159,7 @@ TEST_F(BrowserTest, StartUpShowsTheDesktopAndTheFolderShownLast) {
 TEST_F(BrowserTest, AFirstStartShowsTheSampleDocumentsTheBuildShips) {
     // The program folder as the build makes it, with its sample documents.
     SetProgramFolder(MB_TEST_PROGRAM_FOLDER);
+    fakes.import.store = true;
     frame = std::make_unique<CMainFrame>(router, profile, shell);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -169,6 +170,8 @@ TEST_F(BrowserTest, AFirstStartShowsTheSampleDocumentsTheBuildShips) {
     EXPECT_EQ(tree->GetCurrentPath(), samples);
     EXPECT_EQ(Children(tree->RootItem()), (QStringList{"写真", "請求書", "議事録"}));
     EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.import.made.size(), 3u) << "the shipped pages get their thumbnails when shown";
     Click(Item("議事録"));
     EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 2);
     EXPECT_TRUE(prompts.prompter.shown.empty());
