@@ -9,7 +9,6 @@
 #include <QTreeWidgetItem>
 #include <memory>
 
-#include "app/absent_import_service.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
@@ -19,6 +18,8 @@
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 #include "bench/document_folder.h"
 #include "bench/private_home.h"
 #include "panes/minimal_thumbnail_pane.h"
@@ -73,7 +74,7 @@ private:
     std::string small_;
     ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
     AbsentViewerService viewer_;
-    AbsentImportService import_;
+    FileImportService import_{RunPrinterCaptureDialog};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
     DocumentTemplate documents_{profile_, viewer_, import_};

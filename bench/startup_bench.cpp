@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/absent_import_service.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
@@ -23,6 +22,8 @@
 #include "app/hand_over.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 #include "app/request_client.h"
 #include "bench/private_home.h"
 
@@ -93,7 +94,7 @@ BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterat
 
 struct AbsentServices {
     AbsentViewerService viewer;
-    AbsentImportService import;
+    FileImportService import{RunPrinterCaptureDialog};
     AbsentScannerFrontEnd scanner;
     AbsentSearchService search;
     DocumentTemplate document{AppProfile(), viewer, import};
