@@ -28,7 +28,8 @@ void ImportDroppedFileList(CFB3Doc& document, ImportProgress& progress,
         }
         if (std::filesystem::is_directory(status)) {
             if (!folderReported) {
-                Tell("「 " + path + " 」をインポートしようとしました。\nフォルダはインポートできません。");
+                Tell("「 " + path +
+                     " 」をインポートしようとしました。\nフォルダはインポートできません。");
             }
             folderReported = true;
             continue;

@@ -18,10 +18,10 @@
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
-#include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
 #include "bench/document_folder.h"
 #include "bench/private_home.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 #include "panes/minimal_thumbnail_pane.h"
 #include "platform/paths.h"
 

@@ -22,10 +22,10 @@
 #include "app/hand_over.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
-#include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
 #include "app/request_client.h"
 #include "bench/private_home.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 
 namespace {
 

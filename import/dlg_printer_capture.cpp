@@ -23,8 +23,9 @@ CDlgPrinterCapture::CDlgPrinterCapture(QWidget* parent, CaptureTools tools)
     setObjectName(QStringLiteral("PrinterCapture"));
     setWindowTitle(QStringLiteral("画像抽出中"));
     auto* text = new QLabel(
-        QStringLiteral("サムネイル作成のためにプリンタを使用中です。\n他のアプリケーションから印刷を実"
-                       "行しないでください。"),
+        QStringLiteral(
+            "サムネイル作成のためにプリンタを使用中です。\n他のアプリケーションから印刷を実"
+            "行しないでください。"),
         this);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("c2"));
@@ -41,7 +42,9 @@ void CDlgPrinterCapture::SetJob(const std::string& document, const std::string& 
 }
 
 int CDlgPrinterCapture::DoModal() {
-    setWindowTitle(QStringLiteral("画像抽出中(%1)").arg(QString::fromStdString(std::string(platform::FileNameOf(job_.document)))));
+    setWindowTitle(
+        QStringLiteral("画像抽出中(%1)")
+            .arg(QString::fromStdString(std::string(platform::FileNameOf(job_.document)))));
     startTimer_.start(kStartDelayMs, this);
     return exec();
 }

@@ -54,8 +54,8 @@ bool IsFile(const std::string& path) {
 class DocumentCapture::WorkFolder {
 public:
     explicit WorkFolder(const std::string& outputFolder) {
-        std::string pattern =
-            platform::JoinPath(outputFolder, std::string(platform::kReservedNamePrefix) + "capture-XXXXXX");
+        std::string pattern = platform::JoinPath(
+            outputFolder, std::string(platform::kReservedNamePrefix) + "capture-XXXXXX");
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~WorkFolder() {
@@ -70,7 +70,8 @@ public:
 
     // The PDF the converter wrote; empty when there is none.
     std::string FindPdf() const {
-        for (const platform::FolderEntry& entry : platform::ListFolder(path_).value_or(std::vector<platform::FolderEntry>{}))
+        for (const platform::FolderEntry& entry :
+             platform::ListFolder(path_).value_or(std::vector<platform::FolderEntry>{}))
             if (entry.kind == platform::EntryKind::File && IsPdf(entry.name))
                 return platform::JoinPath(path_, entry.name);
         return {};
@@ -126,8 +127,8 @@ bool DocumentCapture::Start(const CaptureJob& job) {
 bool DocumentCapture::StartConversion() {
     if (tools_.officeConverter.empty() || tools_.officeProfile.empty()) return false;
     return process_.Start({tools_.officeConverter,
-                           {"--headless", "--norestore", "--nolockcheck", "--nologo",
-                            "--nodefault", "-env:UserInstallation=" + FileUrl(tools_.officeProfile),
+                           {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
+                            "-env:UserInstallation=" + FileUrl(tools_.officeProfile),
                             "--convert-to", "pdf", "--outdir", work_->path(), job_.document},
                            tools_.officeProfile,
                            tools_.convertTimeout});
@@ -138,11 +139,11 @@ bool DocumentCapture::StartRendering() {
     const int dpi = IsCaptureResolution(job_.resolution) ? job_.resolution : kDefaultResolution;
     const std::string page = std::to_string(page_);
     const std::string output = platform::JoinPath(work_->path(), "image" + page);
-    return process_.Start({tools_.pdfRenderer,
-                           {"-f", page, "-l", page, "-r", std::to_string(dpi), "-singlefile",
-                            "-tiff", pdf_, output},
-                           {},
-                           tools_.renderTimeout});
+    return process_.Start(
+        {tools_.pdfRenderer,
+         {"-f", page, "-l", page, "-r", std::to_string(dpi), "-singlefile", "-tiff", pdf_, output},
+         {},
+         tools_.renderTimeout});
 }
 
 DocumentCapture::State DocumentCapture::Poll() {
@@ -163,10 +164,10 @@ DocumentCapture::State DocumentCapture::ConversionEnded() {
 // document.
 DocumentCapture::State DocumentCapture::RenderingEnded() {
     const std::string rendered = platform::JoinPath(work_->path(), CapturedPageName(page_));
-    const bool made = process_.Succeeded() && IsFile(rendered) &&
-                      std::rename(rendered.c_str(),
-                                  platform::JoinPath(job_.outputFolder, CapturedPageName(page_))
-                                      .c_str()) == 0;
+    const bool made =
+        process_.Succeeded() && IsFile(rendered) &&
+        std::rename(rendered.c_str(),
+                    platform::JoinPath(job_.outputFolder, CapturedPageName(page_)).c_str()) == 0;
     if (!made) return Finish(page_ > 1 ? State::Done : State::Failed);
     ++page_;
     if (page_ > job_.pageLimit) return Finish(State::Done);

@@ -65,13 +65,16 @@ public:
         for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
             UnstackResult result;
             ShowFailure(db_.UnregisterItem(page->itemNo, result));
-            DeleteFileForce(page->file);
+            if (!page->file.empty()) DeleteFileForce(page->file);
         }
     }
     PageUndo(const PageUndo&) = delete;
     PageUndo& operator=(const PageUndo&) = delete;
 
-    void Add(std::int32_t itemNo, std::string file) { pages_.push_back({itemNo, std::move(file)}); }
+    // A page's row, registered; its file is added once it was written, so
+    // that a file of that name written by someone else is never removed.
+    void AddRow(std::int32_t itemNo) { pages_.push_back({itemNo, {}}); }
+    void AddFile(std::string file) { pages_.back().file = std::move(file); }
     void Commit() { committed_ = true; }
 
 private:
@@ -256,7 +259,8 @@ bool FileImport::BeyondLimit() {
     ShowFailure(db_.GetTotalItemCount(registered));
     if (registered + pages_ <= settings_.RegistrationLimit) return false;
     if (request_.showMessages) {
-        Say(folderPath_ + "\nこのフォルダは登録上限(" + std::to_string(settings_.RegistrationLimit) +
+        Say(folderPath_ + "\nこのフォルダは登録上限(" +
+            std::to_string(settings_.RegistrationLimit) +
             "件)を超えました。\n追加登録できません。");
     }
     return true;
@@ -299,7 +303,7 @@ int FileImport::ImportPage(int page, PageUndo& undo) {
     }
     const std::string pageFile =
         platform::JoinPath(request_.folder, item.Title + "." + item.ItemExt);
-    undo.Add(item.ItemNo, pageFile);
+    undo.AddRow(item.ItemNo);
     SetPos(44);
     keys_.push_back({ObjectKey::kItem, item.ItemNo});
     document_.SetCreatorToUserName(item.ItemNo);
@@ -310,6 +314,7 @@ int FileImport::ImportPage(int page, PageUndo& undo) {
         case PagePlacement::Failed:
             return kImportRefused;
         case PagePlacement::Placed:
+            undo.AddFile(pageFile);
             break;
     }
     SetPos(86);

@@ -38,8 +38,8 @@ FileImportService::FileImportService(PrinterCapture capture) : capture_(std::mov
 int FileImportService::ImportFile(CFB3Doc& document, ImportProgress* progress, ObjectKey* key,
                                   const std::string& source, const std::string& folder,
                                   const std::optional<std::string>& title,
-                                  const std::optional<PanePoint>& position,
-                                  bool scanPostProcessing, bool showMessages) {
+                                  const std::optional<PanePoint>& position, bool scanPostProcessing,
+                                  bool showMessages) {
     return Guarded([&] {
         return ImportOneFile(document, capture_, progress, key,
                              {source, folder, title, position, scanPostProcessing, showMessages});

@@ -38,8 +38,8 @@ std::optional<std::string> TextExtensionOf(const std::string& text) {
 
 // Copies the text file beside the item's page file and records its
 // extension. False when the item cannot be read (shown).
-bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index,
-                std::int32_t itemNo, const std::string& destination) {
+bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index, std::int32_t itemNo,
+                const std::string& destination) {
     const std::string text = EntryOf(batch.texts, index);
     const std::optional<std::string> extension = TextExtensionOf(text);
     if (!extension) return true;
@@ -48,8 +48,8 @@ bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index,
         ShowFolderDbError(read);
         return false;
     }
-    const std::string target = platform::JoinPath(
-        destination, item.Title + "." + item.ItemExt + "." + *extension);
+    const std::string target =
+        platform::JoinPath(destination, item.Title + "." + item.ItemExt + "." + *extension);
     if (CopyToNewFile(platform::JoinPath(batch.sourceFolder, text), target) != 0) {
         return true;
     }

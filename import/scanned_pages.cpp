@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "app/fb3_doc.h"
@@ -15,6 +16,7 @@
 #include "platform/ole_date.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 #include "store/folder_files.h"
 
 namespace {
@@ -75,15 +77,21 @@ private:
     std::string scanOut_;
 };
 
-// The numbered pages from 1 up to the first number missing.
+// The numbered pages from 1 up to the first number missing, by their names
+// in the folder: the scan pipeline's "1.bmp" and "1.BMP" alike.
 std::vector<std::string> ScannedPages(const std::string& scanOut) {
-    std::vector<std::string> pages;
-    for (int page = 1; platform::KindOf(platform::JoinPath(scanOut, ScanPageFileName(page))) ==
-                       platform::EntryKind::File;
-         ++page) {
-        pages.push_back(ScanPageFileName(page));
+    std::map<std::string, std::string> files;  // lower-case name -> name
+    for (const platform::FolderEntry& entry :
+         platform::ListFolder(scanOut).value_or(std::vector<platform::FolderEntry>{})) {
+        if (entry.kind == platform::EntryKind::File)
+            files.emplace(platform::ToLowerAscii(entry.name), entry.name);
     }
-    return pages;
+    std::vector<std::string> pages;
+    for (int page = 1;; ++page) {
+        const auto found = files.find(ScanPageFileName(page));
+        if (found == files.end()) return pages;
+        pages.push_back(found->second);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,433 @@
+// Importing files into a real folder store through the document: copies byte
+// for byte or pages re-saved in their storage format (decoded back), unique
+// titles, stacks of multi-page files, the creator, the thumbnails (PDF and
+// office files through the real capture), and what every refusal, error,
+// cancel or full disk leaves: the folder as it was.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <functional>
+
+#include "app/app_folders.h"
+#include "app/fb3_doc.h"
+#include "app/profile_store.h"
+#include "app/work_folders.h"
+#include "import/document_capture.h"
+#include "import/file_import_service.h"
+#include "platform/imaging/file_formats.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/outside_process.h"
+#include "platform/paths.h"
+#include "store/disk_checks.h"
+#include "store/result_codes.h"
+#include "tests/app/document_fakes.h"
+#include "tests/app/document_fixture.h"
+#include "tests/imaging/fixtures.h"
+#include "tests/import/draw_sample.h"
+#include "tests/import/spool_sample.h"
+#include "tests/support/app_object.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+using imaging_testing::PaintedPage;
+using imaging_testing::RunTool;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+constexpr std::int64_t kPastTime = 1500000000;  // 2017-07-14
+
+// Saves `pages` pages painted at `bits` as one file in `format`.
+void SaveImage(const std::string& path, short format, int bits, int pages = 1, int width = 64,
+               int height = 48) {
+    imaging::ImagingControl control;
+    for (int page = 1; page <= pages; ++page) {
+        control.SetBitmap(
+            std::make_shared<imaging::Image>(PaintedPage(bits, width + page, height)));
+        ASSERT_EQ(control.Save(path, format, 0, 2, page > 1 ? 1 : 0), imaging::kStatusOk) << path;
+    }
+}
+
+// The picture of page `page` of a file, as the imaging control decodes it.
+QImage Decoded(const std::string& path, int page = 1) {
+    imaging::ImagingControl control;
+    if (control.Load(path, 0, page, 1) != imaging::kStatusOk) return {};
+    return control.GetBitmap()->pixels.convertToFormat(QImage::Format_RGB32);
+}
+
+void WritePdf(const std::string& path) {
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    painter.drawText(QRect(0, 0, 2000, 1000), Qt::AlignCenter, QStringLiteral("PDF"));
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    return RunTool("cmp", {"-s", a, b}).ok;
+}
+
+// A progress dialog that asks to cancel at its `cancelAt`-th look.
+class CountingProgress final : public ImportProgress {
+public:
+    explicit CountingProgress(int cancelAt) : cancelAt_(cancelAt) {}
+    void SetFileIndex(int index) override { index_ = index; }
+    int FileIndex() const override { return index_; }
+    void SetFileCount(int) override {}
+    void SetFileName(const std::string&) override {}
+    void SetFileNameStep(const std::string& step) override { steps.push_back(step); }
+    void SetFileNameStatus(const std::string&) override {}
+    void SetPos(int) override {}
+    bool CheckCancel() override { return ++looks_ >= cancelAt_; }
+
+    std::vector<std::string> steps;
+
+private:
+    int cancelAt_;
+    int looks_ = 0;
+    int index_ = 0;
+};
+
+class FileImportTest : public ::testing::Test {
+protected:
+    FileImportTest() {
+        testing_support::EnsureAppObject<QGuiApplication>();
+        EXPECT_TRUE(InitAppFolders(dir / "bin/mortenab"));
+        testing_support::UseOwnProgramFolder();
+        document.SetWindows(&windows);
+        document.SetPaneMode(CFB3Doc::kThumbnailMode);
+        ::mkdir(folder.c_str(), 0700);
+        ::mkdir(sources.c_str(), 0700);
+    }
+    ~FileImportTest() override { SetFreeSpaceSource({}); }
+
+    int Import(const std::string& source, ImportProgress* progress = nullptr,
+               std::optional<std::string> title = std::nullopt, ObjectKey* key = nullptr) {
+        return document.ImportFile(progress, key, source, platform::WithTrailingSeparator(folder),
+                                   title, std::nullopt, false, true);
+    }
+
+    // Every item of the folder: "title.ext", with "@stack:page" for pages.
+    std::vector<std::string> Items() {
+        std::vector<std::string> items;
+        CFolderDB& db = document.FolderDb();
+        if (db.GetFirstItem() != fdb::kOk) return items;
+        ItemInfo item;
+        std::int32_t end = 0;
+        while (db.GetSingleItemNextInfo(item, end) == fdb::kOk && end == 0) {
+            std::string text = item.Title + "." + item.ItemExt;
+            if (item.StackNo != 0)
+                text += "@" + std::to_string(item.StackNo) + ":" + std::to_string(item.PageNo);
+            items.push_back(text);
+        }
+        db.PostSingleItem();
+        return items;
+    }
+
+    ItemInfo Item(const std::string& title, const std::string& ext) {
+        std::int32_t found = 0;
+        std::int32_t itemNo = 0;
+        ItemInfo item;
+        EXPECT_EQ(document.FolderDb().FindItem(title, ext, found, itemNo), fdb::kOk);
+        EXPECT_EQ(document.FolderDb().GetItemInfo(itemNo, item), fdb::kOk) << title;
+        return item;
+    }
+
+    bool HasThumbnail(std::int32_t itemNo) {
+        ThumbInfo thumb;
+        std::int32_t found = 0;
+        return document.FolderDb().GetThumbInfo(itemNo, thumb, found) == fdb::kOk && found != 0 &&
+               !QImage::fromData(thumb.ThumbData.data(), static_cast<int>(thumb.ThumbData.size()))
+                    .isNull();
+    }
+
+    // The folder's files but its database.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
+            if (!entry.name.starts_with("info.mdb") && entry.name != "info.bk")
+                names.push_back(entry.name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string Page(const std::string& name) const { return platform::JoinPath(folder, name); }
+
+    TempDir dir;
+    testing_support::RecordingPrompterScope prompts;
+    ProfileStore profile{dir / "MortenaB.conf"};
+    testing_support::FakeWindows windows;
+    std::vector<std::string> captured;
+    FileImportService import{[this](const CaptureJob& job) {
+        captured.push_back(std::string(platform::FileNameOf(job.document)));
+        return RunCapture(job, CaptureTools::Installed());
+    }};
+    CFB3Doc document{profile, import};
+    const std::string folder = dir / "docs";
+    const std::string sources = dir / "in";
+};
+
+TEST_F(FileImportTest, AOneBitG4PageIsCopiedByteForByteKeepingItsTimeAndBecomingWritable) {
+    const std::string source = dir / "in/memo.tif";
+    SaveImage(source, imaging::kFormatTiffG4, 1);
+    const timespec times[2] = {{kPastTime, 0}, {kPastTime, 0}};
+    ::utimensat(AT_FDCWD, source.c_str(), times, 0);
+    ::chmod(source.c_str(), 0444);
+
+    ObjectKey key;
+    ASSERT_EQ(Import(source, nullptr, std::nullopt, &key), kImportDone);
+    EXPECT_EQ(Items(), std::vector<std::string>{"memo.tif"});
+    EXPECT_EQ(Files(), std::vector<std::string>{"memo.tif"});
+    EXPECT_TRUE(SameBytes(source, Page("memo.tif")));
+    struct stat status {};
+    ASSERT_EQ(::stat(Page("memo.tif").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, kPastTime);
+    EXPECT_NE(status.st_mode & S_IWUSR, 0u);
+
+    const ItemInfo item = Item("memo", "tif");
+    EXPECT_EQ(key.Kind, ObjectKey::kItem);
+    EXPECT_EQ(key.Number, item.ItemNo);
+    EXPECT_EQ(item.ImageLevel, 1);
+    EXPECT_GT(item.OfficialDate, 20240000);
+    EXPECT_TRUE(HasThumbnail(item.ItemNo));
+    std::string creator;
+    EXPECT_EQ(document.FolderDb().GetAttribute(item.ItemNo, creator, attribute::kCreator),
+              fdb::kOk);
+    EXPECT_FALSE(creator.empty());
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+TEST_F(FileImportTest, WithThePngSettingAOneBitPageIsSavedAsAOneBitPngThatDecodesToTheSamePage) {
+    windows.settings.KankyoAutoCmp1 = 3;
+    const std::string source = dir / "in/memo.tif";
+    SaveImage(source, imaging::kFormatTiffG4, 1);
+    ASSERT_EQ(Import(source), kImportDone);
+    EXPECT_EQ(Items(), std::vector<std::string>{"memo.png"});
+    imaging::ImagingControl control;
+    ASSERT_EQ(control.GetFileInfo(Page("memo.png"), 1, 0), imaging::kStatusOk);
+    EXPECT_EQ(control.GetInfoFormat(), imaging::kFormatPng);
+    EXPECT_EQ(control.GetInfoBits(), 1);
+    EXPECT_EQ(Decoded(Page("memo.png")), Decoded(source));
+}
+
+// A file of three pages becomes a stack, its pages re-saved in their storage
+// format; the same file again gets "その2" as its stack title.
+TEST_F(FileImportTest, AThreePageTiffBecomesAStackAndTheSecondOneIsMadeUnique) {
+    const std::string source = dir / "in/report.tif";
+    SaveImage(source, imaging::kFormatTiffG4, 1, 3);
+    ASSERT_EQ(Import(source), kImportDone);
+    CountingProgress progress(1000);
+    ObjectKey key;
+    ASSERT_EQ(Import(source, &progress, std::nullopt, &key), kImportDone);
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"の1頁目", "の2頁目", "の3頁目"}));
+
+    EXPECT_EQ(Items(), (std::vector<std::string>{
+                           "reportの1頁目.tif@1:1", "reportの2頁目.tif@1:2",
+                           "reportの3頁目.tif@1:3", "reportその2の1頁目.tif@2:1",
+                           "reportその2の2頁目.tif@2:2", "reportその2の3頁目.tif@2:3"}));
+    ASSERT_EQ(key.Kind, ObjectKey::kStack);
+    StackInfo stack;
+    ASSERT_EQ(document.FolderDb().GetStackInfo(key.Number, stack), fdb::kOk);
+    EXPECT_EQ(stack.StackTitle, "reportその2");
+    EXPECT_EQ(stack.CurPageNo, 1);
+    EXPECT_EQ(stack.PageCount, 3);
+    for (int page = 1; page <= 3; ++page) {
+        const std::string title = "reportその2の" + std::to_string(page) + "頁目";
+        const QImage stored = Decoded(Page(title + ".tif"));
+        EXPECT_FALSE(stored.isNull()) << page;
+        EXPECT_EQ(stored, Decoded(source, page)) << page;
+        EXPECT_TRUE(HasThumbnail(Item(title, "tif").ItemNo)) << page;
+    }
+}
+
+// A photo imported twice gets "その2" from the disk; with the first photo's
+// file gone but its row kept, the database refuses the title and the next
+// free suffix is taken.
+TEST_F(FileImportTest, DuplicatesAreMadeUniqueByTheDiskAndByTheDatabase) {
+    const std::string source = dir / "in/photo.jpg";
+    SaveImage(source, imaging::kFormatJpeg, 24);
+    ASSERT_EQ(Import(source), kImportDone);
+    ASSERT_EQ(Import(source), kImportDone);
+    ASSERT_EQ(::unlink(Page("photo.jpg").c_str()), 0);
+    ASSERT_EQ(Import(source), kImportDone);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"photo.jpg", "photoその2.jpg", "photoその3.jpg"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"photoその2.jpg", "photoその3.jpg"}));
+}
+
+// Every refusal and every error: its message, its result, and the folder as
+// it was.
+TEST_F(FileImportTest, RefusalsAndErrorsSayWhyAndLeaveTheFolderAsItWas) {
+    SaveImage(dir / "in/good.jpg", imaging::kFormatJpeg, 24);
+    ASSERT_EQ(Import(dir / "in/good.jpg"), kImportDone);
+    std::string longTitle(196, 'a');
+    SaveImage(dir / "in/" + longTitle + ".jpg", imaging::kFormatJpeg, 24);
+    ASSERT_EQ(Import(dir / "in/" + longTitle + ".jpg"), kImportDone);
+    SaveImage(dir / "in/cut.jpg", imaging::kFormatJpeg, 24, 1, 400, 300);
+    const std::string cut = ReadFile(dir / "in/cut.jpg");
+    WriteFile(dir / "in/cut.jpg", cut.substr(0, 700));
+    SaveImage(dir / "in/two.tif", imaging::kFormatTiffG4, 1, 2);
+    const std::vector<std::string> itemsBefore = Items();
+    const std::vector<std::string> filesBefore = Files();
+
+    struct Case {
+        const char* name;
+        std::string source;
+        std::optional<std::string> title;
+        int limit;
+        int result;
+        std::string message;
+    };
+    const std::string in = dir / "in/";
+    const std::string kCannotOpen =
+        "ファイルを開けませんでした。\nこのファイルは現在使用中です。\n";
+    const std::vector<Case> cases{
+        {"missing file", in + "missing.jpg", std::nullopt, 500, kImportRefused,
+         kCannotOpen + in + "missing.jpg"},
+        {"a folder", dir / "in", std::string("in.jpg"), 500, kImportRefused,
+         kCannotOpen + dir / "in"},
+        {"JPEG cut short", in + "cut.jpg", std::nullopt, 500, kImportRefused, ""},
+        {"reserved name", in + "good.jpg", std::string("info.mdb"), 500, kImportRefused,
+         "このファイルはインポートできません。\n" + in + "good.jpg"},
+        {"no extension", in + "good.jpg", std::string("good"), 500, kImportRefused,
+         "拡張子のないファイルをインポートしようとしました。\nこのファイルはインポートできません。"
+         "\n" +
+             in + "good.jpg"},
+        {"nothing before the dot", in + "good.jpg", std::string(".jpg"), 500, kImportRefused,
+         "ファイル名が不正です。\nこのファイルはインポートできません。\n" + in + "good.jpg"},
+        {"unique title too long", in + longTitle + ".jpg", std::nullopt, 500, kImportRefused,
+         "ファイル名が長すぎます。\nこのファイルはインポートできません。"},
+        {"two pages over the limit", in + "two.tif", std::nullopt, 3, kImportFolderFull,
+         folder + "\nこのフォルダは登録上限(3件)を超えました。\n追加登録できません。"},
+    };
+    for (const Case& c : cases) {
+        prompts.prompter.shown.clear();
+        windows.settings.RegistrationLimit = c.limit;
+        EXPECT_EQ(Import(c.source, nullptr, c.title), c.result) << c.name;
+        const std::vector<std::string> texts = prompts.prompter.texts();
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(texts.front(), c.message) << c.name;
+        }
+        EXPECT_EQ(Items(), itemsBefore) << c.name;
+        EXPECT_EQ(Files(), filesBefore) << c.name;
+    }
+    // One page more fits the limit of 3.
+    windows.settings.RegistrationLimit = 3;
+    EXPECT_EQ(Import(in + "good.jpg"), kImportDone);
+}
+
+// A file the imaging control cannot read at all is an other file: stored
+// byte for byte, without a thumbnail, as the user gave it.
+TEST_F(FileImportTest, AnEmptyOrUnreadableImageIsKeptAsAnOtherFile) {
+    WriteFile(dir / "in/empty.tif", "");
+    WriteFile(dir / "in/broken.tif", std::string("II*\0", 4) + std::string(400, '\x7f'));
+    for (const std::string title : {"empty", "broken"}) {
+        ASSERT_EQ(Import(dir / ("in/" + title + ".tif")), kImportDone) << title;
+        EXPECT_TRUE(SameBytes(dir / ("in/" + title + ".tif"), Page(title + ".tif"))) << title;
+        const ItemInfo item = Item(title, "tif");
+        EXPECT_EQ(item.ImageLevel, 0) << title;
+        EXPECT_FALSE(HasThumbnail(item.ItemNo)) << title;
+    }
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+TEST_F(FileImportTest, AFullDiskStopsTheImportAndLeavesNothingHalfDone) {
+    SaveImage(dir / "in/report.tif", imaging::kFormatTiffG4, 1, 3);
+    SetFreeSpaceSource([](const std::string&) { return std::optional<std::uint64_t>(1000); });
+    EXPECT_EQ(Import(dir / "in/report.tif"), kImportStopped);
+    EXPECT_EQ(prompts.prompter.texts().size(), 1u);
+
+    // The disk fills up while the second page is written: the first page and
+    // its row go again.
+    int asked = 0;
+    SetFreeSpaceSource([&asked](const std::string&) {
+        return std::optional<std::uint64_t>(++asked >= 3 ? 1000 : 1ull << 34);
+    });
+    prompts.prompter.shown.clear();
+    EXPECT_EQ(Import(dir / "in/report.tif"), kImportStopped);
+    EXPECT_EQ(prompts.prompter.texts().size(), 1u);
+    EXPECT_TRUE(Items().empty());
+    EXPECT_TRUE(Files().empty()) << Files().front();
+}
+
+// A cancel at any look of a three-page import: the pages done so far, their
+// rows, thumbnails and files, are undone.
+TEST_F(FileImportTest, ACancelledMultiPageImportIsUndone) {
+    SaveImage(dir / "in/report.tif", imaging::kFormatTiffG4, 1, 3);
+    for (const int look : {1, 2, 4, 7, 9}) {
+        CountingProgress progress(look);
+        EXPECT_EQ(Import(dir / "in/report.tif", &progress), kImportStopped) << look;
+        EXPECT_TRUE(Items().empty()) << look;
+        EXPECT_TRUE(Files().empty()) << look;
+    }
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+    CountingProgress never(1000);
+    EXPECT_EQ(Import(dir / "in/report.tif", &never), kImportDone);
+}
+
+// The virtual printer's spool file becomes TIFF pages, which leave the
+// temporary folder afterwards; a drawing file becomes a 1-bit page, stored
+// as the 1-bit setting says (TIFF G4).
+TEST_F(FileImportTest, SpoolAndDrawingFilesAreConvertedAndTheirWorkFilesGo) {
+    import_testing::SpoolSample spool;
+    spool.PageHeader(true, 1, 200, 200, 200, 160, 80);
+    spool.Line(std::vector<std::uint8_t>(20, 0x0F)).Record("EP");
+    spool.Record("BP").Record("DS").Line(std::vector<std::uint8_t>(20, 0xF0)).Record("EP");
+    spool.Record("ED");
+    WriteFile(dir / "in/print.spl", std::string(spool.bytes().begin(), spool.bytes().end()));
+    const std::vector<std::uint8_t> rows(4 * 2, 0xFF);
+    const std::vector<std::uint8_t> drawing =
+        import_testing::DrawSample(32, 4, 200, import_testing::RunLengthCode(rows));
+    WriteFile(dir / "in/memo.qdw", std::string(drawing.begin(), drawing.end()));
+
+    ASSERT_EQ(Import(dir / "in/print.spl"), kImportDone);
+    ASSERT_EQ(Import(dir / "in/memo.qdw"), kImportDone);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"printの1頁目.tif@1:1", "printの2頁目.tif@1:2",
+                                                 "memo.tif"}));
+    EXPECT_EQ(Decoded(Page("printの1頁目.tif")).size(), QSize(160, 80));
+    EXPECT_EQ(Decoded(Page("memo.tif")).size(), QSize(32, 4));
+    EXPECT_TRUE(HasThumbnail(Item("memo", "tif").ItemNo));
+    const auto left =
+        platform::ListFolder(GetTempDir()).value_or(std::vector<platform::FolderEntry>{});
+    EXPECT_TRUE(left.empty()) << left.front().name;
+}
+
+// A PDF and a Word document get their thumbnails through the real capture;
+// the capture's page leaves the temporary folder.
+TEST_F(FileImportTest, PdfAndOfficeFilesGetThumbnailsThroughTheCapture) {
+    const CaptureTools tools = CaptureTools::Installed();
+    ASSERT_FALSE(tools.pdfRenderer.empty()) << "pdftoppm (poppler-utils) is not installed";
+    WritePdf(dir / "in/paper.pdf");
+    ASSERT_EQ(Import(dir / "in/paper.pdf"), kImportDone);
+    EXPECT_TRUE(SameBytes(dir / "in/paper.pdf", Page("paper.pdf")));
+    EXPECT_TRUE(HasThumbnail(Item("paper", "pdf").ItemNo));
+    EXPECT_EQ(captured, std::vector<std::string>{"paper.pdf"});
+
+    if (!tools.officeConverter.empty()) {
+        WriteFile(dir / "letter.txt", "The first page of a letter.\n");
+        platform::OutsideProcess make;
+        ASSERT_TRUE(make.Start({tools.officeConverter,
+                                {"--headless", "-env:UserInstallation=file://" + dir / "maker",
+                                 "--convert-to", "doc", "--outdir", sources, dir / "letter.txt"},
+                                dir / "maker",
+                                std::chrono::seconds(120)}));
+        ASSERT_TRUE(make.Wait() == platform::OutsideState::Exited && make.Succeeded());
+        ASSERT_EQ(Import(dir / "in/letter.doc"), kImportDone);
+        EXPECT_TRUE(HasThumbnail(Item("letter", "doc").ItemNo));
+    }
+    const auto left =
+        platform::ListFolder(GetTempDir()).value_or(std::vector<platform::FolderEntry>{});
+    EXPECT_TRUE(left.empty()) << left.front().name;
+}
+
+}  // namespace
