@@ -3,6 +3,7 @@
 // titles, stacks of multi-page files, the creator, the thumbnails (PDF and
 // office files through the real capture), and what every refusal, error,
 // cancel or full disk leaves: the folder as it was.
+#include "import/page_file.h"
 #include "tests/import/file_import_fixture.h"
 
 namespace {
@@ -268,6 +269,33 @@ TEST_F(FileImportTest, PdfAndOfficeFilesGetThumbnailsThroughTheCapture) {
     const auto left =
         platform::ListFolder(GetTempDir()).value_or(std::vector<platform::FolderEntry>{});
     EXPECT_TRUE(left.empty()) << left.front().name;
+}
+
+// A page file is never written over an existing file, and a page file that
+// cannot be written for another reason than a full disk is reported as a
+// failure of that page; nothing is left behind either way.
+TEST_F(FileImportTest, APageFileNeverReplacesAFileAndAFailedOneLeavesNothing) {
+    SaveImage(dir / "in/photo.jpg", imaging::kFormatJpeg, 24);
+    WriteFile(Page("taken.jpg"), "someone else's");
+    imaging::ImagingControl control;
+    ASSERT_EQ(control.Load(dir / "in/photo.jpg", 0, 1, 1), imaging::kStatusOk);
+    const SaveFormat save{imaging::kFormatJpeg, 24, 2};
+    for (const bool copy : {true, false}) {
+        prompts.prompter.shown.clear();
+        EXPECT_EQ(
+            PlacePageFile(control, nullptr, Page("taken.jpg"), save, dir / "in/photo.jpg", copy),
+            PagePlacement::Failed);
+        EXPECT_EQ(ReadFile(Page("taken.jpg")), "someone else's");
+        EXPECT_EQ(PlacePageFile(control, nullptr, dir / "no folder/p.jpg", save,
+                                dir / "in/photo.jpg", copy),
+                  PagePlacement::Failed);
+        EXPECT_EQ(prompts.prompter.texts(),
+                  (std::vector<std::string>(2, "エラーが発生しました。\n処理を中断します。")));
+        EXPECT_EQ(Files(), std::vector<std::string>{"taken.jpg"});
+    }
+    EXPECT_EQ(PlacePageFile(control, nullptr, Page("new.jpg"), save, dir / "in/photo.jpg", false),
+              PagePlacement::Placed);
+    EXPECT_FALSE(Decoded(Page("new.jpg")).isNull());
 }
 
 }  // namespace
