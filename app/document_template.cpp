@@ -10,7 +10,7 @@
 #include "app/main_frame.h"
 #include "app/profile_store.h"
 #include "panes/minimal_list_pane.h"
-#include "panes/minimal_thumbnail_pane.h"
+#include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "store/known_folders.h"

@@ -178,10 +178,8 @@ std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t fa
 }
 
 bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
-    if (folderDb_.IsOpen()) {
-        if (path == currentFolderPath_) return true;
-        CloseCurrentFolder();
-    }
+    if (IsFolderCurrent(path)) return true;
+    CloseCurrentFolder();
     currentFolderPath_ = path;
     if (compact) {
         const std::int32_t compacted = folderDb_.CompactFolder(path);
@@ -197,6 +195,14 @@ bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
     if (opened == fdb::kOk) return true;
     ShowFolderDbError(opened);
     return false;
+}
+
+bool CFB3Doc::IsFolderCurrent(const std::string& path) const {
+    return folderDb_.IsOpen() && path == currentFolderPath_;
+}
+
+const SettingsBlock& CFB3Doc::Settings() const {
+    return windows_->Settings();
 }
 
 void CFB3Doc::CloseCurrentFolder() {
@@ -384,26 +390,39 @@ bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, 
         return true;
     }
     if (storedSize()) return true;
-    const std::string file = platform::JoinPath(
-        folder, item.ItemExt.empty() ? item.Title : item.Title + "." + item.ItemExt);
-    if (platform::KindOf(file) == platform::EntryKind::Missing) return true;
-    imaging::ImagingControl* control = PrepareLeadControl(true);
-    if (control == nullptr) return false;
-    if (control->Load(file, 0, 1, 1) != imaging::kStatusOk) {
-        width = height = ItemEntry::kMinThumbSide;
-        return true;
+    imaging::ImagingControl* control = nullptr;
+    switch (MakeItemThumbnail(folder, item, control)) {
+        case ThumbnailMaking::NoControl:
+            return false;
+        case ThumbnailMaking::NoFile:
+            return true;
+        case ThumbnailMaking::NotLoaded:
+            width = height = ItemEntry::kMinThumbSide;
+            return true;
+        case ThumbnailMaking::Made:
+            break;
     }
-    if (control->GetInfoFormat() == kBmpFormat && control->GetBitmapXRes() == kUnstatedBmpDpi &&
-        import_.GetBmpDpi(file) == 0) {
-        const auto dpi = static_cast<short>(windows_->Settings().KankyoBmpRes);
-        control->SetBitmapXRes(dpi);
-        control->SetBitmapYRes(dpi);
-    }
-    import_.CreateThumbnail(folderDb_, *control, item);
     width = std::max(static_cast<std::int32_t>(control->GetBitmapWidth()), 0);
     height = std::max(static_cast<std::int32_t>(control->GetBitmapHeight()), 0);
     control->SetBitmap({});
     return true;
+}
+
+CFB3Doc::ThumbnailMaking CFB3Doc::MakeItemThumbnail(const std::string& folder, const ItemInfo& item,
+                                                    imaging::ImagingControl*& control) {
+    const std::string file = platform::JoinPath(folder, ItemFileName(item));
+    if (platform::KindOf(file) == platform::EntryKind::Missing) return ThumbnailMaking::NoFile;
+    control = PrepareLeadControl(true);
+    if (control == nullptr) return ThumbnailMaking::NoControl;
+    if (control->Load(file, 0, 1, 1) != imaging::kStatusOk) return ThumbnailMaking::NotLoaded;
+    if (control->GetInfoFormat() == kBmpFormat && control->GetBitmapXRes() == kUnstatedBmpDpi &&
+        import_.GetBmpDpi(file) == 0) {
+        const auto dpi = static_cast<short>(Settings().KankyoBmpRes);
+        control->SetBitmapXRes(dpi);
+        control->SetBitmapYRes(dpi);
+    }
+    import_.CreateThumbnail(folderDb_, *control, item);
+    return ThumbnailMaking::Made;
 }
 
 bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stack,
@@ -435,17 +454,18 @@ bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stac
 }
 
 bool CFB3Doc::GetObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
-    stack = StackInfo{};
-    item = ItemInfo{};
-    if (key.Kind == ObjectKey::kItem) {
-        const std::int32_t read = folderDb_.GetItemInfo(key.Number, item);
-        ShowFailure(read);
-        return read == fdb::kOk;
-    }
-    std::int32_t read = folderDb_.GetStackInfo(key.Number, stack);
-    if (read == fdb::kOk) read = folderDb_.Stack2Item(key.Number, stack.CurPageNo, item);
+    const std::int32_t read = ReadObjectInfo(key, stack, item);
     ShowFailure(read);
     return read == fdb::kOk;
+}
+
+std::int32_t CFB3Doc::ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
+    stack = StackInfo{};
+    item = ItemInfo{};
+    if (key.Kind == ObjectKey::kItem) return folderDb_.GetItemInfo(key.Number, item);
+    const std::int32_t read = folderDb_.GetStackInfo(key.Number, stack);
+    if (read != fdb::kOk) return read;
+    return folderDb_.Stack2Item(key.Number, stack.CurPageNo, item);
 }
 
 void CFB3Doc::SelectEntryByKey(const ObjectKey& key) {
@@ -494,10 +514,6 @@ std::string CFB3Doc::MakeScanTitle() const {
 
 std::unique_ptr<ImportProgress> CFB3Doc::ShowImportProgress() {
     return windows_->ShowImportProgress();
-}
-
-const SettingsBlock& CFB3Doc::Settings() const {
-    return windows_->Settings();
 }
 
 void CFB3Doc::FolderRenamedOrMoved(const std::string& oldPath, const std::string& newPath) {

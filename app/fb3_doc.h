@@ -85,9 +85,15 @@ public:
     // `compact` is set, then opened for writing. Nothing happens when it is
     // current already. False when it does not open (the user was told).
     bool SelectFolder(const std::string& path, bool compact);
+    // True when `path` (no trailing "/") is the current folder and its
+    // database is open, so that SelectFolder has nothing to do.
+    bool IsFolderCurrent(const std::string& path) const;
     // Closes the current folder's database; a folder whose counts show no
     // documents loses its database files.
     void CloseCurrentFolder();
+
+    // The settings block of the main frame.
+    const SettingsBlock& Settings() const;
 
     // Empties the holder and the active pane and fills both from the folder
     // (ending in "/"): every stack, then every single item, with their
@@ -99,12 +105,24 @@ public:
     // imaging control could not be made (the user was told).
     bool GetItemThumbSize(const std::string& folder, const ItemInfo& item, std::int32_t& width,
                           std::int32_t& height);
+    // What making an image item's thumbnail from its page file came to.
+    enum class ThumbnailMaking { Made, NoFile, NotLoaded, NoControl };
+    // Loads the page file of an image item in `folder` into the hidden
+    // control (a BMP that states no resolution takes "KankyoBmpRes"), then
+    // makes its thumbnail and stores it in the current folder's database.
+    // After Made, `control` holds the thumbnail-size image until the caller
+    // releases it. NoControl: the control could not be made (the user was
+    // told).
+    ThumbnailMaking MakeItemThumbnail(const std::string& folder, const ItemInfo& item,
+                                      imaging::ImagingControl*& control);
     // The largest thumbnail size over a stack's pages.
     bool GetStackThumbSize(const std::string& folder, const StackInfo& stack, std::int32_t& width,
                            std::int32_t& height);
     // The records behind a key: an item's, or a stack's with the page it
     // shows. False (the failure shown) when either cannot be read.
     bool GetObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item);
+    // The same without telling the user: the folder store's result.
+    std::int32_t ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item);
     // Scrolls the active pane to the document and selects it alone.
     void SelectEntryByKey(const ObjectKey& key);
 
@@ -126,7 +144,6 @@ public:
     // The import progress dialog over the main window, which stays disabled
     // while it shows.
     std::unique_ptr<ImportProgress> ShowImportProgress();
-    const SettingsBlock& Settings() const;
 
     // A folder was renamed or moved: the current folder, the holder's path
     // and the stored "CurrentFolderPath" that lie in it follow it, and

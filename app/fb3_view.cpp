@@ -14,7 +14,7 @@
 #include "app/viewer_service.h"
 #include "app/wait_cursor.h"
 #include "panes/minimal_list_pane.h"
-#include "panes/minimal_thumbnail_pane.h"
+#include "panes/thumbnail_pane.h"
 #include "platform/private_messages.h"
 
 namespace {
@@ -61,8 +61,11 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
       router_(router),
       viewer_(viewer),
       profile_(profile),
+      thumbnailRecords_(document),
       tree_(Child(new CFolderTree(document, this), kTreeId, "FolderTree")),
-      thumbnailPane_(Child(new MinimalThumbnailPane(this), kThumbnailPaneId, "ThumbnailPane")),
+      thumbnailPane_(Child(new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_,
+                                              &profile, this),
+                           kThumbnailPaneId, "ThumbnailPane")),
       listPane_(Child(new MinimalListPane(this), kListPaneId, "ListPane")),
       trackingLine_(new QWidget(this)) {
     setObjectName("MainView");
@@ -79,10 +82,13 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
         Child(viewerContainer_.data(), kViewerId, "ViewerContainer")->hide();
     }
     connect(tree_, &CFolderTree::selectionChanged, this, &CFB3View::OnTreeSelChanged);
-    connect(thumbnailPane_, &MinimalThumbnailPane::openRequested, this, &CFB3View::EnterViewerMode);
+    connect(thumbnailPane_, &CThumbnailPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
-    connect(thumbnailPane_, &MinimalThumbnailPane::countReported, &frame_,
+    connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
+    connect(thumbnailPane_, &CThumbnailPane::hovered, this, [this](int index) {
+        if (index == -1) frame_.ClearImageStatus();
+    });
     connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
     router_.AddTarget(this, CommandRouter::Route::View);
@@ -90,6 +96,8 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
 
 CFB3View::~CFB3View() {
     router_.RemoveTarget(this);
+    // The pane reads its records until it goes, and keeps its setting.
+    delete thumbnailPane_;
     profile_.WriteInt("SeparatePos", splitterPosition_);
     profile_.WriteInt("RightMode", document_.PaneMode());
     profile_.Sync();

@@ -12,13 +12,14 @@
 #include <QWidget>
 
 #include "app/command_target.h"
+#include "app/folder_thumbnail_records.h"
 
 class CFB3Doc;
 class CFolderTree;
 class CMainFrame;
+class CThumbnailPane;
 class CommandRouter;
 class MinimalListPane;
-class MinimalThumbnailPane;
 class ProfileStore;
 class ViewerService;
 
@@ -28,7 +29,8 @@ class CFB3View final : public QWidget, public CommandTarget {
 public:
     CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router, ViewerService& viewer,
              ProfileStore& profile);
-    // Keeps the splitter position and the pane mode in the profile.
+    // Keeps the splitter position, the pane mode and the thumbnail pane's
+    // arrangement setting in the profile.
     ~CFB3View() override;
 
     // False when the viewer window could not be made.
@@ -37,7 +39,7 @@ public:
     void OnInitialUpdate();
 
     CFolderTree& Tree() { return *tree_; }
-    MinimalThumbnailPane& ThumbnailPane() { return *thumbnailPane_; }
+    CThumbnailPane& ThumbnailPane() { return *thumbnailPane_; }
     MinimalListPane& ListPane() { return *listPane_; }
     QWidget* ViewerContainer() const { return viewerContainer_; }
 
@@ -83,8 +85,9 @@ private:
     ViewerService& viewer_;
     ProfileStore& profile_;
     QPointer<QWidget> viewerContainer_;
+    FolderThumbnailRecords thumbnailRecords_;
     CFolderTree* tree_;
-    MinimalThumbnailPane* thumbnailPane_;
+    CThumbnailPane* thumbnailPane_;
     MinimalListPane* listPane_;
     QWidget* trackingLine_;
     bool viewerMode_ = false;

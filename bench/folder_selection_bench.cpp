@@ -5,85 +5,13 @@
 // pane, filling the pane alone).
 #include <benchmark/benchmark.h>
 
-#include <QTest>
-#include <QTreeWidgetItem>
-#include <memory>
-
-#include "app/absent_scanner_front_end.h"
-#include "app/absent_search_service.h"
-#include "app/absent_viewer_service.h"
-#include "app/app_folders.h"
-#include "app/document_template.h"
-#include "app/fb3_view.h"
-#include "app/folder_tree.h"
-#include "app/main_frame.h"
-#include "app/profile_store.h"
+#include "bench/browser_window.h"
 #include "bench/document_folder.h"
-#include "bench/private_home.h"
-#include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
-#include "panes/minimal_thumbnail_pane.h"
-#include "platform/paths.h"
 
 namespace {
 
-// The main window on a desktop holding the folder of 500 documents ("big")
-// and a folder of one ("small").
-class Browser {
-public:
-    Browser() {
-        Application();
-        InitAppFolders(std::string(MB_PROGRAM));
-        SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
-        const std::string desk = scratch_.path();
-        big_ = platform::JoinPath(desk, "big");
-        small_ = platform::JoinPath(desk, "small");
-        ::mkdir(big_.c_str(), 0700);
-        ::mkdir(small_.c_str(), 0700);
-        FillFolder(big_);
-        CopyTemplate(small_);
-        frame_ = std::make_unique<CMainFrame>(
-            router_, profile_, ShellServices{documents_, viewer_, scanner_, search_});
-        frame_->GetDesktopCombo()->addItem(QString::fromStdString(desk + "/"));
-        frame_->resize(1200, 800);
-        frame_->show();
-        if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
-        QCoreApplication::processEvents();
-    }
-
-    CFolderTree& Tree() { return documents_.View()->Tree(); }
-    CFB3Doc& Document() { return documents_.Document(); }
-    int Cells() { return documents_.View()->ThumbnailPane().CellCount(); }
-    const std::string& Big() const { return big_; }
-
-    QTreeWidgetItem* Item(const char* name) {
-        QTreeWidgetItem* root = Tree().RootItem();
-        for (int i = 0; i < root->childCount(); ++i)
-            if (root->child(i)->text(0) == name) return root->child(i);
-        return nullptr;
-    }
-
-    void Click(QTreeWidgetItem* item) {
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
-                          Tree().visualItemRect(item).center());
-    }
-
-private:
-    ScratchFolder scratch_;
-    std::string big_;
-    std::string small_;
-    ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
-    AbsentViewerService viewer_;
-    FileImportService import_{RunPrinterCaptureDialog};
-    AbsentScannerFrontEnd scanner_;
-    AbsentSearchService search_;
-    DocumentTemplate documents_{profile_, viewer_, import_};
-    CommandRouter router_;
-    std::unique_ptr<CMainFrame> frame_;
-};
-
 Browser& TheBrowser() {
-    static auto* browser = new Browser;
+    static auto* browser = new Browser(FillFolder);
     return *browser;
 }
 

@@ -63,9 +63,12 @@ OleDate OleDate::FromParts(const DateTimeParts& p) {
 }
 
 OleDate OleDate::Now() {
-    const std::time_t now = std::time(nullptr);
+    return FromLocalTime(std::time(nullptr));
+}
+
+OleDate OleDate::FromLocalTime(std::time_t moment) {
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&moment, &local);
     return FromParts({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                       local.tm_min, local.tm_sec});
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 namespace platform {
@@ -32,6 +33,8 @@ public:
 
     // The current local time, to the second.
     static OleDate Now();
+    // The local time of a moment, to the second.
+    static OleDate FromLocalTime(std::time_t moment);
 
     bool isNull() const { return !value_; }
 

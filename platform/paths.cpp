@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -102,6 +103,12 @@ bool IsSameOrInside(std::string_view path, std::string_view folder) {
 EntryKind KindOf(std::string_view path) {
     std::error_code error;
     return KindOfStatus(fs::symlink_status(ToFsPath(path), error));
+}
+
+std::optional<std::time_t> LastWriteTime(std::string_view path) {
+    struct stat status {};
+    if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
+    return status.st_mtime;
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folder) {

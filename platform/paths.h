@@ -3,6 +3,7 @@
 // compares paths; walks list folders without following symbolic links.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ enum class EntryKind { Missing, File, Folder, Symlink, Other };
 
 // What the path itself is, without following a final symbolic link.
 EntryKind KindOf(std::string_view path);
+
+// When the file (or what a final link names) was last written; nothing when
+// it cannot be examined.
+std::optional<std::time_t> LastWriteTime(std::string_view path);
 
 struct FolderEntry {
     std::string name;

@@ -17,3 +17,7 @@ ItemEntry ItemEntry::ForItem(const ItemInfo& item) {
             .LastModifiedDate = item.LastModifiedDate,
             .LastAccessedDate = item.LastAccessedDate};
 }
+
+std::string ItemFileName(const ItemInfo& item) {
+    return item.ItemExt.empty() ? item.Title : item.Title + "." + item.ItemExt;
+}

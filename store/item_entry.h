@@ -28,3 +28,7 @@ struct ItemEntry {
 
     friend bool operator==(const ItemEntry&, const ItemEntry&) = default;
 };
+
+// The name of an item's page file in its folder: the title, "." and the
+// extension, or the title alone when it has no extension.
+std::string ItemFileName(const ItemInfo& item);

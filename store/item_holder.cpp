@@ -34,3 +34,18 @@ void ItemHolder::RemoveAt(int index) {
     }
     entries_.erase(entries_.begin() + index);
 }
+
+bool ItemHolder::Reorder(std::span<const int> order) {
+    if (order.size() != entries_.size()) return false;
+    std::vector<bool> taken(entries_.size(), false);
+    for (const int index : order) {
+        if (!IsValidIndex(index) || taken[static_cast<std::size_t>(index)]) return false;
+        taken[static_cast<std::size_t>(index)] = true;
+    }
+    std::vector<std::unique_ptr<ItemEntry>> reordered;
+    reordered.reserve(entries_.size());
+    for (const int index : order)
+        reordered.push_back(std::move(entries_[static_cast<std::size_t>(index)]));
+    entries_ = std::move(reordered);
+    return true;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     ItemHolder& operator=(const ItemHolder&) = delete;
 
     int GetSize() const { return static_cast<int>(entries_.size()); }
+    // True when the index names an entry.
+    bool IsValidIndex(int index) const { return index >= 0 && index < GetSize(); }
 
     // Appends an entry at the end.
     void Add(ItemEntry entry);
@@ -33,12 +36,15 @@ public:
 
     void RemoveAll() { entries_.clear(); }
 
+    // Puts the entries in a new order: entry i becomes the one that stood at
+    // order[i]. False, with nothing changed, when `order` is not an
+    // arrangement of all the indices.
+    bool Reorder(std::span<const int> order);
+
     void SetPath(std::string path) { path_ = std::move(path); }
     std::string GetPath() const { return path_; }
 
 private:
-    bool IsValidIndex(int index) const { return index >= 0 && index < GetSize(); }
-
     std::vector<std::unique_ptr<ItemEntry>> entries_;
     std::string path_;
     ItemEntry blank_;

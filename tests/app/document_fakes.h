@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QImage>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "panes/list_pane_api.h"
 #include "panes/thumbnail_pane_api.h"
 #include "platform/imaging/imaging_control.h"
+#include "store/folder_db.h"
 
 namespace testing_support {
 
@@ -134,7 +134,9 @@ private:
 
 class FakeWindows final : public DocumentWindows {
 public:
-    ThumbnailPaneApi& ThumbnailPane() override { return thumbnails; }
+    ThumbnailPaneApi& ThumbnailPane() override {
+        return realThumbnails != nullptr ? *realThumbnails : thumbnails;
+    }
     ListPaneApi& ListPane() override { return list; }
     void ClearTreeSelection() override { log.push_back("tree selection cleared"); }
     imaging::ImagingControl* PrepareLeadControl(bool recreate) override {
@@ -159,6 +161,8 @@ public:
     PaneLog log;
     int cancelAtFile = 0;
     FakeThumbnailPane thumbnails{log};
+    // A real pane to fill instead of the fake.
+    ThumbnailPaneApi* realThumbnails = nullptr;
     FakeListPane list{log};
     std::unique_ptr<imaging::ImagingControl> control;
     bool controlFails = false;
@@ -179,18 +183,15 @@ private:
 };
 
 // Makes thumbnails of a fixed size: the control ends up holding a picture of
-// that size, as the real thumbnail maker leaves it. Imports of files are
-// recorded and answered from a script (done once it is used up).
+// that size, as the real thumbnail maker leaves it; with `store` set it also
+// stores them (as an 8-bit PNG made now), as the real one does. Every import
+// of files is done at once, without touching anything.
 class FakeImport final : public ImportService {
 public:
-    int ImportFile(CFB3Doc&, ImportProgress*, ObjectKey*, const std::string& source,
-                   const std::string& folder, const std::optional<std::string>&,
-                   const std::optional<PanePoint>&, bool, bool) override {
-        imports.push_back(source + " -> " + folder);
-        if (answers.empty()) return kImportDone;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
+    int ImportFile(CFB3Doc&, ImportProgress*, ObjectKey*, const std::string&, const std::string&,
+                   const std::optional<std::string>&, const std::optional<PanePoint>&, bool,
+                   bool) override {
+        return kImportDone;
     }
     int ImportFiles(CFB3Doc&, ImportProgress&, const ImportBatch&, const std::string&, ObjectKey*,
                     const std::optional<PanePoint>&, bool, bool, std::vector<int>*) override {
@@ -198,11 +199,18 @@ public:
     }
     void RegisterScannedImages(CFB3Doc&) override {}
 
-    void CreateThumbnail(CFolderDB&, imaging::ImagingControl& control,
+    void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override {
         made.push_back({item.ItemNo, control.GetBitmapXRes()});
         control.Resize(static_cast<float>(thumbnail.width()),
                        static_cast<float>(thumbnail.height()), 0);
+        if (!store) return;
+        ThumbInfo info{.ItemNo = item.ItemNo,
+                       .ThumbDateTime = platform::OleDate::Now(),
+                       .ThumbSizeX = thumbnail.width(),
+                       .ThumbSizeY = thumbnail.height()};
+        control.SaveMemory(info.ThumbData, 75, 8, 0);
+        folderDb.SetThumbInfo(info);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
 
@@ -211,10 +219,9 @@ public:
         int xRes;  // of the page in the control when the thumbnail was made
     };
     std::vector<Made> made;
-    std::vector<std::string> imports;
-    std::deque<int> answers;
     QSize thumbnail{90, 120};
     int bmpDpi = 0;
+    bool store = false;
 };
 
 }  // namespace testing_support

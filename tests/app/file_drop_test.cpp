@@ -22,7 +22,7 @@
 #include "app/profile_store.h"
 #include "import/dlg_printer_capture.h"
 #include "import/file_import_service.h"
-#include "panes/minimal_thumbnail_pane.h"
+#include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"

@@ -31,6 +31,22 @@ TEST(ItemHolderTest, RemovingClosesTheGap) {
     EXPECT_EQ(holder.GetPath(), "/desk/書類");
 }
 
+TEST(ItemHolderTest, ReorderingKeepsEveryEntryOrChangesNothing) {
+    ItemHolder holder;
+    FillThree(holder);
+    const ItemEntry* second = &holder.GetAt(1);
+    const std::vector<int> badOrders[] = {{0, 1}, {0, 1, 1}, {0, 1, 3}, {2, -1, 0}};
+    for (const std::vector<int>& order : badOrders) {
+        EXPECT_FALSE(holder.Reorder(order));
+        EXPECT_EQ(holder.GetAt(0).Number, 1);
+        EXPECT_EQ(holder.GetAt(2).Number, 3);
+    }
+    ASSERT_TRUE(holder.Reorder(std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(holder.GetAt(0).Name, "c.tif");
+    EXPECT_EQ(holder.GetAt(1).Name, "a.tif");
+    EXPECT_EQ(&holder.GetAt(2), second) << "entries keep their place in memory";
+}
+
 // Every bad index of the run is in this one test, since the message is shown
 // once per run of the program.
 TEST(ItemHolderTest, BadIndicesYieldABlankEntryAndAreReportedOncePerRun) {
@@ -68,6 +84,8 @@ TEST(ItemEntryTest, NamesOfStacksAndItems) {
     EXPECT_EQ(forItem.Name, "v1.2.notes.pdf");
     EXPECT_EQ(forItem.LastAccessedDate, 20261217);
     EXPECT_EQ(forItem.ThumbSizeX, 0);
+    EXPECT_EQ(ItemFileName(item), "v1.2.notes.pdf");
+    EXPECT_EQ(ItemFileName({.Title = "README"}), "README") << "no extension, no point";
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "app/folder_thumbnail_records.h"
+
+#include "app/fb3_doc.h"
+#include "platform/imaging/imaging_control.h"
+#include "store/result_codes.h"
+
+ItemHolder& FolderThumbnailRecords::Holder() {
+    return document_.Holder();
+}
+
+const SettingsBlock& FolderThumbnailRecords::Settings() const {
+    return document_.Settings();
+}
+
+bool FolderThumbnailRecords::CanReadNow() const {
+    return document_.IsFolderCurrent(document_.Holder().GetPath());
+}
+
+bool FolderThumbnailRecords::KeepFolderCurrent() {
+    return document_.SelectFolder(document_.Holder().GetPath(), true);
+}
+
+std::string FolderThumbnailRecords::FolderOf(const ItemEntry&) {
+    return document_.Holder().GetPath();
+}
+
+std::int32_t FolderThumbnailRecords::GetObjectInfo(const ItemEntry& entry, StackInfo& stack,
+                                                   ItemInfo& item) {
+    return document_.ReadObjectInfo(entry.Key(), stack, item);
+}
+
+std::int32_t FolderThumbnailRecords::GetStackInfo(const ItemEntry& entry, StackInfo& stack) {
+    return document_.FolderDb().GetStackInfo(entry.Number, stack);
+}
+
+std::int32_t FolderThumbnailRecords::Stack2Item(const ItemEntry& entry, std::int32_t pageNo,
+                                                ItemInfo& page) {
+    return document_.FolderDb().Stack2Item(entry.Number, pageNo, page);
+}
+
+std::int32_t FolderThumbnailRecords::GetShownPage(const ItemEntry& entry, ItemInfo& page,
+                                                  ThumbInfo& thumb, std::int32_t& hasThumb) {
+    CFolderDB& folderDb = document_.FolderDb();
+    if (entry.Kind == ObjectKey::kStack) {
+        return folderDb.GetThumbInfoFromStackNo(entry.Number, page, thumb, hasThumb);
+    }
+    return folderDb.GetThumbInfoFromItemNo(entry.Number, page, thumb, hasThumb);
+}
+
+std::int32_t FolderThumbnailRecords::HasAnnBox(const ItemEntry&, std::int32_t itemNo,
+                                               std::int32_t& has) {
+    return document_.FolderDb().HasAnnBox(itemNo, has);
+}
+
+std::int32_t FolderThumbnailRecords::SetCurrentPage(const ItemEntry&, const StackInfo& stack) {
+    return document_.FolderDb().SetStackInfo(stack, fieldmask::kCurPageNo);
+}
+
+std::optional<std::string> FolderThumbnailRecords::FailureText(std::int32_t code) const {
+    if (code == fdb::kOk) return std::nullopt;
+    return document_.FolderDb().GetLastError().Message;
+}
+
+std::int32_t FolderThumbnailRecords::StoreItemPositions(std::span<const ItemInfo> items) {
+    return document_.FolderDb().SetItemInfoArray(items, fieldmask::kItemPosition);
+}
+
+std::int32_t FolderThumbnailRecords::StoreStackPositions(std::span<const StackInfo> stacks) {
+    return document_.FolderDb().SetStackInfoArray(stacks, fieldmask::kStackPosition);
+}
+
+std::int32_t FolderThumbnailRecords::SortedKeys(std::int32_t sortMask,
+                                                std::vector<ObjectKey>& keys) {
+    CFolderDB& folderDb = document_.FolderDb();
+    const std::int32_t first = folderDb.SortFirst(sortMask);
+    if (first != fdb::kOk) return first;
+    std::int32_t failure = fdb::kOk;
+    for (;;) {
+        ObjectKey key;
+        std::int32_t end = 0;
+        failure = folderDb.SortNext(key, end);
+        if (failure != fdb::kOk || end != 0) break;
+        keys.push_back(key);
+    }
+    const std::int32_t posted = folderDb.SortPost();
+    return failure != fdb::kOk ? failure : posted;
+}
+
+FolderThumbnailRecords::Made FolderThumbnailRecords::MakeThumbnail(const ItemEntry&,
+                                                                   const ItemInfo& page,
+                                                                   imaging::Image& thumbnail) {
+    imaging::ImagingControl* control = nullptr;
+    switch (document_.MakeItemThumbnail(document_.Holder().GetPath(), page, control)) {
+        case CFB3Doc::ThumbnailMaking::NoFile:
+            return Made::FileMissing;
+        case CFB3Doc::ThumbnailMaking::NotLoaded:
+        case CFB3Doc::ThumbnailMaking::NoControl:
+            return Made::Failed;
+        case CFB3Doc::ThumbnailMaking::Made:
+            break;
+    }
+    thumbnail = control->image();
+    control->SetBitmap({});
+    return Made::Picture;
+}

@@ -1,0 +1,36 @@
+// FolderThumbnailRecords: what the main view's thumbnail pane shows, reached
+// through the document: its item holder, the current folder's database, the
+// settings, and the hidden imaging control with the import's thumbnail
+// maker. Made by the main view for its pane.
+#pragma once
+
+#include "panes/thumbnail_records.h"
+
+class CFB3Doc;
+
+class FolderThumbnailRecords final : public ThumbnailRecords {
+public:
+    explicit FolderThumbnailRecords(CFB3Doc& document) : document_(document) {}
+
+    ItemHolder& Holder() override;
+    const SettingsBlock& Settings() const override;
+    bool CanReadNow() const override;
+    bool KeepFolderCurrent() override;
+    std::string FolderOf(const ItemEntry& entry) override;
+    std::int32_t GetObjectInfo(const ItemEntry& entry, StackInfo& stack, ItemInfo& item) override;
+    std::int32_t GetStackInfo(const ItemEntry& entry, StackInfo& stack) override;
+    std::int32_t Stack2Item(const ItemEntry& entry, std::int32_t pageNo, ItemInfo& page) override;
+    std::int32_t GetShownPage(const ItemEntry& entry, ItemInfo& page, ThumbInfo& thumb,
+                              std::int32_t& hasThumb) override;
+    std::int32_t HasAnnBox(const ItemEntry& entry, std::int32_t itemNo, std::int32_t& has) override;
+    std::int32_t SetCurrentPage(const ItemEntry& entry, const StackInfo& stack) override;
+    std::optional<std::string> FailureText(std::int32_t code) const override;
+    std::int32_t StoreItemPositions(std::span<const ItemInfo> items) override;
+    std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) override;
+    std::int32_t SortedKeys(std::int32_t sortMask, std::vector<ObjectKey>& keys) override;
+    Made MakeThumbnail(const ItemEntry& entry, const ItemInfo& page,
+                       imaging::Image& thumbnail) override;
+
+private:
+    CFB3Doc& document_;
+};

@@ -1,0 +1,462 @@
+#include "panes/thumbnail_cell.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/settings_block.h"
+#include "panes/cell_layout.h"
+#include "panes/pane_art.h"
+#include "panes/thumbnail_page_bar.h"
+#include "panes/thumbnail_pane.h"
+#include "panes/thumbnail_records.h"
+#include "panes/thumbnail_text_line.h"
+#include "platform/imaging/image.h"
+#include "platform/paths.h"
+#include "platform/private_messages.h"
+#include "platform/prompter.h"
+#include "store/item_holder.h"
+
+namespace {
+
+const QColor kSelectedFrame(255, 0, 0);
+const QColor kShadow(128, 128, 128);
+const QColor kLight(192, 192, 192);
+const QColor kDark(0, 0, 0);
+const QColor kBackPage(255, 255, 255);
+const QColor kMissingText(255, 0, 0);
+
+// A rectangle from its edges, right and bottom exclusive.
+QRect Edges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// A one-pixel outline: top and left in `upperLeft`, right and bottom in
+// `lowerRight`.
+void Outline(QPainter& painter, const QRect& box, const QColor& upperLeft,
+             const QColor& lowerRight) {
+    painter.fillRect(QRect(box.left(), box.top(), box.width() - 1, 1), upperLeft);
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height() - 1), upperLeft);
+    painter.fillRect(QRect(box.left() + box.width() - 1, box.top(), 1, box.height()), lowerRight);
+    painter.fillRect(QRect(box.left(), box.top() + box.height() - 1, box.width(), 1), lowerRight);
+}
+
+platform::OleDate WrittenAt(const std::string& file) {
+    const std::optional<std::time_t> written = platform::LastWriteTime(file);
+    return written ? platform::OleDate::FromLocalTime(*written) : platform::OleDate();
+}
+
+}  // namespace
+
+CThumbnailCell::CThumbnailCell(CThumbnailPane& pane, int mode, QWidget* parent)
+    : QWidget(parent),
+      pane_(pane),
+      mode_(mode),
+      documentTitle_(new CThumbnailTextLine(*this, pane, parent)),
+      pageTitle_(new CThumbnailTextLine(*this, pane, parent)),
+      pageBar_(new CThumbnailPageBar(*this, pane, parent)) {
+    documentTitle_->SetMode(CThumbnailTextLine::kDocumentTitle, 0);
+    pageTitle_->SetMode(CThumbnailTextLine::kPageTitle, 0);
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
+                          static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
+        part->hide();
+    }
+}
+
+CThumbnailCell::~CThumbnailCell() {
+    delete documentTitle_.data();
+    delete pageTitle_.data();
+    delete pageBar_.data();
+}
+
+CThumbnailTextLine& CThumbnailCell::DocumentTitleLine() const {
+    return *documentTitle_;
+}
+
+CThumbnailTextLine& CThumbnailCell::PageTitleLine() const {
+    return *pageTitle_;
+}
+
+CThumbnailPageBar& CThumbnailCell::PageBar() const {
+    return *pageBar_;
+}
+
+ThumbnailRecords& CThumbnailCell::Records() const {
+    return pane_.Records();
+}
+
+ItemEntry& CThumbnailCell::Entry() const {
+    return Records().Holder().GetAt(index_);
+}
+
+bool CThumbnailCell::FolderMode() const {
+    return mode_ == CThumbnailPane::kFolderMode;
+}
+
+std::string CThumbnailCell::PageTitleText(const ItemInfo& page) const {
+    if (Records().Settings().KankyoShowExtMode == 0) return page.Title;
+    return page.Title + "." + page.ItemExt;
+}
+
+void CThumbnailCell::SetItem(int index, const StackInfo* stack, const ItemInfo* item, bool loadNow,
+                             const ThumbInfo* thumb, const std::string& folderPath,
+                             bool annotated) {
+    index_ = index;
+    ThumbnailRecords& records = Records();
+    ItemEntry& entry = Entry();
+    key_ = entry.Key();
+    StackInfo stackInfo = stack != nullptr ? *stack : StackInfo{};
+    ItemInfo page = item != nullptr ? *item : ItemInfo{};
+    if (stack != nullptr && item == nullptr) {
+        pane_.ReportFailure(
+            records.FailureText(records.Stack2Item(entry, stackInfo.CurPageNo, page)));
+    } else if (stack == nullptr && item == nullptr) {
+        pane_.ReportFailure(records.FailureText(records.GetObjectInfo(entry, stackInfo, page)));
+    }
+    selected_ = false;
+    picture_.Clear();
+    state_ = PictureState::Unloaded;
+    reloadPending_ = false;
+    pageTitle_->SetMode(CThumbnailTextLine::kPageTitle, page.TextExt.empty()
+                                                            ? CThumbnailTextLine::kNormal
+                                                            : CThumbnailTextLine::kUnderlined);
+    pageTitle_->SetText(PageTitleText(page), true);
+    if (!FolderMode() && loadNow) {
+        const std::string file = platform::JoinPath(folderPath, ItemFileName(page));
+        if (thumb == nullptr) {
+            picture_.LoadAssociatedIcon(file);
+        } else if (!picture_.LoadThumbnail(thumb->ThumbData, annotated,
+                                           page.ImageLevel != 1 ? file : std::string())) {
+            picture_.LoadIcon(pane_art::kBrokenImage);
+        }
+        state_ = PictureState::Shown;
+    }
+    const QSize thumbSize(entry.ThumbSizeX, entry.ThumbSizeY);
+    if (IsDocument()) {
+        documentTitle_->SetText(stackInfo.StackTitle, true);
+        resize(cell_layout::PictureWindowSize(true, thumbSize));
+        Place(QPoint(stackInfo.StackPosX, stackInfo.StackPosY), !FolderMode());
+        BringToTop();
+        pageBar_->SetPages(stackInfo.PageCount, stackInfo.CurPageNo);
+    } else {
+        documentTitle_->SetText(std::string(), true);
+        resize(cell_layout::PictureWindowSize(false, thumbSize));
+        Place(FolderMode() ? QPoint(page.SingleItemPosX, page.SingleItemPosY) : QPoint(), false);
+        BringToTop();
+    }
+    Show(true);
+}
+
+void CThumbnailCell::Place(QPoint stored, bool always) {
+    placed_ = always || stored != QPoint(0, 0);
+    if (placed_) {
+        MoveTo(stored, pane_.ScrollOrigin());
+    } else {
+        MoveTo(QPoint(0, 0), QPoint(0, 0));
+    }
+}
+
+bool CThumbnailCell::SetSelected(bool selected) {
+    if (selected == selected_) return selected_;
+    selected_ = selected;
+    for (const QRect& strip : cell_layout::FrameStrips(IsDocument(), size()))
+        update(strip);
+    return selected_;
+}
+
+void CThumbnailCell::MoveTo(QPoint anchor, QPoint origin) {
+    const cell_layout::CellParts parts =
+        cell_layout::LayoutCellParts(anchor - origin, IsDocument(), pane_.LineStep(),
+                                     documentTitle_->size(), pageTitle_->size(), size());
+    documentTitle_->move(parts.documentTitle.topLeft());
+    pageTitle_->move(parts.pageTitle.topLeft());
+    move(parts.picture.topLeft());
+    pageBar_->move(parts.pageBar.topLeft());
+}
+
+QPoint CThumbnailCell::GetTopCenter() const {
+    return documentTitle_->GetTopCenter();
+}
+
+QSize CThumbnailCell::GetExtent() const {
+    return cell_layout::CellExtent(IsDocument(), pane_.LineStep(), documentTitle_->width(),
+                                   pageTitle_->width(), size());
+}
+
+QRect CThumbnailCell::GetPictureRect() const {
+    return cell_layout::FrontPage(IsDocument(), size());
+}
+
+void CThumbnailCell::Show(bool show) {
+    if (!show) {
+        for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
+                              static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
+            part->hide();
+        }
+        picture_.Clear();
+        state_ = PictureState::Unloaded;
+        selected_ = false;
+        return;
+    }
+    pageTitle_->show();
+    QWidget::show();
+    documentTitle_->setVisible(IsDocument());
+    pageBar_->setVisible(IsDocument());
+}
+
+void CThumbnailCell::BringToTop() {
+    documentTitle_->raise();
+    pageTitle_->raise();
+    raise();
+    pageBar_->raise();
+}
+
+void CThumbnailCell::SetReloadPending(bool pending) {
+    reloadPending_ = pending;
+    if (!pending) return;
+    picture_.Clear();
+    state_ = PictureState::Unloaded;
+    update();
+}
+
+void CThumbnailCell::ReloadCaptions(const ItemInfo& page) {
+    reloadPending_ = false;
+    pageTitle_->SetText(PageTitleText(page), true);
+    if (!IsDocument()) return;
+    ThumbnailRecords& records = Records();
+    StackInfo stack;
+    pane_.ReportFailure(records.FailureText(records.GetStackInfo(Entry(), stack)));
+    documentTitle_->SetText(stack.StackTitle, true);
+}
+
+void CThumbnailCell::RefitCaptions() {
+    const QPoint origin = pane_.ScrollOrigin();
+    const QPoint anchor = GetTopCenter() + origin;
+    documentTitle_->SetText(documentTitle_->Text(), true);
+    pageTitle_->SetText(pageTitle_->Text(), true);
+    MoveTo(anchor, origin);
+    pageBar_->update();
+}
+
+void CThumbnailCell::FolderBecameCurrent() {
+    if (state_ != PictureState::WaitingForFolder) return;
+    state_ = PictureState::Unloaded;
+    update();
+}
+
+CThumbnailCell::ShownPage CThumbnailCell::ReadShownPage() {
+    ThumbnailRecords& records = Records();
+    ItemEntry& entry = Entry();
+    ShownPage shown;
+    std::int32_t hasThumb = 0;
+    pane_.ReportFailure(
+        records.FailureText(records.GetShownPage(entry, shown.page, shown.thumb, hasThumb)));
+    shown.hasThumb = hasThumb != 0;
+    shown.file = platform::JoinPath(records.FolderOf(entry), ItemFileName(shown.page));
+    if (shown.page.ImageLevel == 1 || shown.page.ImageLevel == 2) {
+        shown.fileExists = platform::KindOf(shown.file) == platform::EntryKind::File;
+        std::int32_t annotations = 0;
+        pane_.ReportFailure(
+            records.FailureText(records.HasAnnBox(entry, shown.page.ItemNo, annotations)));
+        shown.annotated = annotations != 0;
+    }
+    return shown;
+}
+
+// Painting reads what is stored and nothing more: it never makes a folder
+// current, never writes, and never tells the user anything itself.
+void CThumbnailCell::LoadPicture() {
+    if (!Records().CanReadNow()) {
+        state_ = PictureState::WaitingForFolder;
+        pane_.SelectFolderLater();
+        return;
+    }
+    const ShownPage shown = ReadShownPage();
+    if (reloadPending_) ReloadCaptions(shown.page);
+    const bool image = shown.page.ImageLevel == 1;
+    bool usable = shown.hasThumb;
+    if (usable && FolderMode() && image && shown.fileExists &&
+        cell_layout::ThumbnailIsStale(shown.thumb.ThumbDateTime, WrittenAt(shown.file),
+                                      QSize(shown.thumb.ThumbSizeX, shown.thumb.ThumbSizeY))) {
+        usable = false;
+    }
+    if (usable) {
+        if (!picture_.LoadThumbnail(shown.thumb.ThumbData, shown.annotated,
+                                    image ? std::string() : shown.file)) {
+            picture_.LoadIcon(pane_art::kBrokenImage);
+        }
+    } else if (FolderMode() && image) {
+        if (!shown.fileExists) {
+            state_ = PictureState::FileMissing;
+            return;
+        }
+        state_ = PictureState::WaitingForThumbnail;
+        QMetaObject::invokeMethod(
+            this, [this, key = key_] { MakeThumbnail(key); }, Qt::QueuedConnection);
+        return;
+    } else {
+        picture_.LoadAssociatedIcon(shown.file);
+    }
+    state_ = PictureState::Shown;
+    FitToPicture();
+}
+
+void CThumbnailCell::MakeThumbnail(ObjectKey key) {
+    if (key != key_ || index_ < 0 || state_ != PictureState::WaitingForThumbnail) return;
+    if (!pane_.KeepFolderCurrentAfterPaint()) return;
+    const ShownPage shown = ReadShownPage();
+    imaging::Image thumbnail;
+    switch (Records().MakeThumbnail(Entry(), shown.page, thumbnail)) {
+        case ThumbnailRecords::Made::Picture:
+            if (!picture_.LoadImage(thumbnail, shown.annotated, std::string())) {
+                picture_.LoadIcon(pane_art::kBrokenImage);
+            }
+            break;
+        case ThumbnailRecords::Made::FileMissing:
+            state_ = PictureState::FileMissing;
+            update();
+            return;
+        case ThumbnailRecords::Made::Failed:
+            picture_.LoadIcon(pane_art::kBrokenImage);
+            break;
+    }
+    state_ = PictureState::Shown;
+    FitToPicture();
+    update();
+}
+
+void CThumbnailCell::FitToPicture() {
+    ItemEntry& entry = Entry();
+    const QSize fitted =
+        cell_layout::AdjustedThumbSize(IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY),
+                                       QSize(picture_.GetWidth(), picture_.GetHeight()));
+    entry.ThumbSizeX = fitted.width();
+    entry.ThumbSizeY = fitted.height();
+    if (cell_layout::PictureWindowSize(IsDocument(), fitted) == size()) return;
+    // The window changes size once the paint is over.
+    QMetaObject::invokeMethod(
+        this, [this, key = key_] { ApplyThumbSize(key); }, Qt::QueuedConnection);
+}
+
+void CThumbnailCell::ApplyThumbSize(ObjectKey key) {
+    if (key != key_ || index_ < 0) return;
+    const ItemEntry& entry = Entry();
+    const QPoint origin = pane_.ScrollOrigin();
+    const QPoint anchor = GetTopCenter() + origin;
+    resize(cell_layout::PictureWindowSize(IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY)));
+    MoveTo(anchor, origin);
+    update();
+}
+
+void CThumbnailCell::paintEvent(QPaintEvent*) {
+    if (index_ < 0) return;
+    if (state_ == PictureState::Unloaded) LoadPicture();
+    QPainter painter(this);
+    PaintFrame(painter);
+    PaintPicture(painter);
+}
+
+void CThumbnailCell::PaintFrame(QPainter& painter) const {
+    const int right = width();
+    const int bottom = height();
+    const QColor shadow = selected_ ? kSelectedFrame : kShadow;
+    const QColor light = selected_ ? kSelectedFrame : kLight;
+    const QColor dark = selected_ ? kSelectedFrame : kDark;
+    const QColor item = pane_.ItemColor();
+    if (!IsDocument()) {
+        const QRect face = Edges(0, 0, right - 1, bottom - 1);
+        painter.fillRect(face, item);
+        Outline(painter, face, shadow, light);
+        Outline(painter, Edges(0, 0, right, bottom), shadow, dark);
+        return;
+    }
+    const int back = cell_layout::kBackPage;
+    const QColor background = pane_.BackColor();
+    painter.fillRect(Edges(0, bottom - back, back, bottom), background);
+    painter.fillRect(Edges(right - back, 0, right, back), background);
+    const QRect backPage = Edges(back, back, right - 1, bottom - 1);
+    painter.fillRect(backPage, kBackPage);
+    Outline(painter, backPage, shadow, light);
+    Outline(painter, Edges(back, back, right, bottom), shadow, dark);
+    const QRect front = Edges(0, 0, right - back - 1, bottom - back - 1);
+    painter.fillRect(front, item);
+    Outline(painter, front, shadow, light);
+    Outline(painter, Edges(0, 0, right - back, bottom - back), shadow, dark);
+}
+
+void CThumbnailCell::PaintPicture(QPainter& painter) const {
+    const QRect area = cell_layout::PictureArea(IsDocument(), size());
+    if (state_ == PictureState::FileMissing) {
+        // The widget's own font: the caption font is too large for a
+        // 77-pixel area to hold the whole notice.
+        painter.setFont(font());
+        painter.setPen(kMissingText);
+        painter.drawText(area.adjusted(1, 1, -1, -1),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
+                         QString::fromUtf8("画像ファイルが見つかりません"));
+        return;
+    }
+    if (state_ != PictureState::Shown) return;
+    const QSize size(picture_.GetWidth(), picture_.GetHeight());
+    const QPoint at = cell_layout::CenteredIn(area, size);
+    painter.setClipRect(area);
+    picture_.Draw(painter, at.x(), at.y(), size.width(), size.height());
+}
+
+void CThumbnailCell::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    platform::PostPrivateMessage(&pane_, WM_THUMB_OPEN, index_, 0, key_);
+}
+
+bool CThumbnailCell::event(QEvent* event) {
+    const platform::PrivateMessageEvent* message = platform::AsPrivateMessage(event);
+    if (message == nullptr) return QWidget::event(event);
+    // A message about the document the cell showed before it was bound anew
+    // is dropped.
+    const bool current = index_ >= 0 && (!message->key() || *message->key() == key_);
+    switch (message->message()) {
+        case WM_PAGEBAR_PRESS:
+            if (current) OnPageBarPress();
+            return true;
+        case WM_PAGEBAR_STEP:
+            if (current) OnPageBarStep(static_cast<int>(message->wParam()));
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CThumbnailCell::OnPageBarPress() {
+    pane_.SelectOnly(index_);
+    BringToTop();
+    setFocus();
+}
+
+void CThumbnailCell::OnPageBarStep(int step) {
+    ThumbnailRecords& records = Records();
+    if (FolderMode() && !records.KeepFolderCurrent()) {
+        platform::CurrentPrompter().notify({.text = "パスが不正です。(TOTBC:01)"});
+        return;
+    }
+    StackInfo stack;
+    const std::int32_t read = records.GetStackInfo(Entry(), stack);
+    // A stack that cannot be read is not stepped: its zero-filled record
+    // would name no stack.
+    if (read != 0) return pane_.ReportFailure(records.FailureText(read));
+    if (step == 1) {
+        --stack.CurPageNo;
+    } else if (step == 2) {
+        ++stack.CurPageNo;
+    } else {
+        return;
+    }
+    const std::int32_t stored = records.SetCurrentPage(Entry(), stack);
+    if (stored != 0) return pane_.ReportFailure(records.FailureText(stored));
+    if (!FolderMode()) {
+        const QPoint anchor = GetTopCenter() + pane_.ScrollOrigin();
+        stack.StackPosX = anchor.x();
+        stack.StackPosY = anchor.y();
+    }
+    SetItem(index_, &stack, nullptr, false, nullptr, std::string(), false);
+    SetSelected(true);
+}

@@ -1,0 +1,526 @@
+#include "panes/thumbnail_pane.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include "app/profile_store.h"
+#include "app/settings_block.h"
+#include "app/wait_cursor.h"
+#include "panes/cell_layout.h"
+#include "panes/pane_layout.h"
+#include "panes/thumbnail_cell.h"
+#include "panes/thumbnail_records.h"
+#include "platform/imaging/image.h"
+#include "platform/private_messages.h"
+#include "platform/prompter.h"
+#include "store/item_holder.h"
+
+namespace {
+
+constexpr int kVisualOrder = 13;
+constexpr const char* kAutoSortKey = "AutoSort";
+
+// Window updates stay off while the pane changes, and return to what they
+// were on every way out.
+class LockedUpdates {
+public:
+    explicit LockedUpdates(QWidget& widget) : widget_(widget), were_(widget.updatesEnabled()) {
+        widget_.setUpdatesEnabled(false);
+    }
+    ~LockedUpdates() { widget_.setUpdatesEnabled(were_); }
+    LockedUpdates(const LockedUpdates&) = delete;
+    LockedUpdates& operator=(const LockedUpdates&) = delete;
+
+private:
+    QWidget& widget_;
+    bool were_;
+};
+
+// The folder's sort key of a sort code; none for a code the folder does not
+// sort by.
+std::optional<std::int32_t> SortMaskOf(int sortCode) {
+    switch (sortCode) {
+        case 1:
+            return sortmask::kTitle;
+        case 7:
+            return sortmask::kOfficialDate;
+        case 9:
+            return sortmask::kLastModifiedDate;
+        case 11:
+            return sortmask::kLastAccessedDate;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The hits' own order for a sort code: display names or one of the dates.
+std::vector<int> HitOrder(ItemHolder& holder, int sortCode) {
+    const int count = holder.GetSize();
+    if (sortCode == 1) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back(holder.GetAt(i).Name);
+        return pane_layout::OrderOfTexts(names);
+    }
+    std::vector<std::int32_t> dates;
+    for (int i = 0; i < count; ++i) {
+        const ItemEntry& entry = holder.GetAt(i);
+        dates.push_back(sortCode == 7   ? entry.OfficialDate
+                        : sortCode == 9 ? entry.LastModifiedDate
+                                        : entry.LastAccessedDate);
+    }
+    return pane_layout::OrderOfNumbers(dates);
+}
+
+std::optional<pane_layout::ScrollCode> CodeOfAction(int action) {
+    using Code = pane_layout::ScrollCode;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return Code::LineBack;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return Code::LineForward;
+        case QAbstractSlider::SliderPageStepSub:
+            return Code::PageBack;
+        case QAbstractSlider::SliderPageStepAdd:
+            return Code::PageForward;
+        case QAbstractSlider::SliderToMinimum:
+            return Code::ToStart;
+        case QAbstractSlider::SliderToMaximum:
+            return Code::ToEnd;
+        case QAbstractSlider::SliderMove:
+            return Code::ThumbTrack;
+        default:
+            return std::nullopt;
+    }
+}
+
+void ShowText(const std::string& text) {
+    platform::CurrentPrompter().notify({.text = text});
+}
+
+}  // namespace
+
+CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore* profile,
+                               QWidget* parent)
+    : QAbstractScrollArea(parent),
+      mode_(mode),
+      records_(records),
+      profile_(profile),
+      autoSort_(mode == kHitMode || (profile != nullptr && profile->GetInt(kAutoSortKey, 0) != 0)) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar* bar =
+            orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+        bar->setRange(0, 0);
+        bar->setSingleStep(pane_layout::kScrollStep);
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, orientation](int action) { ScrollBar(orientation, action); });
+    }
+    SetCaptionFontSize(records_.Settings().KankyoShowFontSize);
+}
+
+CThumbnailPane::~CThumbnailPane() {
+    if (mode_ == kFolderMode && profile_ != nullptr) {
+        profile_->WriteInt(kAutoSortKey, autoSort_ ? 1 : 0);
+    }
+}
+
+void CThumbnailPane::SetRedraw(bool on) {
+    setUpdatesEnabled(on);
+}
+
+void CThumbnailPane::RepaintNow() {
+    viewport()->repaint();
+}
+
+void CThumbnailPane::ClearCells() {
+    const LockedUpdates locked(*this);
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        shown_[i]->Show(false);
+        shown_[i]->SetIndex(-1);
+        pool_[i] = shown_[i];
+    }
+    shown_.clear();
+    selectRefused_ = false;
+}
+
+int CThumbnailPane::AddCell(int index, const StackInfo* stack, const ItemInfo* item,
+                            const ThumbInfo* thumb, const std::string& folderPath, bool annotated) {
+    const std::size_t slot = shown_.size();
+    if (pool_.size() <= slot) pool_.push_back(new CThumbnailCell(*this, mode_, viewport()));
+    CThumbnailCell* cell = pool_[slot];
+    pool_[slot] = nullptr;
+    cell->SetItem(index, stack, item, true, thumb, folderPath, annotated);
+    shown_.push_back(cell);
+    return static_cast<int>(slot);
+}
+
+bool CThumbnailPane::RemoveCell(int index) {
+    if (index < 0 || index >= CellCount()) return false;
+    CThumbnailCell* cell = shown_[static_cast<std::size_t>(index)];
+    cell->Show(false);
+    cell->SetIndex(-1);
+    shown_.erase(shown_.begin() + index);
+    pool_[shown_.size()] = cell;
+    return true;
+}
+
+CThumbnailCell* CThumbnailPane::Cell(int index) const {
+    if (index < 0 || index >= CellCount()) return nullptr;
+    return shown_[static_cast<std::size_t>(index)];
+}
+
+int CThumbnailPane::FirstSelected() const {
+    for (int i = 0; i < CellCount(); ++i)
+        if (shown_[static_cast<std::size_t>(i)]->IsSelected()) return i;
+    return -1;
+}
+
+void CThumbnailPane::SelectOnly(int index) {
+    for (int i = 0; i < CellCount(); ++i)
+        shown_[static_cast<std::size_t>(i)]->SetSelected(i == index);
+}
+
+QSize CThumbnailPane::FullArea() const {
+    return contentsRect().size();
+}
+
+QSize CThumbnailPane::BarSizes() const {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(extent, extent);
+}
+
+std::vector<QSize> CThumbnailPane::Extents() const {
+    std::vector<QSize> extents;
+    for (const CThumbnailCell* cell : shown_)
+        extents.push_back(cell->GetExtent());
+    return extents;
+}
+
+std::vector<QPoint> CThumbnailPane::ContentAnchors() const {
+    const QPoint origin = ScrollOrigin();
+    std::vector<QPoint> anchors;
+    for (const CThumbnailCell* cell : shown_)
+        anchors.push_back(cell->GetTopCenter() + origin);
+    return anchors;
+}
+
+QRect CThumbnailPane::ClientRect() const {
+    return viewport()->rect();
+}
+
+QPoint CThumbnailPane::CellAnchor(int index) const {
+    return shown_.at(static_cast<std::size_t>(index))->GetTopCenter();
+}
+
+QSize CThumbnailPane::CellExtent(int index) const {
+    return shown_.at(static_cast<std::size_t>(index))->GetExtent();
+}
+
+QPoint CThumbnailPane::ScrollOrigin() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CThumbnailPane::ScrollOriginTo(QPoint origin) {
+    horizontalScrollBar()->setValue(origin.x());
+    verticalScrollBar()->setValue(origin.y());
+}
+
+void CThumbnailPane::scrollContentsBy(int dx, int dy) {
+    viewport()->scroll(dx, dy);
+}
+
+void CThumbnailPane::ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount) {
+    if (shown_.empty()) return RecalcScrollExtent(resetScroll, reportCount);
+    const WaitCursor wait;
+    if (sortCode != 0) SortCells(sortCode);
+    const std::vector<QSize> extents = Extents();
+    std::vector<int> moved;
+    {
+        const LockedUpdates locked(*this);
+        const std::vector<QPoint> old = ContentAnchors();
+        if (resetScroll) ScrollOriginTo(QPoint(0, 0));
+        const QPoint origin = ScrollOrigin();
+        const std::vector<QPoint> anchors = pane_layout::FlowCells(extents, FullArea(), BarSizes());
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            if (anchors[i] == old[i]) continue;
+            shown_[i]->MoveTo(anchors[i], origin);
+            moved.push_back(static_cast<int>(i));
+        }
+        UpdateScrollBars(resetScroll, pane_layout::ContentEnd(anchors, extents), reportCount);
+    }
+    viewport()->update();
+    if (mode_ != kFolderMode) return;
+    if (!records_.KeepFolderCurrent()) return ShowTagged("TVAT:01");
+    StoreAnchors(moved);
+}
+
+void CThumbnailPane::RecalcScrollExtent(bool resetScroll, bool reportCount) {
+    UpdateScrollBars(resetScroll, pane_layout::ContentEnd(ContentAnchors(), Extents()),
+                     reportCount);
+}
+
+void CThumbnailPane::UpdateScrollBars(bool resetScroll, QPoint contentEnd, bool reportCount) {
+    const pane_layout::ScrollBars bars = pane_layout::LayoutScrollBars(
+        contentEnd, FullArea(), BarSizes(), ScrollOrigin(), resetScroll);
+    setHorizontalScrollBarPolicy(bars.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(bars.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    horizontalScrollBar()->setRange(0, bars.maximum.x());
+    horizontalScrollBar()->setPageStep(bars.page.width());
+    horizontalScrollBar()->setValue(bars.origin.x());
+    verticalScrollBar()->setRange(0, bars.maximum.y());
+    verticalScrollBar()->setPageStep(bars.page.height());
+    verticalScrollBar()->setValue(bars.origin.y());
+    if (mode_ == kFolderMode && reportCount) emit countReported(CellCount());
+}
+
+void CThumbnailPane::ScrollBar(Qt::Orientation orientation, int action) {
+    QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    const std::optional<pane_layout::ScrollCode> code = CodeOfAction(action);
+    if (!code) return;
+    const std::optional<int> position = pane_layout::ScrollPositionFor(
+        *code, bar->value(), bar->maximum(), bar->pageStep(), bar->sliderPosition());
+    if (position) bar->setSliderPosition(*position);
+}
+
+void CThumbnailPane::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    QScrollBar* bar = nullptr;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn && verticalScrollBar()->maximum() > 0) {
+        bar = verticalScrollBar();
+    } else if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn &&
+               horizontalScrollBar()->maximum() > 0) {
+        bar = horizontalScrollBar();
+    }
+    if (bar == nullptr || delta == 0) return;
+    const pane_layout::WheelScroll wheel = pane_layout::WheelScrollFor(delta);
+    const std::optional<int> position = pane_layout::ScrollPositionFor(
+        wheel.code, bar->value(), bar->maximum(), bar->pageStep(), wheel.amount);
+    if (position) bar->setValue(*position);
+}
+
+void CThumbnailPane::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const LockedUpdates locked(*this);
+    if (autoSort_) {
+        ArrangeThumbnails(kVisualOrder, false, false);
+    } else {
+        RecalcScrollExtent(false, false);
+    }
+}
+
+void CThumbnailPane::PositionNewItems() {
+    if (mode_ != kFolderMode) return;
+    const QPoint origin = ScrollOrigin();
+    std::optional<int> placedBottom;
+    std::vector<int> unplaced;
+    std::vector<QSize> extents;
+    for (int i = 0; i < CellCount(); ++i) {
+        const CThumbnailCell& cell = *shown_[static_cast<std::size_t>(i)];
+        const QSize extent = cell.GetExtent();
+        if (cell.IsPlaced()) {
+            const int bottom = cell.GetTopCenter().y() + origin.y() + extent.height();
+            placedBottom = std::max(placedBottom.value_or(bottom), bottom);
+        } else {
+            unplaced.push_back(i);
+            extents.push_back(extent);
+        }
+    }
+    if (unplaced.empty()) return;
+    const int width = FullArea().width() - BarSizes().width();
+    const std::vector<QPoint> anchors = pane_layout::PlaceNewCells(extents, placedBottom, width);
+    {
+        const LockedUpdates locked(*this);
+        for (std::size_t k = 0; k < unplaced.size(); ++k)
+            shown_[static_cast<std::size_t>(unplaced[k])]->MoveTo(anchors[k], origin);
+        if (!records_.KeepFolderCurrent()) {
+            ShowTagged("TVNIP:01");
+        } else {
+            for (const int i : unplaced)
+                shown_[static_cast<std::size_t>(i)]->SetPlaced(true);
+            StoreAnchors(unplaced);
+        }
+    }
+    viewport()->update();
+}
+
+void CThumbnailPane::StoreAnchors(const std::vector<int>& indices) {
+    const QPoint origin = ScrollOrigin();
+    std::vector<ItemInfo> items;
+    std::vector<StackInfo> stacks;
+    for (const int i : indices) {
+        const CThumbnailCell& cell = *shown_[static_cast<std::size_t>(i)];
+        const QPoint anchor = cell.GetTopCenter() + origin;
+        if (cell.IsDocument()) {
+            stacks.push_back(
+                {.StackNo = cell.Key().Number, .StackPosX = anchor.x(), .StackPosY = anchor.y()});
+        } else {
+            items.push_back({.ItemNo = cell.Key().Number,
+                             .SingleItemPosX = anchor.x(),
+                             .SingleItemPosY = anchor.y()});
+        }
+    }
+    if (!items.empty()) {
+        if (auto text = records_.FailureText(records_.StoreItemPositions(items))) ShowText(*text);
+    }
+    if (!stacks.empty()) {
+        if (auto text = records_.FailureText(records_.StoreStackPositions(stacks))) {
+            ShowText(*text);
+        }
+    }
+}
+
+bool CThumbnailPane::SortCells(int sortCode) {
+    const int count = CellCount();
+    if (count <= 1) return true;
+    if (mode_ == kFolderMode && !records_.KeepFolderCurrent()) {
+        ShowTagged("TVSL:01");
+        return false;
+    }
+    ItemHolder& holder = records_.Holder();
+    if (holder.GetSize() != count) return true;
+    std::vector<int> order;
+    if (sortCode == kVisualOrder) {
+        std::vector<QPoint> anchors;
+        for (const CThumbnailCell* cell : shown_)
+            anchors.push_back(cell->GetTopCenter());
+        order = pane_layout::VisualOrder(anchors);
+    } else if (const std::optional<std::int32_t> mask = SortMaskOf(sortCode)) {
+        if (mode_ == kFolderMode) {
+            std::vector<ObjectKey> sorted;
+            if (auto text = records_.FailureText(records_.SortedKeys(*mask, sorted))) {
+                ShowText(*text);
+            }
+            std::vector<ObjectKey> present;
+            for (int i = 0; i < count; ++i)
+                present.push_back(holder.GetAt(i).Key());
+            order = pane_layout::OrderOfKeys(present, sorted);
+        } else {
+            order = HitOrder(holder, sortCode);
+        }
+    } else {
+        return true;
+    }
+    std::vector<CThumbnailCell*> cells;
+    for (const int i : order)
+        cells.push_back(shown_[static_cast<std::size_t>(i)]);
+    shown_ = std::move(cells);
+    holder.Reorder(order);
+    for (int i = 0; i < count; ++i)
+        shown_[static_cast<std::size_t>(i)]->SetIndex(i);
+    return true;
+}
+
+void CThumbnailPane::ShowTagged(const char* tag) {
+    ShowText(std::string("パスが不正です。(") + tag + ")");
+}
+
+void CThumbnailPane::SetCaptionFontSize(int tenthsOfPoint) {
+    normalFont_ = QFont(QStringLiteral("Noto Sans CJK JP"));
+    normalFont_.setPointSizeF(tenthsOfPoint / 10.0);
+    underlinedFont_ = normalFont_;
+    underlinedFont_.setUnderline(true);
+    boldFont_ = normalFont_;
+    boldFont_.setWeight(QFont::Bold);
+    const int textHeight =
+        std::max(QFontMetrics(normalFont_).height(), QFontMetrics(boldFont_).height());
+    lineStep_ = cell_layout::CaptionLineStep(textHeight + 2);
+    if (shown_.empty()) return;
+    {
+        const LockedUpdates locked(*this);
+        for (CThumbnailCell* cell : shown_)
+            cell->RefitCaptions();
+    }
+    if (autoSort_) {
+        ArrangeThumbnails(kVisualOrder, false, false);
+    } else {
+        RecalcScrollExtent(false, false);
+    }
+    viewport()->update();
+}
+
+QColor CThumbnailPane::BackColor() const {
+    return QColor(imaging::RgbFromColorRef(
+        static_cast<imaging::ColorRef>(records_.Settings().KankyoColorBackColor)));
+}
+
+QColor CThumbnailPane::ItemColor() const {
+    const int colour = records_.Settings().KankyoColorItemColor;
+    if (colour == -1) return palette().color(QPalette::Button);
+    return QColor(imaging::RgbFromColorRef(static_cast<imaging::ColorRef>(colour)));
+}
+
+void CThumbnailPane::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), BackColor());
+}
+
+void CThumbnailPane::ReportFailure(const std::optional<std::string>& text) {
+    if (!text || reportPending_) return;
+    reportPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, shown = *text] {
+            ShowText(shown);
+            reportPending_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void CThumbnailPane::SelectFolderLater() {
+    if (selectPending_ || selectRefused_) return;
+    selectPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            selectPending_ = false;
+            if (!KeepFolderCurrentAfterPaint()) return;
+            for (CThumbnailCell* cell : shown_)
+                cell->FolderBecameCurrent();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CThumbnailPane::KeepFolderCurrentAfterPaint() {
+    if (selectRefused_) return false;
+    if (records_.KeepFolderCurrent()) return true;
+    selectRefused_ = true;
+    return false;
+}
+
+bool CThumbnailPane::event(QEvent* event) {
+    if (const platform::PrivateMessageEvent* message = platform::AsPrivateMessage(event)) {
+        return OnPrivateMessage(*message);
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool CThumbnailPane::IndexStillNames(const platform::PrivateMessageEvent& message) const {
+    const auto index = static_cast<int>(message.wParam());
+    ItemHolder& holder = records_.Holder();
+    if (!holder.IsValidIndex(index) || index >= CellCount()) return false;
+    return !message.key() || holder.GetAt(index).Key() == *message.key();
+}
+
+bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
+    switch (message.message()) {
+        case WM_THUMB_OPEN:
+            if (IndexStillNames(message)) emit openRequested(static_cast<int>(message.wParam()));
+            return true;
+        case WM_THUMB_HOVER:
+            if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {
+                emit hovered(static_cast<int>(message.wParam()));
+            }
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,142 @@
+// CThumbnailPane: the documents of an item holder as a free field of
+// thumbnail cells that scrolls, flows into rows, sorts, and keeps each
+// cell's place. In folder mode it shows the current folder for the main
+// view (places stored in the folder's database, the arrangement setting in
+// the profile); in hit mode it shows a search's hits (always arranged,
+// nothing stored). It owns a pool of cells, rebound on every fill. Made by
+// its owner with the mode and the records it shows.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "panes/thumbnail_pane_api.h"
+
+class CThumbnailCell;
+class ProfileStore;
+class ThumbnailRecords;
+
+namespace platform {
+class PrivateMessageEvent;
+}
+
+class CThumbnailPane final : public QAbstractScrollArea, public ThumbnailPaneApi {
+    Q_OBJECT
+
+public:
+    static constexpr int kFolderMode = 1;
+    static constexpr int kHitMode = 2;
+
+    // `profile` holds the arrangement setting in folder mode; none in hit
+    // mode.
+    CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore* profile, QWidget* parent);
+    // Folder mode: keeps the arrangement setting in the profile.
+    ~CThumbnailPane() override;
+
+    int Mode() const { return mode_; }
+    ThumbnailRecords& Records() { return records_; }
+
+    // ThumbnailPaneApi.
+    void SetRedraw(bool on) override;
+    void RepaintNow() override;
+    void ClearCells() override;
+    int AddCell(int index, const StackInfo* stack, const ItemInfo* item, const ThumbInfo* thumb,
+                const std::string& folderPath, bool annotated) override;
+    int CellCount() const override { return static_cast<int>(shown_.size()); }
+    void PositionNewItems() override;
+    bool AutoSort() const override { return autoSort_; }
+    void ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount) override;
+    void RecalcScrollExtent(bool resetScroll, bool reportCount) override;
+    QRect ClientRect() const override;
+    QPoint CellAnchor(int index) const override;
+    QSize CellExtent(int index) const override;
+    QPoint ScrollOrigin() const override;
+    void ScrollOriginTo(QPoint origin) override;
+    void SelectOnly(int index) override;
+
+    // Returns the shown cell to the pool without renumbering the others;
+    // false for an index out of range.
+    bool RemoveCell(int index);
+    // The shown cell at `index`; null when there is none.
+    CThumbnailCell* Cell(int index) const;
+    // The index of the first selected cell; -1 when none is selected.
+    int FirstSelected() const;
+
+    // The caption fonts for a size in tenths of a point (the settings sheet
+    // calls it when "KankyoShowFontSize" changes): the shown cells fit their
+    // captions anew, keeping their anchors, and are re-flowed when the
+    // cells are arranged after every change.
+    void SetCaptionFontSize(int tenthsOfPoint);
+    const QFont& NormalFont() const { return normalFont_; }
+    const QFont& BoldFont() const { return boldFont_; }
+    const QFont& UnderlinedFont() const { return underlinedFont_; }
+    // How far apart the caption lines of the cells stand for these fonts.
+    int LineStep() const { return lineStep_; }
+    // The background of the pane and of the caption lines, and the fill of
+    // the picture areas (the settings).
+    QColor BackColor() const;
+    QColor ItemColor() const;
+
+    // What the cells ask while they load their pictures. A failure's text is
+    // shown after the event being handled (never while painting), once for
+    // all failures that arrive before it shows.
+    void ReportFailure(const std::optional<std::string>& text);
+    // Makes the holder's folder current after the event being handled, then
+    // has the cells that waited for it read their pictures.
+    void SelectFolderLater();
+    // Makes the holder's folder current for work that follows a paint; once
+    // refused, it is not asked again until the pane is filled anew.
+    bool KeepFolderCurrentAfterPaint();
+
+signals:
+    // An element is to be opened (double click, open command).
+    void openRequested(int index);
+    // The number of cells, for the status bar.
+    void countReported(int count);
+    // The pointer is over an element's cell (-1: over none).
+    void hovered(int index);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool OnPrivateMessage(const platform::PrivateMessageEvent& message);
+    // True when the message's index still names the element it was sent
+    // about.
+    bool IndexStillNames(const platform::PrivateMessageEvent& message) const;
+
+    // The client area as if no scroll bar were shown, and the bars' sizes.
+    QSize FullArea() const;
+    QSize BarSizes() const;
+    std::vector<QSize> Extents() const;
+    // The anchors of the shown cells in content coordinates.
+    std::vector<QPoint> ContentAnchors() const;
+    void UpdateScrollBars(bool resetScroll, QPoint contentEnd, bool reportCount);
+    void ScrollBar(Qt::Orientation orientation, int action);
+    bool SortCells(int sortCode);
+    // Stores the anchors of the cells at `indices` (folder mode).
+    void StoreAnchors(const std::vector<int>& indices);
+    void ShowTagged(const char* tag);
+
+    const int mode_;
+    ThumbnailRecords& records_;
+    ProfileStore* profile_;
+    bool autoSort_;
+    std::vector<CThumbnailCell*> shown_;
+    // Slot j holds a spare cell for every j at or above the shown count.
+    std::vector<CThumbnailCell*> pool_;
+    QFont normalFont_;
+    QFont boldFont_;
+    QFont underlinedFont_;
+    int lineStep_ = 0;
+    bool reportPending_ = false;
+    bool selectPending_ = false;
+    bool selectRefused_ = false;
+};

@@ -1,0 +1,76 @@
+// Where a thumbnail pane and its cells find the documents they show: the
+// item holder, the settings, and the records and thumbnails of each element,
+// read and written in the current folder's database (folder mode) or
+// through the search database (hit mode). Failures come back as folder-store
+// result codes; FailureText gives what the user is to be told, so that the
+// caller decides when (never while painting). The pane's owner provides it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "store/item_holder.h"
+#include "store/records.h"
+
+struct SettingsBlock;
+
+namespace imaging {
+struct Image;
+}
+
+class ThumbnailRecords {
+public:
+    virtual ~ThumbnailRecords() = default;
+
+    virtual ItemHolder& Holder() = 0;
+    virtual const SettingsBlock& Settings() const = 0;
+
+    // True when the records can be read now without making a folder current
+    // first.
+    virtual bool CanReadNow() const = 0;
+    // Makes the holder's folder current when it is not; false when that was
+    // refused (the user was told why).
+    virtual bool KeepFolderCurrent() = 0;
+    // The folder that holds the element's files, without a trailing "/".
+    virtual std::string FolderOf(const ItemEntry& entry) = 0;
+
+    // The records behind the element: a stack's with the page it shows, or
+    // an item's.
+    virtual std::int32_t GetObjectInfo(const ItemEntry& entry, StackInfo& stack,
+                                       ItemInfo& item) = 0;
+    virtual std::int32_t GetStackInfo(const ItemEntry& entry, StackInfo& stack) = 0;
+    // Page `pageNo` of the element's stack.
+    virtual std::int32_t Stack2Item(const ItemEntry& entry, std::int32_t pageNo,
+                                    ItemInfo& page) = 0;
+    // The page the element shows (a stack's current page, or the item) with
+    // its stored thumbnail; `hasThumb` 0 when it has none.
+    virtual std::int32_t GetShownPage(const ItemEntry& entry, ItemInfo& page, ThumbInfo& thumb,
+                                      std::int32_t& hasThumb) = 0;
+    // `has` 1 when the item has annotations.
+    virtual std::int32_t HasAnnBox(const ItemEntry& entry, std::int32_t itemNo,
+                                   std::int32_t& has) = 0;
+    // Stores the stack's CurPageNo.
+    virtual std::int32_t SetCurrentPage(const ItemEntry& entry, const StackInfo& stack) = 0;
+
+    // What the user is told of a failure `code` of the latest call; none for
+    // success, and none where failures are not reported (hit mode).
+    virtual std::optional<std::string> FailureText(std::int32_t code) const = 0;
+
+    // Folder mode only.
+    // Writes the anchors of items (SingleItemPosX/Y) or of stacks
+    // (StackPosX/Y) in one transaction.
+    virtual std::int32_t StoreItemPositions(std::span<const ItemInfo> items) = 0;
+    virtual std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) = 0;
+    // The keys of the folder's documents in the order of a sort mask.
+    virtual std::int32_t SortedKeys(std::int32_t sortMask, std::vector<ObjectKey>& keys) = 0;
+
+    // What making an image page's thumbnail from its file came to.
+    enum class Made { Picture, FileMissing, Failed };
+    // Makes and stores the thumbnail of an image page from its file; with
+    // Picture, `thumbnail` is the image made.
+    virtual Made MakeThumbnail(const ItemEntry& entry, const ItemInfo& page,
+                               imaging::Image& thumbnail) = 0;
+};

@@ -1,0 +1,195 @@
+// The thumbnail pane over records held in memory, offscreen: in hit mode the
+// way the search sheet hands them (pictures come with the binding, so that
+// painting reads nothing; the cells always stand arranged; nothing is
+// stored), and in folder mode records that cannot be read.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QTest>
+
+#include "app/settings_block.h"
+#include "panes/thumbnail_cell.h"
+#include "panes/thumbnail_pane.h"
+#include "panes/thumbnail_records.h"
+#include "panes/thumbnail_text_line.h"
+#include "platform/private_messages.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/recording_prompter.h"
+
+namespace {
+
+// Hits held in memory; counts every read and write the pane asks for.
+class HitRecords final : public ThumbnailRecords {
+public:
+    ItemHolder& Holder() override { return holder; }
+    const SettingsBlock& Settings() const override { return settings; }
+    bool CanReadNow() const override { return true; }
+    bool KeepFolderCurrent() override { return ++calls, true; }
+    std::string FolderOf(const ItemEntry&) override { return "/nowhere"; }
+    std::int32_t GetObjectInfo(const ItemEntry&, StackInfo&, ItemInfo&) override {
+        return ++calls, 0;
+    }
+    std::int32_t GetStackInfo(const ItemEntry&, StackInfo&) override { return ++calls, readResult; }
+    std::int32_t Stack2Item(const ItemEntry&, std::int32_t, ItemInfo&) override {
+        return ++calls, 0;
+    }
+    std::int32_t GetShownPage(const ItemEntry&, ItemInfo&, ThumbInfo&, std::int32_t&) override {
+        return ++calls, readResult;
+    }
+    std::int32_t HasAnnBox(const ItemEntry&, std::int32_t, std::int32_t&) override {
+        return ++calls, 0;
+    }
+    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo&) override {
+        ++pagesStored;
+        return ++calls, 0;
+    }
+    std::optional<std::string> FailureText(std::int32_t code) const override {
+        if (code == 0) return std::nullopt;
+        return "読めません " + std::to_string(code);
+    }
+    std::int32_t StoreItemPositions(std::span<const ItemInfo>) override { return ++calls, 0; }
+    std::int32_t StoreStackPositions(std::span<const StackInfo>) override { return ++calls, 0; }
+    std::int32_t SortedKeys(std::int32_t, std::vector<ObjectKey>&) override { return ++calls, 0; }
+    Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
+        return ++calls, Made::Failed;
+    }
+
+    ItemHolder holder;
+    SettingsBlock settings;
+    int calls = 0;
+    int pagesStored = 0;
+    std::int32_t readResult = 0;
+};
+
+ThumbInfo Thumbnail(const QColor& colour) {
+    QImage image(90, 110, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "PNG");
+    return {.ThumbSizeX = 90,
+            .ThumbSizeY = 110,
+            .ThumbData = std::vector<std::uint8_t>(png.begin(), png.end())};
+}
+
+// Shows the pane 500 x 300 with no cells; false when it never shows.
+bool ShownEmpty(CThumbnailPane& pane) {
+    pane.resize(500, 300);
+    pane.show();
+    pane.ClearCells();
+    return QTest::qWaitForWindowExposed(&pane);
+}
+
+TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
+    testing_support::EnsureApplication();
+    HitRecords records;
+    struct Hit {
+        ItemInfo item;
+        QColor colour;
+        std::int32_t date;
+    };
+    const Hit hits[] = {
+        {{.ItemNo = 1, .Title = "請求書", .ItemExt = "png", .ImageLevel = 1}, Qt::red, 20240301},
+        {{.ItemNo = 2, .Title = "memo", .ItemExt = "png", .ImageLevel = 1}, Qt::green, 20240101},
+        {{.ItemNo = 3, .Title = "Report", .ItemExt = "png", .ImageLevel = 1}, Qt::blue, 20240201},
+    };
+    for (const Hit& hit : hits) {
+        ItemEntry entry = ItemEntry::ForItem(hit.item);
+        entry.ThumbSizeX = 90;
+        entry.ThumbSizeY = 110;
+        entry.OfficialDate = hit.date;
+        records.holder.Add(entry);
+    }
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    for (int i = 0; i < 3; ++i) {
+        const ThumbInfo thumb = Thumbnail(hits[i].colour);
+        pane.AddCell(i, nullptr, &hits[i].item, &thumb, "/hits", false);
+    }
+    pane.ArrangeThumbnails(0, true, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.AutoSort());
+
+    const auto colourOf = [&pane](int index) {
+        CThumbnailCell& cell = *pane.Cell(index);
+        return pane.grab().toImage().pixelColor(
+            QRect(cell.mapTo(&pane, QPoint(0, 0)), cell.size()).center());
+    };
+    EXPECT_EQ(colourOf(0), QColor(Qt::red));
+    EXPECT_EQ(colourOf(2), QColor(Qt::blue));
+    EXPECT_EQ(pane.Cell(0)->GetTopCenter().y(), 10);
+    EXPECT_GT(pane.Cell(1)->GetTopCenter().x(), pane.Cell(0)->GetTopCenter().x());
+
+    // Sorted in memory: titles by character codes, then dates.
+    const auto titles = [&pane] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < pane.CellCount(); ++i)
+            shown.push_back(pane.Cell(i)->PageTitleLine().Text());
+        return shown;
+    };
+    pane.ArrangeThumbnails(1, true, false);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Report", "memo", "請求書"}));
+    EXPECT_EQ(records.holder.GetAt(0).Number, 3);
+    pane.ArrangeThumbnails(7, true, false);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"memo", "Report", "請求書"}));
+    EXPECT_EQ(colourOf(0), QColor(Qt::green));
+
+    // A narrower pane re-flows the hits into rows in their order.
+    pane.resize(260, 600);
+    EXPECT_EQ(pane.Cell(2)->GetTopCenter().x(), pane.Cell(0)->GetTopCenter().x());
+    EXPECT_GT(pane.Cell(2)->GetTopCenter().y(), 10);
+    EXPECT_EQ(records.calls, 0);
+}
+
+TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint) {
+    testing_support::EnsureApplication();
+    testing_support::RecordingPrompterScope prompts;
+    HitRecords records;
+    records.readResult = 5;
+    ItemInfo items[3];
+    for (int i = 0; i < 3; ++i) {
+        items[i] = {.ItemNo = i + 1,
+                    .Title = "d" + std::to_string(i),
+                    .ItemExt = "png",
+                    .ImageLevel = 1,
+                    .SingleItemPosX = 60 + 110 * i,
+                    .SingleItemPosY = 10};
+        ItemEntry entry = ItemEntry::ForItem(items[i]);
+        entry.ThumbSizeX = entry.ThumbSizeY = 90;
+        records.holder.Add(entry);
+    }
+    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    for (int i = 0; i < 3; ++i)
+        pane.AddCell(i, nullptr, &items[i], nullptr, std::string(), false);
+    pane.viewport()->repaint();
+    EXPECT_EQ(records.calls, 3);
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 5"});
+}
+
+TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
+    testing_support::EnsureApplication();
+    testing_support::RecordingPrompterScope prompts;
+    HitRecords records;
+    const StackInfo stack{.StackNo = 1, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 2};
+    const ItemInfo page{.ItemNo = 1, .Title = "p2", .ItemExt = "png", .ImageLevel = 1};
+    ItemEntry entry = ItemEntry::ForStack(stack);
+    entry.ThumbSizeX = entry.ThumbSizeY = 90;
+    records.holder.Add(entry);
+    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
+    records.readResult = 7;
+    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 2, 0, entry.Key());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(records.pagesStored, 0);
+    EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "p2");
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 7"});
+}
+
+}  // namespace
