@@ -54,9 +54,11 @@ inline constexpr int kCmdViewerNextPage = 133;
 inline constexpr int kCmdViewerPreviousDocument = 32912;
 inline constexpr int kCmdViewerNextDocument = 32913;
 
-// The desktop bar's buttons.
+// The desktop bar's buttons and their menu commands.
 inline constexpr int kCmdEditDesktops = 10012;
 inline constexpr int kCmdExchangeMedia = 10013;
+inline constexpr int kCmdEditDesktopsMenu = 32894;
+inline constexpr int kCmdExchangeMediaMenu = 32895;
 
 // The viewer's title bar: back to the browser and the four frame layouts.
 inline constexpr int kCmdViewerBack = 10551;

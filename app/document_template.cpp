@@ -1,7 +1,5 @@
 #include "app/document_template.h"
 
-#include <sys/stat.h>
-
 #include "app/dlg_message.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
@@ -13,7 +11,6 @@
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
-#include "store/known_folders.h"
 #include "store/show_folder_db_error.h"
 
 namespace {
@@ -67,23 +64,9 @@ bool DocumentTemplate::CreateView(CMainFrame& frame, CommandRouter& router) {
     view_ = view;
     frame.setCentralWidget(view);
     view->OnInitialUpdate();
-    QObject::connect(&frame, &CMainFrame::startupRestore, view, [this] { RestoreDesktop(); });
+    QObject::connect(&document_, &CFB3Doc::folderRenamedOrMoved, &frame,
+                     &CMainFrame::OnFolderRenamedOrMoved);
     return true;
-}
-
-void DocumentTemplate::RestoreDesktop() {
-    std::string desktop = frame_->GetDesktopCombo()->currentText().toStdString();
-    if (desktop.empty()) {
-        desktop = GetSamplesFolder();
-        ::mkdir(desktop.c_str(), 0700);
-    }
-    CFolderTree& tree = view_->Tree();
-    tree.SetDesktop(desktop);
-    const std::string last = profile_.GetString("CurrentFolderPath", "");
-    if (frame_->Settings.KankyoShowExpand != 0 && !last.empty() && tree.SelectPath(last) == 1) {
-        return;
-    }
-    tree.SelectPath(desktop);
 }
 
 void DocumentTemplate::OpenFolderIfClosed(const std::string& path) {
@@ -95,12 +78,24 @@ void DocumentTemplate::OpenFolderIfClosed(const std::string& path) {
     if (opened != 0) ShowFolderDbError(opened);
 }
 
+void DocumentTemplate::SetDesktop(const std::string& path) {
+    if (view_) view_->Tree().SetDesktop(path);
+}
+
 bool DocumentTemplate::SelectFolderInTree(const std::string& path) {
     return view_ && view_->Tree().SelectPath(path) == 1;
 }
 
 void DocumentTemplate::OpenSelectedDocument() {
     if (view_) view_->OpenSelectedDocument();
+}
+
+bool DocumentTemplate::ShowsThumbnails() const {
+    return document_.PaneMode() == CFB3Doc::kThumbnailMode;
+}
+
+void DocumentTemplate::SetThumbnailCaptionFontSize(int tenths) {
+    if (view_) view_->ThumbnailPane().SetCaptionFontSize(tenths);
 }
 
 bool DocumentTemplate::InViewerMode() const {

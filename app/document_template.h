@@ -36,9 +36,12 @@ public:
     void MakeListForThumbView(const std::string& folder, bool resetScroll) override {
         document_.MakeListForThumbView(folder, resetScroll);
     }
+    void SetDesktop(const std::string& path) override;
     bool SelectFolderInTree(const std::string& path) override;
     void SelectEntry(const ObjectKey& key) override { document_.SelectEntryByKey(key); }
     void OpenSelectedDocument() override;
+    bool ShowsThumbnails() const override;
+    void SetThumbnailCaptionFontSize(int tenths) override;
     bool InViewerMode() const override;
     bool LeaveViewerMode(bool ask) override;
     void DestroyLeadControl() override;
@@ -53,10 +56,6 @@ public:
                                                const std::string& subText) override;
     std::unique_ptr<ImportProgress> ShowImportProgress() override;
     const SettingsBlock& Settings() const override;
-
-    // Shows the desktop and, when the settings ask for it, the folder shown
-    // last, until the desktop list restores them itself.
-    void RestoreDesktop();
 
 private:
     ProfileStore& profile_;

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/document_windows.h"
-#include "app/folder_moves.h"
 #include "app/import_progress.h"
+#include "app/import_service.h"
 #include "app/profile_store.h"
 #include "app/scan_title.h"
 #include "app/settings_block.h"
@@ -517,11 +517,13 @@ std::unique_ptr<ImportProgress> CFB3Doc::ShowImportProgress() {
 }
 
 void CFB3Doc::FolderRenamedOrMoved(const std::string& oldPath, const std::string& newPath) {
-    if (auto path = RebasedPath(currentFolderPath_, oldPath, newPath)) {
+    if (auto path = platform::RebasedPath(currentFolderPath_, oldPath, newPath)) {
         currentFolderPath_ = std::move(*path);
     }
-    if (auto path = RebasedPath(holder_.GetPath(), oldPath, newPath)) holder_.SetPath(*path);
-    if (auto path = RebasedPath(profile_.GetString(kCurrentFolderKey, ""), oldPath, newPath)) {
+    if (auto path = platform::RebasedPath(holder_.GetPath(), oldPath, newPath))
+        holder_.SetPath(*path);
+    if (auto path =
+            platform::RebasedPath(profile_.GetString(kCurrentFolderKey, ""), oldPath, newPath)) {
         profile_.WriteString(kCurrentFolderKey, *path);
         profile_.Sync();
     }

@@ -1,23 +1,11 @@
-// Renaming and moving document folders on disk, and keeping paths that lie
-// in a moved folder right. A folder is never replaced: a rename or move onto
+// Renaming and moving document folders on disk. A folder is never replaced: a rename or move onto
 // an existing name fails. A move to another file system copies the folder
 // and then deletes the original, and never loses it: a failed copy is
 // removed again and the original stays.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
-
-// True when `path` is `folder` or lies inside it, compared byte for byte
-// (both without a trailing "/").
-bool IsSameOrUnderFolder(std::string_view path, std::string_view folder);
-
-// `path` with its leading `oldFolder` replaced by `newFolder`; nothing when
-// it does not lie in `oldFolder`.
-std::optional<std::string> RebasedPath(std::string_view path, std::string_view oldFolder,
-                                       std::string_view newFolder);
 
 // Renames `from` to `to` unless `to` exists. 0, or the system error number
 // (EEXIST when `to` exists).

@@ -388,7 +388,8 @@ void CFolderTree::OnDeleteFolder(bool permanent) {
             platform::PromptAnswer::Ok) != platform::PromptAnswer::Ok) {
         return;
     }
-    if (IsSameOrUnderFolder(document_.Holder().GetPath(), folder)) document_.CloseCurrentFolder();
+    if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), folder))
+        document_.CloseCurrentFolder();
     if (RecycleOrDeletePath(folder, permanent) != 0) {
         Notify("フォルダの削除に失敗しました。", "フォルダの削除");
         const QPersistentModelIndex deleted(indexFromItem(item));
@@ -561,7 +562,7 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
         return Notify(Replaced("このフォルダにはすでに '%s' フォルダが存在します。", "%s", label),
                       "フォルダの移動", platform::PromptIcon::Critical);
     }
-    if (IsSameOrUnderFolder(document_.Holder().GetPath(), oldPath)) {
+    if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), oldPath)) {
         document_.CloseCurrentFolder();
     }
     const FolderMoveResult moved = MoveFolder(oldPath, newPath);

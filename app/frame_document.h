@@ -1,6 +1,6 @@
 // What the main frame asks of the document, its view and the folder tree:
-// the view inside the frame, the current folder, the viewer mode, the pane,
-// and the document's hidden imaging control. The document (with its view
+// the view inside the frame, the current folder, the desktop the tree shows,
+// the viewer mode, the pane, and the document's hidden imaging control. The document (with its view
 // and tree) implements it.
 #pragma once
 
@@ -29,12 +29,19 @@ public:
     // Fills the item holder and the active pane from the folder (ending in
     // "/"); an empty path shows an empty list.
     virtual void MakeListForThumbView(const std::string& folder, bool resetScroll) = 0;
+    // Makes the folder (ending in "/" or not) the tree's desktop.
+    virtual void SetDesktop(const std::string& path) = 0;
     // Selects the folder in the tree; false when it cannot.
     virtual bool SelectFolderInTree(const std::string& path) = 0;
     // Scrolls the active pane to the document and selects it alone.
     virtual void SelectEntry(const ObjectKey& key) = 0;
     // Opens the selected document (the view's open command).
     virtual void OpenSelectedDocument() = 0;
+
+    // True while the right pane shows thumbnails (not the list).
+    virtual bool ShowsThumbnails() const = 0;
+    // The thumbnail pane's caption font size, in tenths of a point.
+    virtual void SetThumbnailCaptionFontSize(int tenths) = 0;
 
     virtual bool InViewerMode() const = 0;
     // Leaves the viewer; false when the user cancelled the prompt to save.

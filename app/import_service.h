@@ -1,7 +1,8 @@
-// What the document uses of the import: importing a file into a folder,
-// importing several files as one document, registering the pages a scan
-// left behind, making and storing the thumbnail of a loaded page, and the
-// resolution a BMP file's header states. The program binds the import
+// What the document and the main frame use of the import: importing a file
+// into a folder, importing several files as one document, registering the
+// pages a scan left behind, making and storing the thumbnail of a loaded
+// page, the resolution a BMP file's header states, and the runs of the
+// requests that the main frame queues. The program binds the import
 // (import/file_import_service.h); tests bind fakes.
 #pragma once
 
@@ -85,4 +86,15 @@ public:
     // The resolution stated in a BMP file's header, in dots per inch; 0 when
     // it states none, or the file is no BMP or cannot be read.
     virtual int GetBmpDpi(const std::string& path) = 0;
+
+    // The runs of queued requests, each given the request's command line as
+    // it was queued (already taken out of its queue) and run to its end,
+    // failures told to the user. A migration of the earlier product's data:
+    // "/FB2.Import" and the quoted path of its list file.
+    virtual void RunFb2Migration(const std::string& request) = 0;
+    // An import description: "/Import" and the quoted name of a description
+    // file in the import work folder.
+    virtual void RunQlpImport(const std::string& request) = 0;
+    // Files to import: absolute paths, each in double quotes.
+    virtual void RunCommandLineImport(const std::string& request) = 0;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
@@ -23,14 +24,15 @@ int main(int argc, char* argv[]) {
     platform::ScopedPrompter installPrompter(prompter);
 
     // Until their parts of the program are built, the viewer, the scanner
-    // and the search are absent: nothing to show, nothing to set up, and
-    // their commands disabled.
+    // and the search are absent: nothing to show, nothing to set up, their
+    // commands disabled, and their requests told they failed.
     AbsentViewerService viewer;
     FileImportService import(RunPrinterCaptureDialog);
     AbsentScannerFrontEnd scanner;
+    AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document(AppProfile(), viewer, import);
-    CFB3App app({document, viewer, scanner, search}, AppProfile(), &prompter);
+    CFB3App app({document, viewer, scanner, search, import, scanning}, AppProfile(), &prompter);
 
     std::error_code error;
     const std::string workingFolder = std::filesystem::current_path(error).string();

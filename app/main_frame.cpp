@@ -26,6 +26,7 @@
 #include "app/window_placement.h"
 #include "app/work_folders.h"
 #include "platform/app_title.h"
+#include "platform/imaging/image.h"
 #include "platform/paths.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
@@ -67,11 +68,13 @@ struct MenuEntry {
 // Menu 100, the browser's.
 const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
-        {"ファイル(&F)", {kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
+        {"ファイル(&F)",
+         {kCmdEditDesktopsMenu, kCmdExchangeMediaMenu, kSeparator, kCmdFilePrintSetup, kSeparator,
+          kCmdAppExit}},
         {"表示(&V)",
          {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar, kSeparator,
           kCmdListMode, kCmdThumbnailMode, kSeparator, kArrangeSubmenu}},
-        {"ツール(&T)", {kCmdSearch}},
+        {"ツール(&T)", {kCmdSearch, kSeparator, kCmdSettings}},
         {"ヘルプ(&H)", {kCmdHelp, kCmdHomePage, kSeparator, kCmdAppAbout}},
     };
     return menu;
@@ -110,10 +113,6 @@ void AddCommands(QMenu& menu, const std::vector<int>& commands, CommandRouter& r
     }
 }
 
-int ColorRefOf(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 void NotifySearch(const char* text) {
     platform::CurrentPrompter().notify({text, "検索", platform::PromptIcon::Warning});
 }
@@ -145,9 +144,10 @@ CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const Shell
     SearchHitMax = profile_.GetInt("SearchHitMax", 100);
     SetUpScanner();
     services_.viewer.CreateLaunchConfirm(*this);
-    created_ = services_.document.CreateView(*this, router_);
-    if (!created_) return;
+    // Posted before the view exists, so that the desktop re-apply its
+    // initial update posts arrives while the restore runs, and is ignored.
     platform::PostPrivateMessage(this, WM_STARTUP_RESTORE);
+    created_ = services_.document.CreateView(*this, router_);
 }
 
 CMainFrame::~CMainFrame() {
@@ -252,8 +252,9 @@ void CMainFrame::CreateDesktopBar() {
     desktopCombo_ = new QComboBox(desktopBar_);
     desktopCombo_->setObjectName("DesktopCombo");
     desktopCombo_->setProperty("controlId", 10011);
-    desktopCombo_->setMinimumContentsLength(40);
+    desktopCombo_->setMinimumContentsLength(60);
     desktopCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(desktopCombo_, &QComboBox::currentIndexChanged, this, &CMainFrame::OnDesktopSelChange);
     desktopBar_->addWidget(desktopCombo_);
     desktopBar_->addAction(router_.Action(kCmdEditDesktops));
     desktopBar_->addAction(router_.Action(kCmdExchangeMedia));
@@ -309,11 +310,16 @@ void CMainFrame::SetUpScanner() {
 }
 
 void CMainFrame::LoadSettings() {
-    Settings.Load(profile_, ColorRefOf(palette().color(QPalette::Button)));
+    Settings.Load(profile_, ButtonFaceColor());
 }
 
 void CMainFrame::SaveSettings() {
     Settings.Save(profile_);
+    profile_.Sync();
+}
+
+int CMainFrame::ButtonFaceColor() const {
+    return static_cast<int>(imaging::ColorRefFromRgb(palette().color(QPalette::Button).rgb()));
 }
 
 int CMainFrame::SetStatusPaneText(int paneId, const QString& text) {
@@ -331,6 +337,7 @@ void CMainFrame::ShowDocumentCount(int count) {
 void CMainFrame::SaveFrameState() {
     profile_.WriteBytes("ToolBarState", saveState(kBarStateVersion));
     SaveFramePlacement(profile_, normalGeometry());
+    SaveDesktops();
     SaveSettings();
     profile_.WriteInt("SearchHitMax", SearchHitMax);
     profile_.WriteString("CurrentFolderPath", services_.document.FolderPath());
@@ -365,10 +372,10 @@ bool CMainFrame::event(QEvent* event) {
     if (const auto* message = platform::AsPrivateMessage(event)) {
         switch (message->message()) {
             case WM_STARTUP_RESTORE:
-                emit startupRestore();
+                OnStartupRestore();
                 return true;
             case WM_APPLY_DESKTOP:
-                emit applyDesktop();
+                OnDesktopSelChange();
                 return true;
             default:
                 return false;
@@ -383,12 +390,6 @@ int CMainFrame::PrintImage(QPainter& painter, const PrintableImage& image, int x
     if (image.DrawInto(painter, QRect(QPoint(x, y), size))) return 1;
     platform::CurrentPrompter().notify({"印刷に失敗しました。"});
     return 0;
-}
-
-void CMainFrame::QueueRequest(const HandOverRequest& request) {
-    if (request.kind == RequestKind::None) return;
-    Requests.Add(request);
-    if (!Requests.RequestsBusy) emit drainRequested();
 }
 
 void CMainFrame::BringToFront() {
@@ -423,7 +424,7 @@ void CMainFrame::OnSearch() {
     }
     sheet.reset();
     ShowSearchResult(hit);
-    emit drainRequested();
+    DrainPendingRequests();
 }
 
 void CMainFrame::ShowSearchResult(const SearchHit& hit) {
@@ -448,9 +449,9 @@ void CMainFrame::ShowSearchResult(const SearchHit& hit) {
     }
 }
 
+// The requests wait while the user keeps the viewer open.
 void CMainFrame::OnViewerBack() {
-    services_.document.LeaveViewerMode(true);
-    emit drainRequested();
+    if (services_.document.LeaveViewerMode(true)) DrainPendingRequests();
 }
 
 void CMainFrame::OnHelp() {
@@ -488,6 +489,11 @@ bool CMainFrame::HasCommand(int id) const {
         case kCmdHomePage:
         case kCmdAppExit:
         case kCmdViewerBack:
+        case kCmdSettings:
+        case kCmdEditDesktops:
+        case kCmdEditDesktopsMenu:
+        case kCmdExchangeMedia:
+        case kCmdExchangeMediaMenu:
             return true;
         default:
             return false;
@@ -516,6 +522,17 @@ void CMainFrame::OnCommand(int id) {
         case kCmdViewerBack:
             OnViewerBack();
             break;
+        case kCmdSettings:
+            OnSettings();
+            break;
+        case kCmdEditDesktops:
+        case kCmdEditDesktopsMenu:
+            OnEditDesktops();
+            break;
+        case kCmdExchangeMedia:
+        case kCmdExchangeMediaMenu:
+            OnExchangeMedia();
+            break;
         default:
             break;
     }
@@ -530,5 +547,7 @@ void CMainFrame::OnUpdateCommand(int id, CommandState& state) {
         state.enabled = services_.search.Available();
     } else if (id == kCmdViewerBack) {
         state.enabled = services_.document.InViewerMode();
+    } else if (id == kCmdExchangeMedia || id == kCmdExchangeMediaMenu) {
+        state.enabled = RemovableMedia;
     }
 }

@@ -1,8 +1,13 @@
 // The program's main window and the home of the shell's application-wide
-// state: the bars and status bar, the settings block, the search limit and
-// last search folder, and the queues of requests that other instances and
-// the command line hand in. Made once at start-up by the application object,
-// which owns it; every part of the program reaches it through Instance().
+// state: the bars and status bar, the settings block and its sheet, the
+// search limit and last search folder, the desktops of the desktop bar, and
+// the queues of requests that other instances and the command line hand in,
+// with the drain that runs them. Made once at start-up by the application
+// object, which owns it; every part of the program reaches it through
+// Instance(). Its sources are split by concern: main_frame.cpp (window,
+// bars, search, closing), main_frame_desktops.cpp (desktops and the start-up
+// restore), main_frame_requests.cpp (queues and drain),
+// main_frame_settings.cpp (the settings sheet).
 #pragma once
 
 #include <QComboBox>
@@ -25,7 +30,7 @@ class PrintableImage;
 class ProfileStore;
 class QPainter;
 
-class CMainFrame final : public QMainWindow, public CommandTarget {
+class CMainFrame final : public QMainWindow, public CommandTarget, private RequestRunner {
     Q_OBJECT
 
 public:
@@ -48,6 +53,10 @@ public:
     int SearchHitMax = 100;
     std::string LastSearchFolder;
     RequestQueues Requests;
+    // Set while the current desktop lies on a removable drive.
+    bool RemovableMedia = false;
+    // Set while the start-up restore runs.
+    bool RestoringStartup = false;
 
     void LoadSettings();
     void SaveSettings();
@@ -88,24 +97,39 @@ public:
     // The search command.
     void OnSearch();
 
-    // Queues a request handed in by another instance or the command line;
-    // asks for the queues to be drained unless the program is busy.
+    // Queues a request handed in by another instance or the command line.
+    // Unless the program is busy, the queues are drained as soon as the
+    // event loop runs again (the sender is answered first).
     void QueueRequest(const HandOverRequest& request);
+    // Runs the queued requests (DrainRequests); every modal command of the
+    // frame, and every command that sets `Requests.RequestsBusy` for its
+    // modal work, calls it at its end.
+    void DrainPendingRequests();
+
+    // The start-up restore: the desktops, the desktop and the folder shown
+    // last, the waiting messages, then the queued requests.
+    void OnStartupRestore();
+    // Fills the desktop bar from the profile; a new user gets the samples
+    // desktop.
+    void LoadDesktops();
+    void SaveDesktops();
+    // The desktop bar's choice becomes the tree's desktop.
+    void OnDesktopSelChange();
+    // The desktop dialog (10012).
+    void OnEditDesktops();
+    // The exchange of a removable medium (10013).
+    void OnExchangeMedia();
+    // Keeps the desktop lines right when a folder was renamed or moved
+    // (paths without a trailing "/").
+    void OnFolderRenamedOrMoved(const QString& oldPath, const QString& newPath);
+    // The settings sheet (32841).
+    void OnSettings();
     // Shows the window restored and in front.
     void BringToFront();
 
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;
     void OnUpdateCommand(int id, CommandState& state) override;
-
-signals:
-    // The start-up restore message arrived (posted to itself when made).
-    void startupRestore();
-    // The desktop re-apply message arrived.
-    void applyDesktop();
-    // Queued requests may run now: a request came in while the program was
-    // not busy, or a modal command of the frame ended.
-    void drainRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -132,6 +156,29 @@ private:
     void OnHelp();
     // Back from the viewer to the browser, then the queued requests.
     void OnViewerBack();
+
+    // The runs of the queued requests: the hot scan through the scanning
+    // pipeline (dropped while the viewer is open or the window disabled),
+    // the others through the import.
+    void HotScan() override;
+    void RunFb2Migration(const std::string& request) override;
+    void RunQlpImport(const std::string& request) override;
+    void RunCommandLineImport(const std::string& request) override;
+    // Drains unless a modal command has made the program busy meanwhile.
+    void DrainIfIdle();
+
+    std::vector<std::string> DesktopLines() const;
+    // Fills the desktop bar without taking it for the user's choice.
+    void SetDesktopLines(const std::vector<std::string>& lines, int selected);
+    // The bar's desktop when it can be shown; otherwise, after telling the
+    // user, the samples desktop, chosen in the bar.
+    std::string UsableDesktop();
+    // Makes the desktop the tree's and sets the removable-media flag.
+    void ShowDesktop(const std::string& desktop);
+    // The system's button-face colour (COLORREF).
+    int ButtonFaceColor() const;
+    // The panes' colours change at once, while the settings sheet is open.
+    void SetPaneColors(int backColor, int itemColor);
 
     CommandRouter& router_;
     ProfileStore& profile_;

@@ -16,7 +16,28 @@ struct RequestQueues {
     std::vector<std::string> MigrationQueue;
     std::vector<std::string> ImportDescriptionQueue;
     std::vector<std::string> CommandLineQueue;
+    // Set while a drain runs.
+    bool Draining = false;
 
     // Queues the request by its kind; a request of kind None queues nothing.
     void Add(const HandOverRequest& request);
 };
+
+// What runs the requests. Each run gets its request (the command line as it
+// was queued) already taken out of its queue, and runs it to its end.
+class RequestRunner {
+public:
+    virtual ~RequestRunner() = default;
+    virtual void HotScan() = 0;
+    virtual void RunFb2Migration(const std::string& request) = 0;
+    virtual void RunQlpImport(const std::string& request) = 0;
+    virtual void RunCommandLineImport(const std::string& request) = 0;
+};
+
+// Runs the queued requests one at a time, always the first of the first
+// kind that has one, in the order hot scan, migration, import description,
+// command-line import, until none is left; `RequestsBusy` is set meanwhile
+// and cleared at the end. Requests queued while one runs are taken up when
+// it ends. Called while a drain runs (by work that a request started), it
+// only leaves `RequestsBusy` set: the running drain goes on.
+void DrainRequests(RequestQueues& queues, RequestRunner& runner);

@@ -1,8 +1,5 @@
 #include "app/settings_block.h"
 
-#include <optional>
-#include <string_view>
-
 #include "app/profile_store.h"
 #include "store/text_helpers.h"
 
@@ -113,17 +110,23 @@ void SettingsBlock::ApplyCaps() {
 void SettingsBlock::ApplyPrintTargets() {
     PrintTargetPatterns.clear();
     if (KankyoPrintUserSelect == 0) return;
+    if (auto patterns = PrintTargetPatternsOf(KankyoPrintFileExt)) {
+        PrintTargetPatterns = std::move(*patterns);
+    }
+}
+
+std::optional<std::vector<std::string>> PrintTargetPatternsOf(std::string_view extensions) {
     int count = 0;
     std::vector<std::string> items;
-    if (SplitCsvLine(KankyoPrintFileExt, count, &items, kMaxPrintTargets, kPrintTargetRowBytes, 0,
-                     0) != kCsvDone) {
-        return;
+    if (SplitCsvLine(extensions, count, &items, kMaxPrintTargets, kPrintTargetRowBytes, 0, 0) !=
+        kCsvDone) {
+        return std::nullopt;
     }
     std::vector<std::string> patterns;
     for (const std::string& item : items) {
         auto pattern = PatternOf(item);
-        if (!pattern) return;
+        if (!pattern) return std::nullopt;
         patterns.push_back(std::move(*pattern));
     }
-    PrintTargetPatterns = std::move(patterns);
+    return patterns;
 }

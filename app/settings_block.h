@@ -5,7 +5,9 @@
 // Colours are COLORREF values (0x00BBGGRR).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ProfileStore;
@@ -60,3 +62,8 @@ struct SettingsBlock {
     // Replaces values above their cap by the cap.
     void ApplyCaps();
 };
+
+// The print-target patterns ("*.ext") of a comma list of extensions; nothing
+// when an item cannot be one (too long, empty, holding "*" or ".") or the
+// list cannot be split.
+std::optional<std::vector<std::string>> PrintTargetPatternsOf(std::string_view extensions);

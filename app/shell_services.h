@@ -3,6 +3,8 @@
 #pragma once
 
 class FrameDocument;
+class ImportService;
+class ScanPipeline;
 class ScannerFrontEnd;
 class SearchService;
 class ViewerService;
@@ -12,4 +14,6 @@ struct ShellServices {
     ViewerService& viewer;
     ScannerFrontEnd& scanner;
     SearchService& search;
+    ImportService& import;
+    ScanPipeline& scanning;
 };

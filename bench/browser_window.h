@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
@@ -40,9 +41,10 @@ public:
         ::mkdir(small_.c_str(), 0700);
         fillBig(big_);
         CopyTemplate(small_);
+        profile_.WriteString("DesktopHistory0", desk + "/");
         frame_ = std::make_unique<CMainFrame>(
-            router_, profile_, ShellServices{documents_, viewer_, scanner_, search_});
-        frame_->GetDesktopCombo()->addItem(QString::fromStdString(desk + "/"));
+            router_, profile_,
+            ShellServices{documents_, viewer_, scanner_, search_, import_, scanning_});
         frame_->resize(1200, 800);
         frame_->show();
         if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
@@ -76,6 +78,7 @@ private:
     FileImportService import_{RunPrinterCaptureDialog};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
+    AbsentScanPipeline scanning_;
     DocumentTemplate documents_{profile_, viewer_, import_};
     CommandRouter router_;
     std::unique_ptr<CMainFrame> frame_;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
@@ -96,9 +97,10 @@ struct AbsentServices {
     AbsentViewerService viewer;
     FileImportService import{RunPrinterCaptureDialog};
     AbsentScannerFrontEnd scanner;
+    AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document{AppProfile(), viewer, import};
-    ShellServices services{document, viewer, scanner, search};
+    ShellServices services{document, viewer, scanner, search, import, scanning};
 };
 
 // What a main window is made from, as the program binds it today.

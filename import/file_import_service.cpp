@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "app/command_line.h"
 #include "import/file_import.h"
 #include "import/image_formats.h"
 #include "import/multi_file_import.h"
@@ -29,6 +30,10 @@ int Guarded(Work&& work) {
         return tell("インポート中にエラーが発生しました。\n処理を中断します。",
                     platform::PromptIcon::None);
     }
+}
+
+void TellRequestFailed(RequestKind kind) {
+    platform::CurrentPrompter().notify({HandOverFailureMessage(kind)});
 }
 
 }  // namespace
@@ -72,4 +77,16 @@ void FileImportService::CreateThumbnail(CFolderDB& folderDb, imaging::ImagingCon
 
 int FileImportService::GetBmpDpi(const std::string& path) {
     return ::GetBmpDpi(path);
+}
+
+void FileImportService::RunFb2Migration(const std::string&) {
+    TellRequestFailed(RequestKind::Migration);
+}
+
+void FileImportService::RunQlpImport(const std::string&) {
+    TellRequestFailed(RequestKind::ImportDescription);
+}
+
+void FileImportService::RunCommandLineImport(const std::string&) {
+    TellRequestFailed(RequestKind::CommandLineImport);
 }

@@ -3,6 +3,9 @@
 // pages and the resolution of BMP files, with the document capture given
 // for the thumbnails of PDF and office files. A failure that escapes the
 // work (an exception) is told to the user and ends that import as stopped.
+// The runs of queued requests (migration, import descriptions, files named
+// on a command line) are not built yet: each tells the user that its
+// request failed.
 #pragma once
 
 #include "app/import_service.h"
@@ -25,6 +28,9 @@ public:
     void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override;
     int GetBmpDpi(const std::string& path) override;
+    void RunFb2Migration(const std::string& request) override;
+    void RunQlpImport(const std::string& request) override;
+    void RunCommandLineImport(const std::string& request) override;
 
 private:
     PrinterCapture capture_;

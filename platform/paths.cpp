@@ -51,6 +51,17 @@ EntryKind KindOfDirectoryType(unsigned char type) {
 
 }  // namespace
 
+bool IsSameOrUnderFolder(std::string_view path, std::string_view folder) {
+    if (folder.empty() || !path.starts_with(folder)) return false;
+    return path.size() == folder.size() || path[folder.size()] == '/' || folder.ends_with('/');
+}
+
+std::optional<std::string> RebasedPath(std::string_view path, std::string_view oldFolder,
+                                       std::string_view newFolder) {
+    if (!IsSameOrUnderFolder(path, oldFolder)) return std::nullopt;
+    return std::string(newFolder) + std::string(path.substr(oldFolder.size()));
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
     while (!name.empty() && name.front() == '/')
         name.remove_prefix(1);

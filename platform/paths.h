@@ -37,6 +37,15 @@ bool SamePath(std::string_view a, std::string_view b);
 // True when `path` is `folder` or lies inside it, after canonicalisation.
 bool IsSameOrInside(std::string_view path, std::string_view folder);
 
+// True when `path` is `folder` or lies inside it, compared byte for byte
+// (both without a trailing "/").
+bool IsSameOrUnderFolder(std::string_view path, std::string_view folder);
+
+// `path` with its leading `oldFolder` replaced by `newFolder`; nothing when
+// it does not lie in `oldFolder`.
+std::optional<std::string> RebasedPath(std::string_view path, std::string_view oldFolder,
+                                       std::string_view newFolder);
+
 enum class EntryKind { Missing, File, Folder, Symlink, Other };
 
 // What the path itself is, without following a final symbolic link.

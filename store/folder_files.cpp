@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <optional>
 
 #include "platform/paths.h"
@@ -114,6 +115,15 @@ bool DeleteFolderContents(const std::string& folder) {
         if (::rmdir(subFolder.c_str()) != 0) deletedAll = false;
     }
     return deletedAll;
+}
+
+bool CopyFolderTree(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (!error) return true;
+    fs::remove_all(to, error);
+    return false;
 }
 
 int RecycleOrDeletePath(const std::string& path, bool permanent) {

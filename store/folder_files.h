@@ -28,6 +28,11 @@ int DeleteFileForce(const std::string& path);
 // True when everything was deleted.
 bool DeleteFolderContents(const std::string& folder);
 
+// Copies the folder tree `from` to `to`, which must not exist yet; links are
+// copied as links, never followed. A copy that fails part-way is removed
+// again. True when the whole tree was copied.
+bool CopyFolderTree(const std::string& from, const std::string& to);
+
 // Moves a file or folder to the user's trash, or deletes it for good when
 // `permanent` is set. 0 when done, else an error number.
 int RecycleOrDeletePath(const std::string& path, bool permanent);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -68,8 +69,8 @@ protected:
     // Opens the main window on the desktop; the start-up shows `lastFolder`.
     void Open(const std::string& lastFolder = {}) {
         if (!lastFolder.empty()) profile.WriteString("CurrentFolderPath", lastFolder);
+        profile.WriteString("DesktopHistory0", desk + "/");
         frame = std::make_unique<CMainFrame>(router, profile, shell);
-        frame->GetDesktopCombo()->addItem(QString::fromStdString(desk + "/"));
         frame->resize(1000, 700);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -137,9 +138,9 @@ protected:
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
-    testing_support::FakeImport import;
-    DocumentTemplate documents{profile, fakes.viewer, import};
-    ShellServices shell{documents, fakes.viewer, fakes.scanner, fakes.search};
+    DocumentTemplate documents{profile, fakes.viewer, fakes.import};
+    ShellServices shell{documents,    fakes.viewer, fakes.scanner,
+                        fakes.search, fakes.import, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFB3View* view = nullptr;
@@ -153,6 +154,28 @@ TEST_F(BrowserTest, StartUpShowsTheDesktopAndTheFolderShownLast) {
     EXPECT_EQ(view->ThumbnailPane().CellCount(), 2);
     EXPECT_EQ(documents.Document().FolderDb().GetFolderPath(), desk + "/A");
     EXPECT_EQ(frame->findChild<QLabel*>("StatusPane2403")->text(), QString("2 個の文書"));
+}
+
+TEST_F(BrowserTest, AFirstStartShowsTheSampleDocumentsTheBuildShips) {
+    // The program folder as the build makes it, with its sample documents.
+    SetProgramFolder(MB_TEST_PROGRAM_FOLDER);
+    fakes.import.store = true;
+    frame = std::make_unique<CMainFrame>(router, profile, shell);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QCoreApplication::processEvents();
+    tree = &documents.View()->Tree();
+    const std::string samples = GetSamplesFolder();
+    EXPECT_EQ(frame->GetDesktopCombo()->currentText().toStdString(), samples);
+    EXPECT_EQ(tree->GetCurrentPath(), samples);
+    EXPECT_EQ(Children(tree->RootItem()), (QStringList{"写真", "請求書", "議事録"}));
+    EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.import.made.size(), 3u) << "the shipped pages get their thumbnails when shown";
+    Click(Item("議事録"));
+    EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 2);
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+    EXPECT_TRUE(Exists(platform::JoinPath(samples, "議事録/info.mdb"))) << "a copy of its own";
 }
 
 TEST_F(BrowserTest, SelectingAFolderInTheTreeOpensItsDatabaseAndFillsThePane) {

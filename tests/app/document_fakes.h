@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -184,8 +185,10 @@ private:
 
 // Makes thumbnails of a fixed size: the control ends up holding a picture of
 // that size, as the real thumbnail maker leaves it; with `store` set it also
-// stores them (as an 8-bit PNG made now), as the real one does. Every import
-// of files is done at once, without touching anything.
+// stores them (as an 8-bit PNG made now), as the real one does. Every import of
+// files is done at once, without touching anything. Runs of
+// queued requests are recorded in `runs` ("migration /FB2.Import ..."), and
+// `onRun`, when set, is called with each entry as its run starts.
 class FakeImport final : public ImportService {
 public:
     int ImportFile(CFB3Doc&, ImportProgress*, ObjectKey*, const std::string&, const std::string&,
@@ -213,6 +216,14 @@ public:
         folderDb.SetThumbInfo(info);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
+    void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
+    void RunQlpImport(const std::string& request) override { Run("description " + request); }
+    void RunCommandLineImport(const std::string& request) override { Run("import " + request); }
+
+    void Run(const std::string& entry) {
+        runs.push_back(entry);
+        if (onRun) onRun(entry);
+    }
 
     struct Made {
         int itemNo;
@@ -222,6 +233,8 @@ public:
     QSize thumbnail{90, 120};
     int bmpDpi = 0;
     bool store = false;
+    std::vector<std::string> runs;
+    std::function<void(const std::string& run)> onRun;
 };
 
 }  // namespace testing_support

@@ -199,8 +199,11 @@ TEST_F(AppStartTest, ASecondProgramHandsAnAbsolutePathToTheFirstAndExits) {
     ASSERT_EQ(second.state(), QProcess::NotRunning);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(app->MainFrame()->Requests.CommandLineQueue,
-              std::vector<std::string>{"\"" + work.path() + "/docs/見積 1.pdf\""});
+    // The first program is idle: the request runs once the sender is answered.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.import.runs,
+              std::vector<std::string>{"import \"" + work.path() + "/docs/見積 1.pdf\""});
+    EXPECT_TRUE(app->MainFrame()->Requests.CommandLineQueue.empty());
     EXPECT_TRUE(prompts.prompter.shown.empty());
 }
 

@@ -68,8 +68,8 @@ protected:
 
     void Open() {
         profile.WriteString("CurrentFolderPath", desk + "/A");
+        profile.WriteString("DesktopHistory0", desk + "/");
         frame = std::make_unique<CMainFrame>(router, profile, shell);
-        frame->GetDesktopCombo()->addItem(QString::fromStdString(desk + "/"));
         frame->resize(1000, 700);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -135,7 +135,8 @@ protected:
     testing_support::FakeShell fakes;
     FileImportService import{RunPrinterCaptureDialog};
     DocumentTemplate documents{profile, fakes.viewer, import};
-    ShellServices shell{documents, fakes.viewer, fakes.scanner, fakes.search};
+    ShellServices shell{documents,    fakes.viewer, fakes.scanner,
+                        fakes.search, import,       fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFolderTree* tree = nullptr;

@@ -91,7 +91,7 @@ TEST(FolderMoveTest, PathsInAMovedFolderAreRebased) {
     for (const Case& c : {Case{"/d/a", "/d/x"}, Case{"/d/a/b/c", "/d/x/b/c"}, Case{"/d/ab", ""},
                           Case{"/d", ""}, Case{"", ""}}) {
         SCOPED_TRACE(c.path);
-        const auto rebased = RebasedPath(c.path, "/d/a", "/d/x");
+        const auto rebased = platform::RebasedPath(c.path, "/d/a", "/d/x");
         EXPECT_EQ(rebased.value_or(""), c.rebased);
     }
 }

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
@@ -19,6 +18,7 @@
 #include "app/web_pages.h"
 #include "app/work_folders.h"
 #include "platform/private_messages.h"
+#include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/app/url_catcher.h"
 #include "tests/support/qt_application.h"
@@ -148,7 +148,6 @@ TEST_F(MainFrameTest, BarsAndStatusPanesAreInTheWidgetTree) {
 TEST_F(MainFrameTest, CreationSetsUpTheScannerAndViewerAndPostsTheRestoreOnce) {
     WriteFile(WorkFolder(kScanTempWorkFolder) + "old.bmp", "left by the last scan");
     CMainFrame& window = MakeFrame();
-    QSignalSpy restores(&window, &CMainFrame::startupRestore);
     EXPECT_EQ(shell.log, (testing_support::CallLog{
                              "CreateTitleBarControls",
                              "LockedSourceOfTwainPortDLL",
@@ -157,20 +156,24 @@ TEST_F(MainFrameTest, CreationSetsUpTheScannerAndViewerAndPostsTheRestoreOnce) {
                              "CreateLaunchConfirm",
                          }));
     EXPECT_EQ(ReadFile(WorkFolder(kScanTempWorkFolder) + "old.bmp"), "<missing>");
-    EXPECT_EQ(restores.count(), 0);
+    shell.log.clear();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(restores.count(), 1);
+    const std::string samples = GetSamplesFolder();
+    const testing_support::CallLog applied{"SetDesktop " + samples,
+                                           "SelectFolderInTree " + samples};
+    EXPECT_EQ(shell.log, applied) << "restored once";
+    EXPECT_FALSE(window.Requests.RequestsBusy);
 
-    QSignalSpy applies(&window, &CMainFrame::applyDesktop);
+    shell.log.clear();
     platform::PostPrivateMessage(&window, WM_APPLY_DESKTOP);
-    EXPECT_EQ(applies.count(), 0);
+    EXPECT_TRUE(shell.log.empty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(applies.count(), 1);
+    EXPECT_EQ(shell.log, applied);
+    shell.log.clear();
     EXPECT_TRUE(platform::SendPrivateMessage(&window, WM_APPLY_DESKTOP));
-    EXPECT_EQ(applies.count(), 2);
+    EXPECT_EQ(shell.log, applied);
     EXPECT_FALSE(platform::SendPrivateMessage(&window, WM_THUMB_OPEN));
-    EXPECT_EQ(restores.count(), 1);
 }
 
 TEST_F(MainFrameTest, SettingsAndSearchLimitAreReadWhenTheWindowIsMade) {
@@ -284,9 +287,8 @@ TEST_F(MainFrameTest, AViewerThatKeepsItsChangesKeepsTheWindowOpenAndSavesNothin
     EXPECT_EQ(shell.log.back(), "DestroyLeadControl");
 }
 
-TEST_F(MainFrameTest, RequestsAreQueuedByKindAndDrainedOnlyWhenNotBusy) {
+TEST_F(MainFrameTest, RequestsAreQueuedByKindWhileBusy) {
     CMainFrame& window = MakeFrame();
-    QSignalSpy drains(&window, &CMainFrame::drainRequested);
     const HandOverRequest requests[] = {
         {RequestKind::CommandLineImport, "\"/a.tif\""},        {RequestKind::HotScan, ""},
         {RequestKind::Migration, "/FB2.Import \"/l.txt\""},    {RequestKind::HotScan, ""},
@@ -296,19 +298,13 @@ TEST_F(MainFrameTest, RequestsAreQueuedByKindAndDrainedOnlyWhenNotBusy) {
     for (const HandOverRequest& request : requests)
         window.QueueRequest(request);
     EXPECT_TRUE(window.Requests.RequestsBusy);
-    EXPECT_EQ(drains.count(), 0);
+    EXPECT_TRUE(shell.import.runs.empty());
     EXPECT_TRUE(window.Requests.HotScanPending);
     EXPECT_EQ(window.Requests.MigrationQueue, std::vector<std::string>{"/FB2.Import \"/l.txt\""});
     EXPECT_EQ(window.Requests.ImportDescriptionQueue,
               std::vector<std::string>{"/Import \"d.ini\""});
     EXPECT_EQ(window.Requests.CommandLineQueue,
               (std::vector<std::string>{"\"/a.tif\"", "\"/b.tif\""}));
-
-    window.Requests.RequestsBusy = false;
-    window.QueueRequest({RequestKind::None, ""});
-    EXPECT_EQ(drains.count(), 0);
-    window.QueueRequest({RequestKind::CommandLineImport, "\"/c.tif\""});
-    EXPECT_EQ(drains.count(), 1);
 }
 
 class FakeImage final : public PrintableImage {
@@ -376,9 +372,8 @@ protected:
 
     testing_support::CallLog RunSearch() {
         shell.log.clear();
-        QSignalSpy drains(frame.get(), &CMainFrame::drainRequested);
         frame->OnSearch();
-        EXPECT_EQ(drains.count(), 1);
+        EXPECT_FALSE(frame->Requests.RequestsBusy) << "the queued requests were drained";
         EXPECT_TRUE(frame->isEnabled());
         return shell.log;
     }

@@ -1,5 +1,7 @@
 // Fakes of the services the shell calls, for tests: each records the calls
 // it gets in one shared log, in order, and answers from fields the test sets.
+// The runs of queued requests (the import's and the hot scan) are recorded
+// apart, in the fake import's `runs`.
 #pragma once
 
 #include <QWidget>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "app/frame_document.h"
+#include "app/scan_pipeline.h"
 #include "app/scanner_front_end.h"
 #include "app/search_service.h"
 #include "app/shell_services.h"
 #include "app/viewer_service.h"
+#include "tests/app/document_fakes.h"
 
 namespace testing_support {
 
@@ -36,6 +40,7 @@ public:
     void MakeListForThumbView(const std::string& folder, bool resetScroll) override {
         log_.push_back("MakeListForThumbView " + folder + (resetScroll ? " reset" : ""));
     }
+    void SetDesktop(const std::string& path) override { log_.push_back("SetDesktop " + path); }
     bool SelectFolderInTree(const std::string& path) override {
         log_.push_back("SelectFolderInTree " + path);
         return treeSelects;
@@ -45,6 +50,10 @@ public:
                        std::to_string(key.Number));
     }
     void OpenSelectedDocument() override { log_.push_back("OpenSelectedDocument"); }
+    bool ShowsThumbnails() const override { return thumbnails; }
+    void SetThumbnailCaptionFontSize(int tenths) override {
+        log_.push_back("SetThumbnailCaptionFontSize " + std::to_string(tenths));
+    }
     bool InViewerMode() const override { return inViewer; }
     bool LeaveViewerMode(bool ask) override {
         log_.push_back(ask ? "LeaveViewerMode ask" : "LeaveViewerMode");
@@ -55,6 +64,7 @@ public:
 
     std::string folderPath;
     bool treeSelects = true;
+    bool thumbnails = true;
     bool inViewer = false;
     bool leavesViewer = true;
 
@@ -121,11 +131,17 @@ public:
         log_.push_back("CreateSheet");
         return std::make_unique<Sheet>(*this);
     }
+    std::optional<std::string> ChoosePrintExtensions(QWidget&,
+                                                     const std::string& extensions) override {
+        log_.push_back("ChoosePrintExtensions " + extensions);
+        return chosenExtensions;
+    }
 
     bool available = true;
     SearchHit hit;
     std::string targetFolder = "/desk/searched";
     std::function<void(QWidget&)> run = [](QWidget&) {};
+    std::optional<std::string> chosenExtensions;
 
 private:
     class Sheet final : public SearchSheet {
@@ -154,6 +170,16 @@ private:
     CallLog& log_;
 };
 
+// The hot scan, recorded as a run of the fake import.
+class FakeScanPipeline final : public ScanPipeline {
+public:
+    explicit FakeScanPipeline(FakeImport& runs) : runs_(runs) {}
+    void HotScan() override { runs_.Run("hot scan"); }
+
+private:
+    FakeImport& runs_;
+};
+
 // One fake of each service over one log.
 struct FakeShell {
     CallLog log;
@@ -161,7 +187,9 @@ struct FakeShell {
     FakeViewer viewer{log};
     FakeScanner scanner{log};
     FakeSearch search{log};
-    ShellServices services{document, viewer, scanner, search};
+    FakeImport import;
+    FakeScanPipeline scanning{import};
+    ShellServices services{document, viewer, scanner, search, import, scanning};
 };
 
 }  // namespace testing_support

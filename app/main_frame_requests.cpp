@@ -1,0 +1,38 @@
+// CMainFrame: the queues of requests and the drain that runs them.
+#include "app/frame_document.h"
+#include "app/import_service.h"
+#include "app/main_frame.h"
+#include "app/scan_pipeline.h"
+
+void CMainFrame::QueueRequest(const HandOverRequest& request) {
+    if (request.kind == RequestKind::None) return;
+    Requests.Add(request);
+    if (!Requests.RequestsBusy) {
+        QMetaObject::invokeMethod(this, &CMainFrame::DrainIfIdle, Qt::QueuedConnection);
+    }
+}
+
+void CMainFrame::DrainIfIdle() {
+    if (!Requests.RequestsBusy) DrainPendingRequests();
+}
+
+void CMainFrame::DrainPendingRequests() {
+    DrainRequests(Requests, *this);
+}
+
+void CMainFrame::HotScan() {
+    if (services_.document.InViewerMode() || !isEnabled()) return;
+    services_.scanning.HotScan();
+}
+
+void CMainFrame::RunFb2Migration(const std::string& request) {
+    services_.import.RunFb2Migration(request);
+}
+
+void CMainFrame::RunQlpImport(const std::string& request) {
+    services_.import.RunQlpImport(request);
+}
+
+void CMainFrame::RunCommandLineImport(const std::string& request) {
+    services_.import.RunCommandLineImport(request);
+}
