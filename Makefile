@@ -1,14 +1,18 @@
 # make run: install what is missing, build, start the program.
-# make test: install what is missing, build, run every test.
+# make test: install what is missing (and LibreOffice, whose use is tested),
+# build, run every test.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps test-deps configure build run test clean
 
 all: build
 
 deps:
 	@tools/install-deps
+
+test-deps:
+	@tools/install-deps test
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
@@ -20,7 +24,7 @@ build: configure
 run: build
 	./$(BUILD_DIR)/bin/mortenab
 
-test: build
+test: test-deps build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
 clean:

@@ -19,6 +19,7 @@ public:
 
     // Set by the caller before each file.
     void SetFileIndex(int index) { fileIndex_ = index; }
+    int FileIndex() const { return fileIndex_; }
     void SetFileCount(int count) { fileCount_ = count; }
 
     void SetFileName(const QString& name);

@@ -3,6 +3,7 @@
 #include "app/dlg_message.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
+#include "app/import_progress_window.h"
 #include "app/lead.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
@@ -139,6 +140,11 @@ std::unique_ptr<DocumentNotice> DocumentTemplate::ShowNotice(const std::string& 
                                                              const std::string& mainText,
                                                              const std::string& subText) {
     return std::make_unique<MessageNotice>(frame_, caption, mainText, subText);
+}
+
+std::unique_ptr<ImportProgress> DocumentTemplate::ShowImportProgress() {
+    frame_->BringToFront();
+    return std::make_unique<ImportProgressWindow>(frame_);
 }
 
 const SettingsBlock& DocumentTemplate::Settings() const {

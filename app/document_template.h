@@ -54,6 +54,7 @@ public:
     std::unique_ptr<DocumentNotice> ShowNotice(const std::string& caption,
                                                const std::string& mainText,
                                                const std::string& subText) override;
+    std::unique_ptr<ImportProgress> ShowImportProgress() override;
     const SettingsBlock& Settings() const override;
 
 private:

@@ -1,12 +1,14 @@
 // What the document asks of the windows around it: the two panes that show
 // the current folder, the folder tree's selection, the hidden imaging
-// control, the notice shown while a large folder is read, and the settings.
+// control, the notice shown while a large folder is read, the progress
+// dialog of an import, and the settings.
 // The main view's side implements it; tests use a fake.
 #pragma once
 
 #include <memory>
 #include <string>
 
+class ImportProgress;
 class ListPaneApi;
 class ThumbnailPaneApi;
 struct SettingsBlock;
@@ -41,6 +43,10 @@ public:
     virtual std::unique_ptr<DocumentNotice> ShowNotice(const std::string& caption,
                                                        const std::string& mainText,
                                                        const std::string& subText) = 0;
+
+    // Shows the import progress dialog over the main window, which stays
+    // disabled until the dialog goes.
+    virtual std::unique_ptr<ImportProgress> ShowImportProgress() = 0;
 
     virtual const SettingsBlock& Settings() const = 0;
 };

@@ -1,12 +1,17 @@
 #include "app/fb3_doc.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "app/document_windows.h"
+#include "app/import_progress.h"
 #include "app/import_service.h"
 #include "app/profile_store.h"
+#include "app/scan_title.h"
 #include "app/settings_block.h"
 #include "app/view_layout.h"
 #include "app/wait_cursor.h"
@@ -52,6 +57,20 @@ std::string CountText(int total, int running) {
 
 std::int32_t AtLeastThumbSide(std::int32_t side) {
     return std::max(side, ItemEntry::kMinThumbSide);
+}
+
+// The login name of the user the program runs as; empty when it cannot be
+// found.
+std::string UserName() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr) {
+        return {};
+    }
+    return found->pw_name;
 }
 
 }  // namespace
@@ -462,6 +481,39 @@ void CFB3Doc::SelectEntryByKey(const ObjectKey& key) {
         ScrollToShowCell(pane.ClientRect(), pane.CellAnchor(index), pane.CellExtent(index), origin);
     if (shown != origin) pane.ScrollOriginTo(shown);
     pane.SelectOnly(index);
+}
+
+int CFB3Doc::ImportFile(ImportProgress* progress, ObjectKey* key, const std::string& source,
+                        const std::string& folder, const std::optional<std::string>& title,
+                        const std::optional<PanePoint>& position, bool scanPostProcessing,
+                        bool showMessages) {
+    return import_.ImportFile(*this, progress, key, source, folder, title, position,
+                              scanPostProcessing, showMessages);
+}
+
+int CFB3Doc::ImportFiles(ImportProgress& progress, const ImportBatch& batch,
+                         const std::string& destination, ObjectKey* key,
+                         const std::optional<PanePoint>& position, bool scanPostProcessing,
+                         bool showMessages, std::vector<int>* results) {
+    return import_.ImportFiles(*this, progress, batch, destination, key, position,
+                               scanPostProcessing, showMessages, results);
+}
+
+void CFB3Doc::RegisterScannedImages() {
+    import_.RegisterScannedImages(*this);
+}
+
+void CFB3Doc::SetCreatorToUserName(std::int32_t itemNo) {
+    ShowFailure(folderDb_.SetCreator(itemNo, UserName()));
+}
+
+std::string CFB3Doc::MakeScanTitle() const {
+    return ::MakeScanTitle(Settings(),
+                           platform::OleDate::Now().parts().value_or(platform::DateTimeParts{}));
+}
+
+std::unique_ptr<ImportProgress> CFB3Doc::ShowImportProgress() {
+    return windows_->ShowImportProgress();
 }
 
 void CFB3Doc::FolderRenamedOrMoved(const std::string& oldPath, const std::string& newPath) {

@@ -11,15 +11,19 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/import_service.h"
 #include "store/folder_db.h"
 #include "store/item_holder.h"
 #include "store/records.h"
 
 class DocumentNotice;
 class DocumentWindows;
-class ImportService;
+class ImportProgress;
 class ProfileStore;
 struct SettingsBlock;
 
@@ -121,6 +125,25 @@ public:
     std::int32_t ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item);
     // Scrolls the active pane to the document and selects it alone.
     void SelectEntryByKey(const ObjectKey& key);
+
+    // The import (ImportService tells what each does).
+    int ImportFile(ImportProgress* progress, ObjectKey* key, const std::string& source,
+                   const std::string& folder, const std::optional<std::string>& title,
+                   const std::optional<PanePoint>& position, bool scanPostProcessing,
+                   bool showMessages);
+    int ImportFiles(ImportProgress& progress, const ImportBatch& batch,
+                    const std::string& destination, ObjectKey* key,
+                    const std::optional<PanePoint>& position, bool scanPostProcessing,
+                    bool showMessages, std::vector<int>* results = nullptr);
+    void RegisterScannedImages();
+    // Stores the user's login name (empty when it cannot be found) as the
+    // item's creator word; a failure is shown.
+    void SetCreatorToUserName(std::int32_t itemNo);
+    // The default title of a scanned document now.
+    std::string MakeScanTitle() const;
+    // The import progress dialog over the main window, which stays disabled
+    // while it shows.
+    std::unique_ptr<ImportProgress> ShowImportProgress();
 
     // A folder was renamed or moved: the current folder, the holder's path
     // and the stored "CurrentFolderPath" that lie in it follow it, and

@@ -2,21 +2,25 @@
 
 #include <sys/stat.h>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <cerrno>
 
 #include "app/dlg_color_choice.h"
+#include "app/dropped_files.h"
 #include "app/fb3_doc.h"
 #include "app/folder_labels.h"
 #include "app/folder_listing.h"
 #include "app/folder_moves.h"
 #include "app/folder_tree_icons.h"
+#include "app/import_progress.h"
 #include "app/main_frame.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -45,6 +49,18 @@ bool IsRoot(const QTreeWidgetItem* item) {
 
 int ColourValueOf(const std::string& folder) {
     return ReadFolderInfo(platform::JoinPath(folder, kFolderInfoFile), 0);
+}
+
+// The local files a drag carries, in its order; none when it carries
+// anything else.
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
 }
 
 bool IsDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
@@ -113,6 +129,9 @@ CFolderTree::CFolderTree(CFB3Doc& document, QWidget* parent)
     setItemDelegate(new FolderLabelDelegate(*this));
     setMouseTracking(true);
     setIconSize(QSize(16, 16));
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
     connect(this, &QTreeWidget::itemExpanded, this, &CFolderTree::OnItemExpanded);
@@ -572,4 +591,38 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
                "フォルダの移動");
         RefreshTree();
     }
+}
+
+void CFolderTree::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFiles(event->mimeData()).empty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void CFolderTree::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedFiles(event->mimeData()).empty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+// The import runs once the drop has been answered, so that the program the
+// files came from is not kept waiting.
+void CFolderTree::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = DroppedFiles(event->mimeData());
+    if (paths.empty()) return event->ignore();
+    event->acceptProposedAction();
+    const QPoint point = event->position().toPoint();
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths), point] { ImportDroppedFiles(paths, point); },
+        Qt::QueuedConnection);
+}
+
+void CFolderTree::ImportDroppedFiles(const std::vector<std::string>& paths, QPoint point) {
+    QTreeWidgetItem* item = point.isNull() ? nullptr : itemAt(point);
+    if (item == nullptr) item = currentItem();
+    if (item == nullptr) return;
+    const std::string folder = GetItemPath(item);
+    {
+        const std::unique_ptr<ImportProgress> progress = document_.ShowImportProgress();
+        ImportDroppedFileList(document_, *progress, paths, folder);
+    }
+    if (currentItem() == item) document_.MakeListForThumbView(folder, false);
 }

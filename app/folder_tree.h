@@ -3,7 +3,8 @@
 // expanded, tells the view when the selected folder changes, and makes,
 // renames, deletes (to the trash), colours and moves folders on disk,
 // keeping the document's paths right when a folder is renamed or moved.
-// Owned by the main view.
+// Files dragged from a file manager and dropped on a folder are imported
+// into it. Owned by the main view.
 #pragma once
 
 #include <QPixmap>
@@ -56,6 +57,12 @@ public:
     // does.
     void DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
 
+    // Imports the files into the folder under `point` (viewport
+    // coordinates), or into the selected folder when the point is (0, 0) or
+    // on no folder, with the import progress dialog; the pane shows the new
+    // documents when that folder is the selected one.
+    void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint point);
+
     // The in-place editing of labels (called by the label editor).
     bool OnBeginLabelEdit(QTreeWidgetItem* item);
     void OnEndLabelEdit(QTreeWidgetItem* item, const QString& text);
@@ -75,6 +82,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& name);

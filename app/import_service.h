@@ -1,22 +1,81 @@
-// What the document and the main frame use of the import: making and storing
-// the thumbnail of a loaded page, the resolution a BMP file's header states,
-// and the runs of the requests that the main frame queues. Bound by the
-// program (to the absent import until it is built) and by tests (to fakes).
+// What the document and the main frame use of the import: importing a file
+// into a folder, importing several files as one document, registering the
+// pages a scan left behind, making and storing the thumbnail of a loaded
+// page, the resolution a BMP file's header states, and the runs of the
+// requests that the main frame queues. The program binds the import
+// (import/file_import_service.h); tests bind fakes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "store/records.h"
 
+class CFB3Doc;
 class CFolderDB;
+class ImportProgress;
 
 namespace imaging {
 class ImagingControl;
 }
 
+// A position in the thumbnail pane.
+struct PanePoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Files of one folder to be imported as one document, each with an optional
+// attached text file and title.
+struct ImportBatch {
+    std::string stackTitle;            // the title of the stack they make
+    std::string sourceFolder;          // ending in "/"
+    std::vector<std::string> files;    // names inside the source folder
+    std::vector<std::string> texts;    // parallel to files: a text file to attach; "" none
+    std::vector<std::string> titles;   // parallel to files: title "." extension; "" the file's name
+};
+
+// Results of ImportFile.
+inline constexpr int kImportDone = 1;
+inline constexpr int kImportRefused = 0;  // nothing registered; a batch goes on
+inline constexpr int kImportStopped = -1;  // cancelled or failed; a batch stops
+inline constexpr int kImportFolderFull = -2;
+
 class ImportService {
 public:
     virtual ~ImportService() = default;
+
+    // Imports the file `source` into `folder` (ending in "/", made the
+    // document's current folder) as a single item, or as a stack when the
+    // file holds several pages, under `title` (title "." extension) or the
+    // file's own name, and gives its pages thumbnails. `progress` (optional)
+    // is moved on and asked for a cancel; `key` (optional) receives the new
+    // document. With `scanPostProcessing` every page is turned, inverted and
+    // deskewed as the scan settings say and always stored anew;
+    // `showMessages` shows the reasons of a refusal. One of the results above.
+    virtual int ImportFile(CFB3Doc& document, ImportProgress* progress, ObjectKey* key,
+                           const std::string& source, const std::string& folder,
+                           const std::optional<std::string>& title,
+                           const std::optional<PanePoint>& position, bool scanPostProcessing,
+                           bool showMessages) = 0;
+
+    // Imports the batch's files one by one into `destination` (attaching
+    // their texts) and makes one stack of the single items they became; a
+    // refused file is left out, a stopped one ends the run, leaving the
+    // documents made so far. `results`, when given, receives the result of
+    // each file tried. 1, or -1 when the run stopped.
+    virtual int ImportFiles(CFB3Doc& document, ImportProgress& progress, const ImportBatch& batch,
+                            const std::string& destination, ObjectKey* key,
+                            const std::optional<PanePoint>& position, bool scanPostProcessing,
+                            bool showMessages, std::vector<int>* results) = 0;
+
+    // Imports the pages the last scan left in the scan output folder into
+    // the current folder as one new document, shows and selects it, and
+    // leaves the scan output folder empty: pages that could not be imported
+    // are moved to a rescue folder first, and the user is told where.
+    virtual void RegisterScannedImages(CFB3Doc& document) = 0;
 
     // Makes the thumbnail of the page image loaded in `control` and stores it
     // as the item's thumbnail in `folderDb` (failures shown). Afterwards the

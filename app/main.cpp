@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/absent_import_service.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -12,6 +11,8 @@
 #include "app/fb3_app.h"
 #include "app/profile_store.h"
 #include "app/toolbar_art.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 #include "platform/app_title.h"
 #include "platform/qt_prompter.h"
 
@@ -22,11 +23,11 @@ int main(int argc, char* argv[]) {
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
-    // Until their parts of the program are built, the viewer, the import,
-    // the scanner and the search are absent: nothing to show, nothing to set
-    // up, their commands disabled, and their requests told they failed.
+    // Until their parts of the program are built, the viewer, the scanner
+    // and the search are absent: nothing to show, nothing to set up, their
+    // commands disabled, and their requests told they failed.
     AbsentViewerService viewer;
-    AbsentImportService import;
+    FileImportService import(RunPrinterCaptureDialog);
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/absent_import_service.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -24,6 +23,8 @@
 #include "app/profile_store.h"
 #include "bench/private_home.h"
 #include "bench/scratch_folder.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 
@@ -74,7 +75,7 @@ private:
     std::string small_;
     ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
     AbsentViewerService viewer_;
-    AbsentImportService import_;
+    FileImportService import_{RunPrinterCaptureDialog};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;

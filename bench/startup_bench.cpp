@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/absent_import_service.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -26,6 +25,8 @@
 #include "app/profile_store.h"
 #include "app/request_client.h"
 #include "bench/private_home.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterat
 
 struct AbsentServices {
     AbsentViewerService viewer;
-    AbsentImportService import;
+    FileImportService import{RunPrinterCaptureDialog};
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;

@@ -125,12 +125,16 @@ bool CheckImportName(std::string_view name, int pageCount, std::size_t nameLimit
     return true;
 }
 
+std::string MakeUniqueStackTitle(TitleLookup& db, std::string_view title) {
+    std::string suffix;
+    for (int n = 2; StackExists(db, std::string(title) + suffix); ++n)
+        suffix = UniqueSuffix(n);
+    return std::string(title) + suffix;
+}
+
 std::string MakeUniqueTitle(TitleLookup& db, std::string_view name) {
     const SplitName split = SplitAtLastDot(name);
-    std::string suffix;
-    for (int n = 2; StackExists(db, std::string(split.title) + suffix); ++n)
-        suffix = UniqueSuffix(n);
-    std::string unique = std::string(split.title) + suffix;
+    std::string unique = MakeUniqueStackTitle(db, split.title);
     if (split.hasDot) unique += "." + std::string(split.extension);
     return unique;
 }

@@ -53,6 +53,10 @@ std::string UniqueSuffix(int number);
 // refused, after the reason has been shown.
 bool CheckImportName(std::string_view name, int pageCount, std::size_t nameLimit = kFileNameLimit);
 
+// The title with "その2", "その3", ... added until no stack of the folder
+// carries it.
+std::string MakeUniqueStackTitle(TitleLookup& db, std::string_view title);
+
 // The name (title "." extension) with "その2", "その3", ... added to the
 // title until no stack of the folder carries it.
 std::string MakeUniqueTitle(TitleLookup& db, std::string_view name);

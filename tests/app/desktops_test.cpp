@@ -12,13 +12,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/absent_import_service.h"
 #include "app/app_folders.h"
 #include "app/command_ids.h"
 #include "app/command_router.h"
 #include "app/import_service.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
 #include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
@@ -201,8 +202,8 @@ TEST_F(DesktopsTest, AHotScanAskedForWhileTheViewerIsOpenIsDropped) {
 }
 
 TEST_F(DesktopsTest, RequestsThatFailLeaveTheOnesBehindThemToRun) {
-    AbsentImportService absent;
-    import = &absent;
+    FileImportService program(RunPrinterCaptureDialog);
+    import = &program;
     CMainFrame& window = MakeFrame("DesktopHistory0=" + A() + "\n");
     window.QueueRequest({RequestKind::CommandLineImport, "\"/a.tif\""});
     window.QueueRequest({RequestKind::Migration, "/FB2.Import \"/l.txt\""});

@@ -1,6 +1,7 @@
 // Fakes of what the document reaches outside itself, for tests: the panes,
-// the tree's selection, the hidden imaging control and the notice (each
-// call recorded in one log, in order), and the import's thumbnail maker.
+// the tree's selection, the hidden imaging control, the notice and the
+// import progress dialog (each call recorded in one log, in order), and the
+// import (its thumbnail maker, and the imports asked of it).
 #pragma once
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/document_windows.h"
+#include "app/import_progress.h"
 #include "app/import_service.h"
 #include "app/settings_block.h"
 #include "panes/list_pane_api.h"
@@ -105,6 +107,32 @@ private:
     PaneLog& log_;
 };
 
+// An import progress dialog that logs which file it is told of and asks to
+// cancel once the import of file `cancelAtFile` has begun (0: never).
+class FakeProgress final : public ImportProgress {
+public:
+    FakeProgress(PaneLog& log, int cancelAtFile) : log_(log), cancelAtFile_(cancelAtFile) {}
+    ~FakeProgress() override { log_.push_back("progress closed"); }
+
+    void SetFileIndex(int index) override { index_ = index; }
+    int FileIndex() const override { return index_; }
+    void SetFileCount(int count) override {
+        log_.push_back("progress of " + std::to_string(count));
+    }
+    void SetFileName(const std::string& name) override {
+        log_.push_back("progress " + std::to_string(index_) + " " + name);
+    }
+    void SetFileNameStep(const std::string&) override {}
+    void SetFileNameStatus(const std::string&) override {}
+    void SetPos(int) override {}
+    bool CheckCancel() override { return cancelAtFile_ != 0 && index_ >= cancelAtFile_; }
+
+private:
+    PaneLog& log_;
+    int cancelAtFile_;
+    int index_ = 0;
+};
+
 class FakeWindows final : public DocumentWindows {
 public:
     ThumbnailPaneApi& ThumbnailPane() override {
@@ -125,9 +153,14 @@ public:
         log.push_back("notice " + caption + " " + mainText + " " + subText);
         return std::make_unique<Notice>(log);
     }
+    std::unique_ptr<ImportProgress> ShowImportProgress() override {
+        log.push_back("progress shown");
+        return std::make_unique<FakeProgress>(log, cancelAtFile);
+    }
     const SettingsBlock& Settings() const override { return settings; }
 
     PaneLog log;
+    int cancelAtFile = 0;
     FakeThumbnailPane thumbnails{log};
     // A real pane to fill instead of the fake.
     ThumbnailPaneApi* realThumbnails = nullptr;
@@ -152,11 +185,23 @@ private:
 
 // Makes thumbnails of a fixed size: the control ends up holding a picture of
 // that size, as the real thumbnail maker leaves it; with `store` set it also
-// stores them (as an 8-bit PNG made now), as the real one does. Runs of
+// stores them (as an 8-bit PNG made now), as the real one does. Every import of
+// files is done at once, without touching anything. Runs of
 // queued requests are recorded in `runs` ("migration /FB2.Import ..."), and
 // `onRun`, when set, is called with each entry as its run starts.
 class FakeImport final : public ImportService {
 public:
+    int ImportFile(CFB3Doc&, ImportProgress*, ObjectKey*, const std::string&, const std::string&,
+                   const std::optional<std::string>&, const std::optional<PanePoint>&, bool,
+                   bool) override {
+        return kImportDone;
+    }
+    int ImportFiles(CFB3Doc&, ImportProgress&, const ImportBatch&, const std::string&, ObjectKey*,
+                    const std::optional<PanePoint>&, bool, bool, std::vector<int>*) override {
+        return kImportDone;
+    }
+    void RegisterScannedImages(CFB3Doc&) override {}
+
     void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override {
         made.push_back({item.ItemNo, control.GetBitmapXRes()});

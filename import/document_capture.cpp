@@ -1,0 +1,195 @@
+#include "import/document_capture.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/work_folders.h"
+#include "platform/paths.h"
+#include "platform/utf8.h"
+#include "store/folder_files.h"
+
+namespace {
+
+constexpr std::string_view kOfficeProfileFolder = "officeprofile";
+constexpr int kDefaultResolution = 100;
+constexpr std::chrono::milliseconds kPollStep{5};
+
+// A file URL of an absolute path, every byte but the unreserved ones and
+// "/" percent-encoded.
+std::string FileUrl(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
+bool IsPdf(std::string_view path) {
+    return platform::ToLowerAscii(platform::FileNameOf(path)).ends_with(".pdf");
+}
+
+bool IsFile(const std::string& path) {
+    return platform::KindOf(path) == platform::EntryKind::File;
+}
+
+}  // namespace
+
+// A private folder of one job inside its output folder, for the converted
+// PDF and the pages while they are rendered; removed with its contents.
+class DocumentCapture::WorkFolder {
+public:
+    explicit WorkFolder(const std::string& outputFolder) {
+        std::string pattern = platform::JoinPath(
+            outputFolder, std::string(platform::kReservedNamePrefix) + "capture-XXXXXX");
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~WorkFolder() {
+        if (path_.empty()) return;
+        DeleteFolderContents(path_);
+        ::rmdir(path_.c_str());
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // The PDF the converter wrote; empty when there is none.
+    std::string FindPdf() const {
+        for (const platform::FolderEntry& entry :
+             platform::ListFolder(path_).value_or(std::vector<platform::FolderEntry>{}))
+            if (entry.kind == platform::EntryKind::File && IsPdf(entry.name))
+                return platform::JoinPath(path_, entry.name);
+        return {};
+    }
+
+private:
+    std::string path_;
+};
+
+CaptureTools CaptureTools::Installed() {
+    CaptureTools tools;
+    tools.pdfRenderer = platform::FindProgram("pdftoppm");
+    tools.officeConverter = platform::FindProgram("soffice");
+    tools.officeProfile = WorkFolder(kOfficeProfileFolder);
+    return tools;
+}
+
+std::string CapturedPageName(int page) {
+    return "image" + std::to_string(page) + ".tif";
+}
+
+bool IsCaptureResolution(int dpi) {
+    constexpr std::array<int, 5> kResolutions{100, 150, 200, 300, 400};
+    for (const int r : kResolutions)
+        if (dpi == r) return true;
+    return false;
+}
+
+DocumentCapture::DocumentCapture(CaptureTools tools) : tools_(std::move(tools)) {}
+
+DocumentCapture::~DocumentCapture() = default;
+
+bool DocumentCapture::Start(const CaptureJob& job) {
+    Cancel();
+    job_ = job;
+    page_ = 1;
+    state_ = State::Failed;
+    if (job_.pageLimit < 1) return false;
+    work_ = std::make_unique<WorkFolder>(job_.outputFolder);
+    if (work_->path().empty()) return false;
+    converting_ = !IsPdf(job_.document);
+    pdf_ = converting_ ? std::string() : job_.document;
+    if (!(converting_ ? StartConversion() : StartRendering())) {
+        work_.reset();
+        return false;
+    }
+    state_ = State::Running;
+    return true;
+}
+
+// The office suite headless, with its own profile, so that a copy the
+// user runs is neither used nor disturbed.
+bool DocumentCapture::StartConversion() {
+    if (tools_.officeConverter.empty() || tools_.officeProfile.empty()) return false;
+    return process_.Start({tools_.officeConverter,
+                           {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
+                            "-env:UserInstallation=" + FileUrl(tools_.officeProfile),
+                            "--convert-to", "pdf", "--outdir", work_->path(), job_.document},
+                           tools_.officeProfile,
+                           tools_.convertTimeout});
+}
+
+bool DocumentCapture::StartRendering() {
+    if (tools_.pdfRenderer.empty()) return false;
+    const int dpi = IsCaptureResolution(job_.resolution) ? job_.resolution : kDefaultResolution;
+    const std::string page = std::to_string(page_);
+    const std::string output = platform::JoinPath(work_->path(), "image" + page);
+    return process_.Start(
+        {tools_.pdfRenderer,
+         {"-f", page, "-l", page, "-r", std::to_string(dpi), "-singlefile", "-tiff", pdf_, output},
+         {},
+         tools_.renderTimeout});
+}
+
+DocumentCapture::State DocumentCapture::Poll() {
+    if (state_ != State::Running) return state_;
+    const platform::OutsideState ended = process_.Poll();
+    if (ended == platform::OutsideState::Running) return state_;
+    return converting_ ? ConversionEnded() : RenderingEnded();
+}
+
+DocumentCapture::State DocumentCapture::ConversionEnded() {
+    converting_ = false;
+    pdf_ = process_.Succeeded() ? work_->FindPdf() : std::string();
+    if (pdf_.empty() || !StartRendering()) return Finish(State::Failed);
+    return state_;
+}
+
+// A page that cannot be rendered after the first is taken as the end of the
+// document.
+DocumentCapture::State DocumentCapture::RenderingEnded() {
+    const std::string rendered = platform::JoinPath(work_->path(), CapturedPageName(page_));
+    const bool made =
+        process_.Succeeded() && IsFile(rendered) &&
+        std::rename(rendered.c_str(),
+                    platform::JoinPath(job_.outputFolder, CapturedPageName(page_)).c_str()) == 0;
+    if (!made) return Finish(page_ > 1 ? State::Done : State::Failed);
+    ++page_;
+    if (page_ > job_.pageLimit) return Finish(State::Done);
+    if (!StartRendering()) return Finish(State::Done);
+    return state_;
+}
+
+DocumentCapture::State DocumentCapture::Finish(State state) {
+    process_.Kill();
+    work_.reset();
+    state_ = state;
+    return state_;
+}
+
+void DocumentCapture::Cancel() {
+    if (state_ == State::Running) Finish(State::Failed);
+}
+
+int RunCapture(const CaptureJob& job, const CaptureTools& tools) {
+    DocumentCapture capture(tools);
+    if (!capture.Start(job)) return 2;
+    while (capture.Poll() == DocumentCapture::State::Running)
+        std::this_thread::sleep_for(kPollStep);
+    return capture.GetState() == DocumentCapture::State::Done ? 1 : 2;
+}

@@ -1,0 +1,90 @@
+// The pictures of a document's first pages that its thumbnail is made from,
+// for documents the imaging control cannot read: a PDF's pages are rendered
+// by the PDF renderer, an office document is first turned into a PDF by the
+// office suite run headless with a private profile. Each step is an outside
+// process with a time-out, and a cancel kills it. The pages land in the
+// output folder as "image1.tif", "image2.tif", ... The job never blocks:
+// Start, then Poll until it has ended (the capture dialog polls on its
+// timer; RunCapture waits for it).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/outside_process.h"
+
+struct CaptureTools {
+    std::string pdfRenderer;      // absolute path; empty when not installed
+    std::string officeConverter;  // absolute path; empty when not installed
+    std::string officeProfile;    // the converter's private profile folder, also its HOME
+    std::chrono::milliseconds renderTimeout{30000};
+    std::chrono::milliseconds convertTimeout{120000};
+
+    // The programs as installed, the profile in the data folder's work area.
+    static CaptureTools Installed();
+};
+
+struct CaptureJob {
+    std::string document;      // absolute path
+    std::string outputFolder;  // ends in "/"
+    int pageLimit = 1;
+    int resolution = 100;
+};
+
+// The name of page `page` in the output folder: "image" + page + ".tif".
+std::string CapturedPageName(int page);
+
+// The resolutions pages are rendered at: 100, 150, 200, 300 and 400 dpi.
+// Any other leaves the renderer at 100.
+bool IsCaptureResolution(int dpi);
+
+class DocumentCapture {
+public:
+    enum class State { Idle, Running, Done, Failed };
+
+    explicit DocumentCapture(CaptureTools tools);
+    ~DocumentCapture();
+    DocumentCapture(const DocumentCapture&) = delete;
+    DocumentCapture& operator=(const DocumentCapture&) = delete;
+
+    // Starts the job: false, with nothing started, when the program it
+    // needs is not installed or cannot be started.
+    bool Start(const CaptureJob& job);
+    // Moves the job on without waiting: a step that ended starts the next.
+    // Done once at least the first page is in the output folder.
+    State Poll();
+    // Ends the job at once; its outside process is killed.
+    void Cancel();
+
+    State GetState() const { return state_; }
+    // The pages put into the output folder.
+    int Pages() const { return page_ - 1; }
+
+private:
+    class WorkFolder;
+
+    bool StartConversion();
+    bool StartRendering();
+    State Finish(State state);
+    State ConversionEnded();
+    State RenderingEnded();
+
+    CaptureTools tools_;
+    CaptureJob job_;
+    platform::OutsideProcess process_;
+    std::unique_ptr<WorkFolder> work_;
+    bool converting_ = false;
+    std::string pdf_;
+    int page_ = 1;  // the page being rendered
+    State state_ = State::Idle;
+};
+
+// Runs the job to its end (no window): 1 when at least one page was made,
+// 2 otherwise, as the capture dialog answers.
+int RunCapture(const CaptureJob& job, const CaptureTools& tools);
+
+// A capture as the import asks for it: 1 when the pages are in the job's
+// output folder, 2 otherwise.
+using PrinterCapture = std::function<int(const CaptureJob& job)>;

@@ -1,0 +1,37 @@
+// Writing one imported page's file into its folder: the source copied byte
+// for byte, or the page loaded in the imaging control saved in its storage
+// format. The file appears under its name only when it is complete and
+// carries the source's modification time; it never replaces a file that
+// exists meanwhile.
+#pragma once
+
+#include <string>
+
+#include "import/image_formats.h"
+
+class ImportProgress;
+
+namespace imaging {
+class ImagingControl;
+}
+
+enum class PagePlacement {
+    Placed,
+    DiskFull,  // told "空き容量が不足しています。"
+    Failed,    // told "エラーが発生しました。\n処理を中断します。"
+};
+
+// Copies `source` to `target`, a name that must be free: the copy appears
+// under it only when complete, with the source's modification time, and
+// never replaces a file. 0, or the errno of the step that failed (EEXIST
+// when the name was taken).
+int CopyToNewFile(const std::string& source, const std::string& target);
+
+// Writes `pageFile` (folder + title + "." + extension): a copy of `source`
+// when `copy` is set, else the control's image saved as `save`. Then it gets
+// the modification time of `source` and is writable by its owner. The
+// progress is set to 84 on the way. On failure the user has been told why
+// and nothing is left behind.
+PagePlacement PlacePageFile(imaging::ImagingControl& control, ImportProgress* progress,
+                            const std::string& pageFile, const SaveFormat& save,
+                            const std::string& source, bool copy);

@@ -1,0 +1,16 @@
+// Registering the pages a scan left in the scan output folder as one new
+// document of the current folder: the work behind the document's
+// RegisterScannedImages. Pages that could not be imported are never lost:
+// they are moved to a dated rescue folder before the scan output folder is
+// emptied, and the user is told where.
+#pragma once
+
+#include <string>
+
+class CFB3Doc;
+
+// The name of scanned page `page` (from 1) in the scan output folder.
+std::string ScanPageFileName(int page);
+
+// As ImportService::RegisterScannedImages says.
+void RegisterScanOutput(CFB3Doc& document);

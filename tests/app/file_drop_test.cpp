@@ -1,0 +1,184 @@
+// Files dragged from a file manager and dropped on the folder tree, offscreen,
+// through the program's own import service and capture dialog: a JPEG, a
+// three-page TIFF and a PDF become documents with thumbnails in the folder
+// under the drop; a drop beside the folders goes to the selected folder and
+// the pane shows the new document.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+#include <QUrl>
+
+#include "app/app_folders.h"
+#include "app/document_template.h"
+#include "app/fb3_view.h"
+#include "app/folder_tree.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "import/dlg_printer_capture.h"
+#include "import/file_import_service.h"
+#include "panes/thumbnail_pane.h"
+#include "platform/imaging/file_formats.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/paths.h"
+#include "store/result_codes.h"
+#include "tests/app/document_fixture.h"
+#include "tests/app/shell_fakes.h"
+#include "tests/imaging/fixtures.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+using testing_support::ItemRow;
+using testing_support::MakeDocumentFolder;
+
+void SavePages(const std::string& path, short format, int bits, int pages) {
+    imaging::ImagingControl control;
+    for (int page = 1; page <= pages; ++page) {
+        control.SetBitmap(
+            std::make_shared<imaging::Image>(imaging_testing::PaintedPage(bits, 120, 90)));
+        ASSERT_EQ(control.Save(path, format, 0, 2, page > 1 ? 1 : 0), imaging::kStatusOk);
+    }
+}
+
+class FileDropTest : public ::testing::Test {
+protected:
+    FileDropTest() {
+        testing_support::EnsureApplication();
+        EXPECT_TRUE(InitAppFolders(dir / "bin/mortenab"));
+        testing_support::UseOwnProgramFolder();
+        ::mkdir(desk.c_str(), 0700);
+        ::mkdir(files.c_str(), 0700);
+        MakeDocumentFolder(desk + "/A", {ItemRow(1, "a1", "txt", 0)});
+        ::mkdir((desk + "/C").c_str(), 0700);
+        SavePages(files + "/photo.jpg", imaging::kFormatJpeg, 24, 1);
+        SavePages(files + "/report.tif", imaging::kFormatTiffG4, 1, 3);
+        QPdfWriter writer(QString::fromStdString(files + "/paper.pdf"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter(&writer).drawText(QRect(0, 0, 2000, 1000), Qt::AlignCenter, "PDF");
+    }
+    ~FileDropTest() override { frame.reset(); }
+
+    void Open() {
+        profile.WriteString("CurrentFolderPath", desk + "/A");
+        profile.WriteString("DesktopHistory0", desk + "/");
+        frame = std::make_unique<CMainFrame>(router, profile, shell);
+        frame->resize(1000, 700);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        QCoreApplication::processEvents();
+        tree = &documents.View()->Tree();
+    }
+
+    QTreeWidgetItem* Folder(const QString& name) {
+        QTreeWidgetItem* root = tree->RootItem();
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name) return root->child(i);
+        return nullptr;
+    }
+
+    // Drags the files over the tree and drops them at `point` (viewport
+    // coordinates), as a file manager does; then lets the import run.
+    void DropFiles(const std::vector<std::string>& paths, QPoint point) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        data.setUrls(urls);
+        QWidget* viewport = tree->viewport();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Each item of the open folder: "title.ext" and whether it has a
+    // thumbnail.
+    std::vector<std::string> ItemsWithThumbnails() {
+        CFolderDB& db = documents.Document().FolderDb();
+        std::vector<ItemInfo> items;
+        if (db.GetFirstItem() == fdb::kOk) {
+            ItemInfo item;
+            std::int32_t end = 0;
+            while (db.GetSingleItemNextInfo(item, end) == fdb::kOk && end == 0)
+                items.push_back(item);
+            db.PostSingleItem();
+        }
+        std::vector<std::string> lines;
+        for (const ItemInfo& item : items) {
+            ThumbInfo thumb;
+            std::int32_t found = 0;
+            db.GetThumbInfo(item.ItemNo, thumb, found);
+            lines.push_back(item.Title + "." + item.ItemExt + (found != 0 ? " thumb" : ""));
+        }
+        return lines;
+    }
+
+    testing_support::TempDir dir;
+    const std::string desk = dir / "desk";
+    const std::string files = dir / "files";
+    testing_support::RecordingPrompterScope prompts;
+    ProfileStore profile{dir / "MortenaB.conf"};
+    testing_support::FakeShell fakes;
+    FileImportService import{RunPrinterCaptureDialog};
+    DocumentTemplate documents{profile, fakes.viewer, import};
+    ShellServices shell{documents,    fakes.viewer, fakes.scanner,
+                        fakes.search, import,       fakes.scanning};
+    CommandRouter router;
+    std::unique_ptr<CMainFrame> frame;
+    CFolderTree* tree = nullptr;
+};
+
+TEST_F(FileDropTest, FilesDroppedOnAFolderBecomeDocumentsWithThumbnailsThere) {
+    Open();
+    ASSERT_EQ(tree->GetCurrentPath(), desk + "/A/");
+    QTreeWidgetItem* c = Folder("C");
+    ASSERT_NE(c, nullptr);
+    DropFiles({files + "/photo.jpg", files + "/report.tif", files + "/paper.pdf"},
+              tree->visualItemRect(c).center());
+    EXPECT_TRUE(prompts.prompter.texts().empty()) << prompts.prompter.texts().front();
+    // The pane still shows the selected folder A.
+    EXPECT_EQ(tree->GetCurrentPath(), desk + "/A/");
+    EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 1);
+    EXPECT_TRUE(frame->isEnabled());
+
+    EXPECT_EQ(ItemsWithThumbnails(),
+              (std::vector<std::string>{"photo.jpg thumb", "reportの1頁目.tif thumb",
+                                        "reportの2頁目.tif thumb", "reportの3頁目.tif thumb",
+                                        "paper.pdf thumb"}));
+    EXPECT_EQ(documents.Document().FolderDb().GetFolderPath(), desk + "/C");
+    for (const char* name : {"photo.jpg", "reportの1頁目.tif", "paper.pdf"})
+        EXPECT_EQ(platform::KindOf(desk + "/C/" + name), platform::EntryKind::File) << name;
+}
+
+TEST_F(FileDropTest, FilesDroppedBesideTheFoldersGoToTheSelectedOneAndAppearInThePane) {
+    Open();
+    DropFiles({files + "/photo.jpg"}, QPoint(5, tree->viewport()->height() - 5));
+    EXPECT_TRUE(prompts.prompter.texts().empty()) << prompts.prompter.texts().front();
+    EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 2);
+    EXPECT_EQ(platform::KindOf(desk + "/A/photo.jpg"), platform::EntryKind::File);
+}
+
+TEST_F(FileDropTest, DragsThatCarryNoFilesAreRefused) {
+    Open();
+    QMimeData data;
+    data.setText("just text");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+}  // namespace

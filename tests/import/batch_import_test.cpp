@@ -1,0 +1,246 @@
+// Importing several files: a list dropped on a folder (one document per
+// file; a refused file lets the others go on, a cancel or an error stops
+// the list), several files as one document with their attached texts, and
+// the pages a scan left behind as one new document. Scanned pages that were
+// not imported are never lost.
+#include <gtest/gtest.h>
+
+#include "app/dropped_files.h"
+#include "app/scan_title.h"
+#include "app/settings_block.h"
+#include "import/scanned_pages.h"
+#include "tests/import/file_import_fixture.h"
+
+namespace {
+
+using import_testing::FileImportTest;
+using import_testing::SameBytes;
+using import_testing::SaveImage;
+using testing_support::FakeProgress;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class BatchImportTest : public FileImportTest {
+protected:
+    // Five photos "p1.jpg" ... "p5.jpg" in the source folder; the one
+    // numbered `broken` (0: none) cut short so that its page cannot load.
+    std::vector<std::string> FivePhotos(int broken) {
+        std::vector<std::string> paths;
+        for (int n = 1; n <= 5; ++n) {
+            const std::string path = sources + "/p" + std::to_string(n) + ".jpg";
+            SaveImage(path, imaging::kFormatJpeg, 24, 1, 300, 200);
+            if (n == broken) WriteFile(path, ReadFile(path).substr(0, 700));
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
+    void Drop(const std::vector<std::string>& paths, int cancelAtFile = 0) {
+        testing_support::PaneLog log;
+        FakeProgress progress(log, cancelAtFile);
+        ImportDroppedFileList(document, progress, paths, platform::WithTrailingSeparator(folder));
+    }
+
+    // The scan output folder, holding pages "1.bmp", ... as named.
+    std::string ScanOutput(const std::vector<std::string>& names) {
+        const std::string scanOut = WorkFolder(kScanOutWorkFolder);
+        for (const std::string& name : names)
+            SaveImage(platform::JoinPath(scanOut, name), imaging::kFormatBmp, 1, 1, 200, 100);
+        return scanOut;
+    }
+
+    void ScanInto() {
+        windows.settings.KankyoScanNameBase = "Scan";
+        windows.settings.KankyoScanNameDate = 0;
+        windows.settings.KankyoScanNameTime = 0;
+        for (int cell = 0; cell < 32; ++cell)
+            windows.thumbnails.anchors[cell] = QPoint(0, 0);
+        document.MakeListForThumbView(folder, true);
+        document.RegisterScannedImages();
+    }
+};
+
+TEST_F(BatchImportTest, ACorruptSecondFileOfFiveLetsTheOthersImport) {
+    Drop(FivePhotos(2));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"p1.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"p1.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"エラーが発生しました。\n処理を中断します。"});
+}
+
+TEST_F(BatchImportTest, ACancelDuringTheSecondFileOfFiveStopsTheList) {
+    Drop(FivePhotos(0), 2);
+    EXPECT_EQ(Items(), std::vector<std::string>{"p1.jpg"});
+    EXPECT_EQ(Files(), std::vector<std::string>{"p1.jpg"});
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+// Missing names and folders are reported (the first folder only) and
+// skipped; a full folder refuses each further file and the list goes on.
+TEST_F(BatchImportTest, MissingFilesFoldersAndAFullFolderAreReportedAndSkipped) {
+    const std::vector<std::string> photos = FivePhotos(0);
+    ::mkdir((dir / "a").c_str(), 0700);
+    ::mkdir((dir / "b").c_str(), 0700);
+    Drop({dir / "a", photos[0], dir / "gone.jpg", dir / "b", photos[1]});
+    EXPECT_EQ(Items(), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(prompts.prompter.texts(),
+              (std::vector<std::string>{
+                  "「 " + dir / "a" +
+                      " 」をインポートしようとしました。\nフォルダはインポートできません。",
+                  "「 " + dir / "gone.jpg" +
+                      " 」をインポートしようとしましたが、発見できませんでした。"}));
+
+    prompts.prompter.shown.clear();
+    windows.settings.RegistrationLimit = 3;
+    Drop({photos[2], photos[3], photos[4]});
+    EXPECT_EQ(Items(), (std::vector<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
+    const std::string full =
+        folder + "\nこのフォルダは登録上限(3件)を超えました。\n追加登録できません。";
+    EXPECT_EQ(prompts.prompter.texts(), (std::vector<std::string>{full, full}));
+}
+
+// Several files become one stack; a text is attached to its page only by a
+// plain name, with "TXT" for a name without a dot, and only once its copy is
+// in place.
+TEST_F(BatchImportTest, SeveralFilesBecomeOneStackWithTheirAttachedTexts) {
+    FivePhotos(0);
+    WriteFile(sources + "/p1.txt", "first page");
+    WriteFile(sources + "/notes", "second page");
+    WriteFile(dir / "outside.txt", "not to be taken");
+    ImportBatch batch;
+    batch.stackTitle = "album";
+    batch.sourceFolder = platform::WithTrailingSeparator(sources);
+    batch.files = {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    batch.texts = {"p1.txt", "notes", "missing.txt", "../outside.txt"};
+    batch.titles = {"", "", "", ""};
+    testing_support::PaneLog log;
+    FakeProgress progress(log, 0);
+    ObjectKey key;
+    std::vector<int> results;
+    EXPECT_EQ(document.ImportFiles(progress, batch, platform::WithTrailingSeparator(folder), &key,
+                                   std::nullopt, false, true, &results),
+              kImportDone);
+    EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(Items(),
+              (std::vector<std::string>{"p1.jpg@1:1", "p2.jpg@1:2", "p3.jpg@1:3", "p4.jpg@1:4"}));
+    ASSERT_EQ(key.Kind, ObjectKey::kStack);
+    StackInfo stack;
+    ASSERT_EQ(document.FolderDb().GetStackInfo(key.Number, stack), fdb::kOk);
+    EXPECT_EQ(stack.StackTitle, "album");
+    EXPECT_EQ(stack.CurPageNo, 1);
+    EXPECT_EQ(Item("p1", "jpg").TextExt, "txt");
+    EXPECT_EQ(Item("p2", "jpg").TextExt, "TXT");
+    EXPECT_EQ(Item("p3", "jpg").TextExt, "");
+    EXPECT_EQ(Item("p4", "jpg").TextExt, "");
+    EXPECT_EQ(ReadFile(Page("p1.jpg.txt")), "first page");
+    EXPECT_EQ(ReadFile(Page("p2.jpg.TXT")), "second page");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"p1.jpg", "p1.jpg.txt", "p2.jpg", "p2.jpg.TXT",
+                                                 "p3.jpg", "p4.jpg"}));
+}
+
+// Three pages (the pipeline's "1.bmp" or "2.BMP" alike) become one stack
+// titled by the scan title, every page stored anew; the scan output folder
+// is left empty. A second scan in the same minute gets "その2".
+TEST_F(BatchImportTest, ScannedPagesBecomeOneStackAndLeaveTheScanOutputEmpty) {
+    const std::string scanOut = ScanOutput({"1.bmp", "2.BMP", "3.bmp"});
+    ScanInto();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Scanの1頁目.tif@1:1", "Scanの2頁目.tif@1:2",
+                                                 "Scanの3頁目.tif@1:3"}));
+    EXPECT_TRUE(Names(scanOut).empty());
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+    EXPECT_NE(std::find(windows.log.begin(), windows.log.end(), "select 0"), windows.log.end())
+        << ::testing::PrintToString(windows.log);
+
+    ScanOutput({"1.bmp", "2.bmp"});
+    ScanInto();
+    StackInfo stack;
+    ASSERT_EQ(document.FolderDb().GetStackInfo(2, stack), fdb::kOk);
+    EXPECT_EQ(stack.StackTitle, "Scanその2");
+
+    ScanOutput({"1.bmp"});
+    ScanInto();
+    EXPECT_EQ(Items().back(), "Scan.tif");
+}
+
+TEST_F(BatchImportTest, WithoutTheStackSettingScannedPagesStaySingleItems) {
+    windows.settings.KankyoScanCreateStack = 0;
+    ScanOutput({"1.bmp", "2.bmp", "3.bmp"});
+    ScanInto();
+    EXPECT_EQ(Items(),
+              (std::vector<std::string>{"Scanの1頁目.tif", "Scanの2頁目.tif", "Scanの3頁目.tif"}));
+}
+
+// Pages after a gap, and pages that an import stopped by a full disk or a
+// full folder never reached, are moved to a dated rescue folder, and the user is told where;
+// the scan output folder is left empty.
+TEST_F(BatchImportTest, ScannedPagesThatWereNotImportedAreRescued) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pages;
+        int fullAtAsk;  // the disk is full from this free-space look on; 0 never
+        int limit;
+        std::vector<std::string> rescued;
+    };
+    const std::vector<Case> cases{
+        {"gap", {"1.bmp", "2.bmp", "4.bmp"}, 0, 500, {"4.bmp"}},
+        {"disk full", {"1.bmp", "2.bmp", "3.bmp"}, 3, 500, {"2.bmp", "3.bmp"}},
+        {"folder full", {"1.bmp", "2.bmp", "3.bmp"}, 0, 1, {"2.bmp", "3.bmp"}},
+    };
+    for (const Case& c : cases) {
+        prompts.prompter.shown.clear();
+        windows.settings.RegistrationLimit = c.limit + static_cast<int>(Items().size());
+        const std::string scanOut = ScanOutput(c.pages);
+        int asked = 0;
+        SetFreeSpaceSource([&asked, &c](const std::string&) {
+            ++asked;
+            return std::optional<std::uint64_t>(
+                c.fullAtAsk != 0 && asked >= c.fullAtAsk ? 1000 : std::uint64_t{1} << 34);
+        });
+        ScanInto();
+        SetFreeSpaceSource({});
+        EXPECT_TRUE(Names(scanOut).empty()) << c.name;
+        const std::vector<std::string> texts = prompts.prompter.texts();
+        ASSERT_FALSE(texts.empty()) << c.name;
+        const std::string told = "取り込めなかったスキャン画像を次のフォルダに移しました。\n";
+        ASSERT_TRUE(texts.back().starts_with(told)) << c.name << ": " << texts.back();
+        const std::string rescue = texts.back().substr(told.size());
+        EXPECT_TRUE(rescue.starts_with(WorkFolder("rescue"))) << rescue;
+        EXPECT_EQ(Names(rescue), c.rescued) << c.name;
+    }
+}
+
+TEST(ScanTitleTest, TheTitleFollowsTheSettingsAndTheTime) {
+    struct Case {
+        std::string base;
+        int date;
+        int time;
+        platform::DateTimeParts now;
+        std::string title;
+    };
+    const std::vector<Case> cases{
+        {"", 2, 2, {2024, 3, 3, 13, 5, 0}, "3月3日／午後1時5分"},
+        {"Scan", 0, 0, {2024, 3, 3, 13, 5, 0}, "Scan"},
+        {"", 0, 2, {2024, 3, 3, 0, 15, 0}, "午前0時15分"},
+        {"", 0, 2, {2024, 3, 3, 12, 30, 0}, "午後0時30分"},
+        {"Scan", 1, 1, {2024, 11, 23, 9, 7, 0}, "Scan／2024年11月23日／9時7分"},
+        {"", 1, 0, {2024, 1, 2, 9, 7, 0}, "2024年1月2日"},
+    };
+    for (const Case& c : cases) {
+        SettingsBlock settings;
+        settings.KankyoScanNameBase = c.base;
+        settings.KankyoScanNameDate = c.date;
+        settings.KankyoScanNameTime = c.time;
+        EXPECT_EQ(MakeScanTitle(settings, c.now), c.title);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The capture of a document's first page for its thumbnail: a PDF rendered
+// by pdftoppm, an office file turned into a PDF by LibreOffice first, each an
+// outside process with a time-out; the capture dialog's results; nothing left
+// behind by a failure, a time-out or a cancel.
+#include "import/document_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "import/dlg_printer_capture.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/paths.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// An A4 PDF of `pages` pages, each with its number written large.
+void WritePdf(const std::string& path, int pages) {
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) writer.newPage();
+        QFont font = painter.font();
+        font.setPointSize(72);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, 2000, 1000), Qt::AlignCenter, QString::number(page));
+    }
+}
+
+// A renderer that never ends.
+std::string HangingProgram(const TempDir& dir) {
+    const std::string program = dir / "hang";
+    WriteFile(program, "#!/bin/sh\nexec sleep 60\n");
+    ::chmod(program.c_str(), 0755);
+    return program;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DocumentCaptureTest : public ::testing::Test {
+protected:
+    DocumentCaptureTest() {
+        testing_support::EnsureApplication();
+        tools.officeProfile = dir / "profile";
+        ::mkdir(output.c_str(), 0700);
+    }
+
+    TempDir dir;
+    const std::string output = dir / "out/";
+    CaptureTools tools = CaptureTools::Installed();
+};
+
+TEST_F(DocumentCaptureTest, APdfsFirstPageIsRenderedAtTheAskedResolution) {
+    ASSERT_FALSE(tools.pdfRenderer.empty()) << "pdftoppm (poppler-utils) is not installed";
+    WritePdf(dir / "two pages.pdf", 2);
+    // 120 dpi is no capture resolution: the page comes at 100 dpi.
+    for (const int dpi : {100, 200, 120}) {
+        EXPECT_EQ(RunCapture({dir / "two pages.pdf", output, 1, dpi}, tools), 1) << dpi;
+        EXPECT_EQ(Names(output), std::vector<std::string>{CapturedPageName(1)});
+        imaging::ImagingControl control;
+        ASSERT_EQ(control.Load(platform::JoinPath(output, CapturedPageName(1)), 0, 1, 1),
+                  imaging::kStatusOk);
+        const int expected = dpi == 120 ? 100 : dpi;
+        EXPECT_EQ(control.GetBitmapXRes(), expected);
+        // An A4 page: 8.27 x 11.69 inches.
+        EXPECT_NEAR(control.GetBitmapWidth(), 8.27 * expected, 2);
+        EXPECT_NEAR(control.GetBitmapHeight(), 11.69 * expected, 2);
+        ::unlink(platform::JoinPath(output, CapturedPageName(1)).c_str());
+    }
+    EXPECT_EQ(RunCapture({dir / "two pages.pdf", output, 5, 100}, tools), 1);
+    EXPECT_EQ(Names(output), (std::vector<std::string>{CapturedPageName(1), CapturedPageName(2)}));
+}
+
+TEST_F(DocumentCaptureTest, AnOfficeDocumentIsConvertedByLibreOfficeThenRendered) {
+    if (tools.officeConverter.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    // A real Word document, made by LibreOffice from a text file.
+    WriteFile(dir / "letter.txt", "お世話になっております。\nThe first page.\n");
+    platform::OutsideProcess make;
+    ASSERT_TRUE(make.Start({tools.officeConverter,
+                            {"--headless", "-env:UserInstallation=file://" + dir / "maker",
+                             "--convert-to", "doc", "--outdir", dir.path(), dir / "letter.txt"},
+                            dir / "maker",
+                            120s}));
+    ASSERT_TRUE(make.Wait() == platform::OutsideState::Exited && make.Succeeded());
+    ASSERT_EQ(testing_support::ReadFile(dir / "letter.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+
+    EXPECT_EQ(RunCapture({dir / "letter.doc", output, 1, 100}, tools), 1);
+    EXPECT_EQ(Names(output), std::vector<std::string>{CapturedPageName(1)});
+    imaging::ImagingControl control;
+    EXPECT_EQ(control.Load(platform::JoinPath(output, CapturedPageName(1)), 0, 1, 1),
+              imaging::kStatusOk);
+    EXPECT_GT(control.GetBitmapWidth(), 700);
+}
+
+// Nothing installed, a renderer that fails, a renderer that hangs, and a
+// cancel: each gives 2 and leaves the output folder as it was.
+TEST_F(DocumentCaptureTest, FailuresTimeOutsAndCancelsGiveNothingAndLeaveNothing) {
+    WritePdf(dir / "good.pdf", 1);
+    WriteFile(dir / "broken.pdf", "%PDF-1.4\nnot really\n");
+    WriteFile(dir / "report.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not a document");
+
+    CaptureTools none = tools;
+    none.pdfRenderer.clear();
+    none.officeConverter.clear();
+    EXPECT_EQ(RunCapture({dir / "good.pdf", output, 1, 100}, none), 2);
+    EXPECT_EQ(RunCapture({dir / "report.doc", output, 1, 100}, none), 2);
+
+    if (!tools.pdfRenderer.empty()) {
+        EXPECT_EQ(RunCapture({dir / "broken.pdf", output, 1, 100}, tools), 2);
+    }
+
+    CaptureTools hanging = tools;
+    hanging.pdfRenderer = HangingProgram(dir);
+    hanging.renderTimeout = 300ms;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunCapture({dir / "good.pdf", output, 1, 100}, hanging), 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+
+    hanging.renderTimeout = 60s;
+    DocumentCapture capture(hanging);
+    ASSERT_TRUE(capture.Start({dir / "good.pdf", output, 1, 100}));
+    EXPECT_EQ(capture.Poll(), DocumentCapture::State::Running);
+    capture.Cancel();
+    EXPECT_EQ(capture.GetState(), DocumentCapture::State::Failed);
+
+    EXPECT_TRUE(Names(output).empty()) << Names(output).front();
+}
+
+// The dialog: with nothing to run it ends with 2 about a second after it
+// opens; Cancel during a capture ends it with 2 at the next look.
+TEST_F(DocumentCaptureTest, TheDialogEndsWithTwoWithoutARendererOrOnCancel) {
+    WritePdf(dir / "good.pdf", 1);
+    CaptureTools none = tools;
+    none.pdfRenderer.clear();
+    {
+        CDlgPrinterCapture dialog(nullptr, none);
+        dialog.SetJob(dir / "good.pdf", output, 1, 100);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("画像抽出中(good.pdf)"));
+    }
+    CaptureTools hanging = tools;
+    hanging.pdfRenderer = HangingProgram(dir);
+    CDlgPrinterCapture dialog(nullptr, hanging);
+    dialog.SetJob(dir / "good.pdf", output, 1, 100);
+    QTimer::singleShot(1500, &dialog, [&dialog] { dialog.findChild<QPushButton*>("c2")->click(); });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_TRUE(Names(output).empty());
+}
+
+TEST_F(DocumentCaptureTest, TheDialogEndsWithOneOnceThePageIsThere) {
+    ASSERT_FALSE(tools.pdfRenderer.empty()) << "pdftoppm (poppler-utils) is not installed";
+    WritePdf(dir / "good.pdf", 1);
+    CDlgPrinterCapture dialog(nullptr, tools);
+    dialog.SetJob(dir / "good.pdf", dir / "out", 1, 100);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(Names(output), std::vector<std::string>{CapturedPageName(1)});
+}
+
+}  // namespace
