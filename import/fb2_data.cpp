@@ -87,7 +87,7 @@ bool IsFb2DataFolder(const std::string& folder) {
            platform::KindOf(platform::JoinPath(folder, "info.sig")) == platform::EntryKind::File;
 }
 
-std::vector<DocumentPages> GroupFb2Pages(std::vector<std::string> names) {
+std::vector<ImportBatch> GroupFb2Pages(std::vector<std::string> names) {
     std::vector<PageName> pages;
     for (const std::string& name : names) {
         if (auto page = AsPageName(name)) pages.push_back(std::move(*page));
@@ -96,7 +96,7 @@ std::vector<DocumentPages> GroupFb2Pages(std::vector<std::string> names) {
         return a.upper != b.upper ? a.upper < b.upper : a.name < b.name;
     });
 
-    std::vector<DocumentPages> documents;
+    std::vector<ImportBatch> documents;
     std::string currentBase;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const PageName& page = pages[i];
@@ -113,22 +113,25 @@ std::vector<DocumentPages> GroupFb2Pages(std::vector<std::string> names) {
         }
         const std::string base = BaseOf(page.stem);
         if (documents.empty() || base != currentBase) {
-            documents.push_back({base.empty() ? std::string(kNonTitle) : base, {}, {}, {}});
+            documents.push_back({base.empty() ? std::string(kNonTitle) : base, {}, {}, {}, {}});
             currentBase = base;
         }
         documents.back().files.push_back(std::move(file));
         documents.back().texts.push_back(std::move(text));
-        documents.back().itemTitles.push_back(std::move(itemTitle));
+        documents.back().titles.push_back(std::move(itemTitle));
     }
     return documents;
 }
 
-std::optional<std::vector<DocumentPages>> ListFb2Documents(const std::string& folder) {
+std::optional<std::vector<ImportBatch>> ListFb2Documents(const std::string& folder) {
     const auto entries = platform::ListFolder(folder);
     if (!entries) return std::nullopt;
     std::vector<std::string> names;
     for (const platform::FolderEntry& entry : *entries) {
         if (entry.kind == platform::EntryKind::File) names.push_back(entry.name);
     }
-    return GroupFb2Pages(std::move(names));
+    std::vector<ImportBatch> documents = GroupFb2Pages(std::move(names));
+    for (ImportBatch& document : documents)
+        document.sourceFolder = platform::WithTrailingSeparator(folder);
+    return documents;
 }

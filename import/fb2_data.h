@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-// Pages of one document to be imported: the source files (names inside one
-// folder), their attached texts ("" none) and their item titles (title "."
-// extension), all parallel.
-struct DocumentPages {
-    std::string title;
-    std::vector<std::string> files;
-    std::vector<std::string> texts;
-    std::vector<std::string> itemTitles;
-};
+#include "app/import_service.h"
 
 // The folders a migration list file names: when the file has a section, the
 // ";"-separated pieces of "RegFolder", "FolderList" and "SubFolders" of
@@ -35,8 +27,8 @@ bool IsFb2DataFolder(const std::string& folder);
 // lone text is titled stem + ".TXT", a lone image stem + ".BMP";
 // consecutive pages whose stems differ only in their trailing digits make
 // one document titled by that base ("NonTitle" when it is empty).
-std::vector<DocumentPages> GroupFb2Pages(std::vector<std::string> names);
+std::vector<ImportBatch> GroupFb2Pages(std::vector<std::string> names);
 
-// The documents of a data folder's files (links and sub-folders left out);
-// nothing when the folder cannot be listed.
-std::optional<std::vector<DocumentPages>> ListFb2Documents(const std::string& folder);
+// The documents of a data folder's files (links and sub-folders left out),
+// with the folder as their source; nothing when it cannot be listed.
+std::optional<std::vector<ImportBatch>> ListFb2Documents(const std::string& folder);

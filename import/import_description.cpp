@@ -1,6 +1,7 @@
 #include "import/import_description.h"
 
 #include "import/outside_profile.h"
+#include "platform/paths.h"
 #include "store/title_rule.h"
 
 namespace {
@@ -42,19 +43,20 @@ std::optional<DescriptionCounts> ReadDescriptionCounts(const std::string& descri
     return DescriptionCounts{*documents, *pages};
 }
 
-std::optional<DocumentPages> ReadDescribedDocument(const std::string& description, int n) {
+std::optional<ImportBatch> ReadDescribedDocument(const std::string& description, int n) {
     const std::string section = "ImportObj" + std::to_string(n);
     const auto count = ReadOutsideCount(section, "ItemCount", description, kMaxDescribedCount);
     const auto title = ReadValue(section, "StackTitle", description);
     if (!count || !title) return std::nullopt;
-    DocumentPages document{*title, {}, {}, {}};
+    ImportBatch document{
+        *title, platform::WithTrailingSeparator(platform::FolderOf(description)), {}, {}, {}};
     for (int j = 1; j <= *count; ++j) {
         std::string text;
         const auto file = ReadPage(section, j, description, text);
         if (!file) return std::nullopt;
         document.files.push_back(*file);
         document.texts.push_back(std::move(text));
-        document.itemTitles.push_back(*file);
+        document.titles.push_back(*file);
     }
     return document;
 }

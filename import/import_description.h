@@ -25,11 +25,12 @@ struct DescriptionCounts {
 // The two counts; nothing when either is negative or above the maximum.
 std::optional<DescriptionCounts> ReadDescriptionCounts(const std::string& description);
 
-// Document `n` (from 1): its title as written, and per page the file
+// Document `n` (from 1): its title as written, the description's folder as
+// its source, and per page the file
 // (title "." extension) as source and item title, and the attached text
 // (the file's name, "." and the attached extension) or "". No pages when
 // its "ItemCount" is 0. Nothing when a value is refused: a count out of
 // range, a value of 260 bytes or more or not readable as text, a page title
 // that is no plain file name, an extension that is empty, longer than 8
 // bytes or breaks the title rule.
-std::optional<DocumentPages> ReadDescribedDocument(const std::string& description, int n);
+std::optional<ImportBatch> ReadDescribedDocument(const std::string& description, int n);

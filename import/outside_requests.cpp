@@ -24,8 +24,8 @@ void Tell(const std::string& text, const std::string& caption = {}) {
 int MigrateFolder(TargetFolderHost& targets, TargetRun& run, const std::string& folder) {
     const auto documents = ListFb2Documents(folder);
     if (!documents) return 5;
-    for (const DocumentPages& document : *documents) {
-        if (RegisterPagesInTargets(targets, run, document, folder) != 0) return 6;
+    for (const ImportBatch& document : *documents) {
+        if (RegisterPagesInTargets(targets, run, document) != 0) return 6;
     }
     return 0;
 }
@@ -38,8 +38,7 @@ void EndTargetRun(OutsideRequestHost& host, TargetRun& run) {
 }
 
 // Imports the description's documents; true when every page was taken in.
-bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description,
-                              const std::string& importFolder) {
+bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description) {
     const auto counts = ReadDescriptionCounts(description);
     if (!counts) {
         Tell(kNoDescription);
@@ -52,8 +51,7 @@ bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& descr
     for (int n = 1; n <= counts->documents && complete; ++n) {
         const auto document = ReadDescribedDocument(description, n);
         if (!document) Tell(kNoDescription);
-        complete =
-            document && RegisterPagesInTargets(host.Targets(), run, *document, importFolder) == 0;
+        complete = document && RegisterPagesInTargets(host.Targets(), run, *document) == 0;
     }
     EndTargetRun(host, run);
     return complete && run.allImported;
@@ -92,7 +90,7 @@ void RunQlpImport(OutsideRequestHost& host, const std::string& request) {
         Tell(kNoDescription);
         return;
     }
-    if (!ImportDescribedDocuments(host, description, importFolder)) {
+    if (!ImportDescribedDocuments(host, description)) {
         const std::string rescue = MoveIntoRescueFolder(importFolder);
         if (!rescue.empty()) {
             Tell("取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue);

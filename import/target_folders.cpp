@@ -43,15 +43,16 @@ bool NewTarget(TargetFolderHost& host, TargetRun& run) {
 }
 
 // The pages from `first`, `count` of them, with their titles cleaned.
-DocumentPages PagesToImport(const DocumentPages& document, std::size_t first, std::size_t count,
-                            bool& notice) {
+ImportBatch PagesToImport(const ImportBatch& document, std::size_t first, std::size_t count,
+                          bool& notice) {
     const auto from = static_cast<std::ptrdiff_t>(first);
     const auto to = static_cast<std::ptrdiff_t>(first + count);
-    DocumentPages part{CleanStackTitle(document.title, notice),
-                       {document.files.begin() + from, document.files.begin() + to},
-                       {document.texts.begin() + from, document.texts.begin() + to},
-                       {document.itemTitles.begin() + from, document.itemTitles.begin() + to}};
-    for (std::string& title : part.itemTitles)
+    ImportBatch part{CleanStackTitle(document.stackTitle, notice),
+                     platform::WithTrailingSeparator(document.sourceFolder),
+                     {document.files.begin() + from, document.files.begin() + to},
+                     {document.texts.begin() + from, document.texts.begin() + to},
+                     {document.titles.begin() + from, document.titles.begin() + to}};
+    for (std::string& title : part.titles)
         CleanTitle(title, notice);
     return part;
 }
@@ -111,8 +112,20 @@ void BackupTargetFolder(TargetRun& run, const std::string& path) {
     }
 }
 
-int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const DocumentPages& document,
-                           const std::string& sourceFolder) {
+int DocumentTargetHost::ImportPages(const ImportBatch& pages, const std::string& destination,
+                                    bool& allImported) {
+    if (progress_ == nullptr) return kImportStopped;
+    std::vector<int> results;
+    const int result = document_.ImportFiles(*progress_, pages, destination, nullptr, std::nullopt,
+                                             false, true, &results);
+    if (results.size() != pages.files.size() ||
+        std::any_of(results.begin(), results.end(), [](int r) { return r != kImportDone; })) {
+        allImported = false;
+    }
+    return result;
+}
+
+int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const ImportBatch& document) {
     const std::size_t total = document.files.size();
     if (total == 0) return 1;
     if (run.target.empty() && !NewTarget(host, run)) return Failed(7, UnexpectedFailure(7));
@@ -132,9 +145,9 @@ int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const Documen
         const std::size_t room = static_cast<std::size_t>(run.limit - count);
         if (room == 0) return Failed(5, kUnexpected);
         const std::size_t take = std::min(room, left);
-        const DocumentPages pages = PagesToImport(document, done, take, run.renameNotice);
-        if (host.ImportPages(pages, platform::WithTrailingSeparator(sourceFolder),
-                             platform::WithTrailingSeparator(run.target), run.allImported) == -1) {
+        const ImportBatch pages = PagesToImport(document, done, take, run.renameNotice);
+        if (host.ImportPages(pages, platform::WithTrailingSeparator(run.target), run.allImported) ==
+            kImportStopped) {
             return 6;
         }
         done += take;

@@ -11,6 +11,7 @@
 #include "import/fb2_data.h"
 
 class CFB3Doc;
+class ImportProgress;
 
 // What registering into target folders needs of the document and the import.
 class TargetFolderHost {
@@ -26,25 +27,34 @@ public:
     virtual int OpenTarget(const std::string& folder, const std::string& selectFailure,
                            std::int32_t& count) = 0;
     virtual void CloseCurrentFolder() = 0;
-    // Imports the pages, files of `sourceFolder` (ending in "/"), as one
-    // document into `destination` (ending in "/"). 1, or -1 when the import
-    // stopped. `allImported` is cleared when a page was left out.
-    virtual int ImportPages(const DocumentPages& pages, const std::string& sourceFolder,
-                            const std::string& destination, bool& allImported) = 0;
+    // Imports the pages as one document into `destination` (ending in
+    // "/"). 1, or -1 when the import stopped. `allImported` is cleared when
+    // a page was left out.
+    virtual int ImportPages(const ImportBatch& pages, const std::string& destination,
+                            bool& allImported) = 0;
 };
 
-// ShownFolder, OpenTarget and CloseCurrentFolder over the document.
+// The target folders over the document and its import, the pages imported
+// with messages shown and the progress dialog of the run moved on.
 class DocumentTargetHost : public TargetFolderHost {
 public:
     explicit DocumentTargetHost(CFB3Doc& document) : document_(document) {}
+
+    // The progress dialog of the run; null between runs (imports then stop).
+    void SetProgress(ImportProgress* progress) { progress_ = progress; }
 
     std::string ShownFolder() override;
     int OpenTarget(const std::string& folder, const std::string& selectFailure,
                    std::int32_t& count) override;
     void CloseCurrentFolder() override;
+    int ImportPages(const ImportBatch& pages, const std::string& destination,
+                    bool& allImported) override;
 
 protected:
     CFB3Doc& document_;
+
+private:
+    ImportProgress* progress_ = nullptr;
 };
 
 // The state of one run.
@@ -73,11 +83,11 @@ int MakeTargetFolder(std::string& path);
 // over its "info.bk".
 void BackupTargetFolder(TargetRun& run, const std::string& path);
 
-// Registers the document's pages into the run's targets, each item title
+// Registers the document's pages (files of its source folder) into the
+// run's targets, each item title
 // cleaned (CleanTitle) and the document's title fitted to the title rule.
 // 0 done; 1 no pages; 3, 4, 100 as OpenTarget; 5 no room left; 6 the import
 // stopped; 7 the first target (or, with no folder shown, any) cannot be
 // made; 9 too little free space; 10 a further target cannot be made. The
 // failures have been shown.
-int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const DocumentPages& document,
-                           const std::string& sourceFolder);
+int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const ImportBatch& document);

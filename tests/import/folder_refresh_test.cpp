@@ -21,6 +21,9 @@
 
 namespace {
 
+using import_testing::InodeOf;
+using import_testing::Names;
+
 using import_testing::Png;
 using testing_support::ItemRow;
 using testing_support::WriteFile;
@@ -52,16 +55,6 @@ public:
 
 class FolderRefreshTest : public import_testing::OutsideDocumentTest {
 protected:
-    std::vector<std::string> Names(const std::string& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry :
-             platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
-            if (!IsReservedFileName(entry.name)) names.push_back(entry.name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     FakeProgress progress;
     FakeRefreshImports imports;
     FolderRefresh refresh{document, imports, 500};

@@ -74,13 +74,13 @@ TEST(Fb2DataTest, ADataFolderHoldsBothMarkerFiles) {
     EXPECT_TRUE(IsFb2DataFolder(dir / "a"));
 }
 
-std::string Describe(const std::vector<DocumentPages>& documents) {
+std::string Describe(const std::vector<ImportBatch>& documents) {
     std::string text;
-    for (const DocumentPages& document : documents) {
+    for (const ImportBatch& document : documents) {
         if (!text.empty()) text += " ";
-        text += document.title + ":";
+        text += document.stackTitle + ":";
         for (std::size_t i = 0; i < document.files.size(); ++i) {
-            text += " " + document.itemTitles[i] + "<" + document.files[i];
+            text += " " + document.titles[i] + "<" + document.files[i];
             if (!document.texts[i].empty()) text += "+" + document.texts[i];
         }
         text += ";";

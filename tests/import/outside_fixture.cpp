@@ -2,13 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "store/folder_files.h"
 
 namespace import_testing {
 
-std::vector<std::string> OutsideDocumentTest::Rows(const std::string& folder) {
+std::vector<std::string> Rows(CFB3Doc& document, const std::string& folder) {
     std::vector<std::string> rows;
     EXPECT_TRUE(document.SelectFolder(platform::WithoutTrailingSeparator(folder), false));
     CFolderDB& db = document.FolderDb();
@@ -34,7 +36,17 @@ void Png(const std::string& path) {
     testing_support::WritePng(path, 4, 4);
 }
 
-unsigned long OutsideDocumentTest::InodeOf(const std::string& path) {
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
+        if (!IsReservedFileName(entry.name)) names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned long InodeOf(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }

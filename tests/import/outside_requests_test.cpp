@@ -18,6 +18,8 @@
 
 namespace {
 
+using import_testing::InodeOf;
+
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -27,14 +29,15 @@ class RowTargetHost final : public DocumentTargetHost {
 public:
     using DocumentTargetHost::DocumentTargetHost;
 
-    int ImportPages(const DocumentPages& pages, const std::string& sourceFolder,
-                    const std::string& destination, bool& allImported) override {
-        std::string call = pages.title + " into " + destination + " from " + sourceFolder + ":";
+    int ImportPages(const ImportBatch& pages, const std::string& destination,
+                    bool& allImported) override {
+        std::string call =
+            pages.stackTitle + " into " + destination + " from " + pages.sourceFolder + ":";
         std::vector<ObjectKey> keys;
         for (std::size_t i = 0; i < pages.files.size(); ++i) {
-            call += " " + pages.itemTitles[i] + "<" + pages.files[i];
+            call += " " + pages.titles[i] + "<" + pages.files[i];
             if (!pages.texts[i].empty()) call += "+" + pages.texts[i];
-            const std::string& name = pages.itemTitles[i];
+            const std::string& name = pages.titles[i];
             ItemInfo item;
             item.Title = name.substr(0, name.rfind('.'));
             item.ItemExt = name.substr(name.rfind('.') + 1);
@@ -47,7 +50,7 @@ public:
         }
         if (keys.size() > 1) {
             StackInfo stack;
-            stack.StackTitle = pages.title;
+            stack.StackTitle = pages.stackTitle;
             EXPECT_EQ(document_.FolderDb().MergeN(stack, keys), 0);
         }
         calls.push_back(call);
@@ -118,15 +121,6 @@ protected:
         for (const std::string& file : files)
             WriteFile(folder + "/" + file, "page " + file);
         return folder;
-    }
-
-    std::vector<std::string> ImportFolderNames() {
-        std::vector<std::string> names;
-        for (const auto& entry :
-             platform::ListFolder(host.importFolder).value_or(std::vector<platform::FolderEntry>{}))
-            names.push_back(entry.name);
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     // The one rescue folder made; empty when there is none.
@@ -204,6 +198,17 @@ TEST_F(OutsideRequestTest, AMigrationWithoutDataOrCancelledDoesNothing) {
     EXPECT_TRUE(targets.calls.empty());
 }
 
+TEST_F(OutsideRequestTest, WithoutAFolderShownNoTargetIsMade) {
+    document.Holder().SetPath("");
+    const std::string data = DataFolder("data", {"A1.TXT"});
+    host.edited = std::vector<std::string>{data};
+    RunFb2Migration(host, "/FB2.Import \"" + (dir / "list") + "\"");
+    EXPECT_EQ(prompts.prompter.texts(),
+              (std::vector<std::string>{"処理中に予期しないエラーが発生しました。(7)"}));
+    EXPECT_TRUE(targets.calls.empty());
+    EXPECT_EQ(host.log.back(), "end ");
+}
+
 TEST_F(OutsideRequestTest, ADescriptionIsImportedAndTheImportFolderEmptied) {
     WriteFile(host.importFolder + "desc 1.ini",
               "[Command]\nImportObjCount=2\nImportItemTotal=3\n"
@@ -223,7 +228,7 @@ TEST_F(OutsideRequestTest, ADescriptionIsImportedAndTheImportFolderEmptied) {
                   "NonTitle into " + target + " from " + host.importFolder + ": q.png<q.png"}));
     EXPECT_EQ(host.log,
               (std::vector<std::string>{"begin 3", "end " + shown + "/QLPからのインポート"}));
-    EXPECT_TRUE(ImportFolderNames().empty());
+    EXPECT_TRUE(import_testing::Names(host.importFolder).empty());
     EXPECT_EQ(RescueFolder(), "");
 }
 
@@ -252,7 +257,7 @@ TEST_F(OutsideRequestTest, AFailedDescriptionRunMovesItsFilesToARescueFolder) {
 
         RunQlpImport(host, "/Import d.ini");
 
-        EXPECT_TRUE(ImportFolderNames().empty()) << c.what;
+        EXPECT_TRUE(import_testing::Names(host.importFolder).empty()) << c.what;
         const std::string rescue = RescueFolder();
         ASSERT_FALSE(rescue.empty()) << c.what;
         EXPECT_EQ(ReadFile(rescue + "/q.png"), "page") << c.what;
@@ -271,7 +276,7 @@ TEST_F(OutsideRequestTest, AMissingDescriptionIsToldAndTheImportFolderLeftAlone)
     RunQlpImport(host, "/Import \"gone.ini\"");
     RunQlpImport(host, "/Import \"../escape.ini\"");
     EXPECT_EQ(prompts.prompter.texts(), (std::vector<std::string>{"インポート情報がありません。"}));
-    EXPECT_EQ(ImportFolderNames(), (std::vector<std::string>{"other.png"}));
+    EXPECT_EQ(import_testing::Names(host.importFolder), (std::vector<std::string>{"other.png"}));
 }
 
 TEST_F(OutsideRequestTest, FilesOfOneFolderInsideTheDesktopAreRegisteredInPlace) {
