@@ -18,16 +18,8 @@ using import_testing::SameBytes;
 using import_testing::SaveImage;
 using testing_support::FakeProgress;
 using testing_support::ReadFile;
+using testing_support::SortedNames;
 using testing_support::WriteFile;
-
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
-        names.push_back(entry.name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class BatchImportTest : public FileImportTest {
 protected:
@@ -155,7 +147,7 @@ TEST_F(BatchImportTest, ScannedPagesBecomeOneStackAndLeaveTheScanOutputEmpty) {
     ScanInto();
     EXPECT_EQ(Items(), (std::vector<std::string>{"Scanの1頁目.tif@1:1", "Scanの2頁目.tif@1:2",
                                                  "Scanの3頁目.tif@1:3"}));
-    EXPECT_TRUE(Names(scanOut).empty());
+    EXPECT_TRUE(SortedNames(scanOut).empty());
     EXPECT_TRUE(prompts.prompter.texts().empty());
     EXPECT_NE(std::find(windows.log.begin(), windows.log.end(), "select 0"), windows.log.end())
         << ::testing::PrintToString(windows.log);
@@ -207,14 +199,14 @@ TEST_F(BatchImportTest, ScannedPagesThatWereNotImportedAreRescued) {
         });
         ScanInto();
         SetFreeSpaceSource({});
-        EXPECT_TRUE(Names(scanOut).empty()) << c.name;
+        EXPECT_TRUE(SortedNames(scanOut).empty()) << c.name;
         const std::vector<std::string> texts = prompts.prompter.texts();
         ASSERT_FALSE(texts.empty()) << c.name;
         const std::string told = "取り込めなかったスキャン画像を次のフォルダに移しました。\n";
         ASSERT_TRUE(texts.back().starts_with(told)) << c.name << ": " << texts.back();
         const std::string rescue = texts.back().substr(told.size());
         EXPECT_TRUE(rescue.starts_with(WorkFolder("rescue"))) << rescue;
-        EXPECT_EQ(Names(rescue), c.rescued) << c.name;
+        EXPECT_EQ(SortedNames(rescue), c.rescued) << c.name;
     }
 }
 

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::SortedNames;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -52,15 +53,6 @@ std::string HangingProgram(const TempDir& dir) {
     return program;
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
-        names.push_back(entry.name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class DocumentCaptureTest : public ::testing::Test {
 protected:
     DocumentCaptureTest() {
@@ -80,7 +72,7 @@ TEST_F(DocumentCaptureTest, APdfsFirstPageIsRenderedAtTheAskedResolution) {
     // 120 dpi is no capture resolution: the page comes at 100 dpi.
     for (const int dpi : {100, 200, 120}) {
         EXPECT_EQ(RunCapture({dir / "two pages.pdf", output, 1, dpi}, tools), 1) << dpi;
-        EXPECT_EQ(Names(output), std::vector<std::string>{CapturedPageName(1)});
+        EXPECT_EQ(SortedNames(output), std::vector<std::string>{CapturedPageName(1)});
         imaging::ImagingControl control;
         ASSERT_EQ(control.Load(platform::JoinPath(output, CapturedPageName(1)), 0, 1, 1),
                   imaging::kStatusOk);
@@ -92,7 +84,8 @@ TEST_F(DocumentCaptureTest, APdfsFirstPageIsRenderedAtTheAskedResolution) {
         ::unlink(platform::JoinPath(output, CapturedPageName(1)).c_str());
     }
     EXPECT_EQ(RunCapture({dir / "two pages.pdf", output, 5, 100}, tools), 1);
-    EXPECT_EQ(Names(output), (std::vector<std::string>{CapturedPageName(1), CapturedPageName(2)}));
+    EXPECT_EQ(SortedNames(output),
+              (std::vector<std::string>{CapturedPageName(1), CapturedPageName(2)}));
 }
 
 TEST_F(DocumentCaptureTest, AnOfficeDocumentIsConvertedByLibreOfficeThenRendered) {
@@ -109,7 +102,7 @@ TEST_F(DocumentCaptureTest, AnOfficeDocumentIsConvertedByLibreOfficeThenRendered
     ASSERT_EQ(testing_support::ReadFile(dir / "letter.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
 
     EXPECT_EQ(RunCapture({dir / "letter.doc", output, 1, 100}, tools), 1);
-    EXPECT_EQ(Names(output), std::vector<std::string>{CapturedPageName(1)});
+    EXPECT_EQ(SortedNames(output), std::vector<std::string>{CapturedPageName(1)});
     imaging::ImagingControl control;
     EXPECT_EQ(control.Load(platform::JoinPath(output, CapturedPageName(1)), 0, 1, 1),
               imaging::kStatusOk);
@@ -147,7 +140,7 @@ TEST_F(DocumentCaptureTest, FailuresTimeOutsAndCancelsGiveNothingAndLeaveNothing
     capture.Cancel();
     EXPECT_EQ(capture.GetState(), DocumentCapture::State::Failed);
 
-    EXPECT_TRUE(Names(output).empty()) << Names(output).front();
+    EXPECT_TRUE(SortedNames(output).empty()) << SortedNames(output).front();
 }
 
 // The dialog: with nothing to run it ends with 2 about a second after it
@@ -172,7 +165,7 @@ TEST_F(DocumentCaptureTest, TheDialogEndsWithTwoWithoutARendererOrOnCancel) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(dialog.DoModal(), 2);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    EXPECT_TRUE(Names(output).empty());
+    EXPECT_TRUE(SortedNames(output).empty());
 }
 
 TEST_F(DocumentCaptureTest, TheDialogEndsWithOneOnceThePageIsThere) {
@@ -181,7 +174,7 @@ TEST_F(DocumentCaptureTest, TheDialogEndsWithOneOnceThePageIsThere) {
     CDlgPrinterCapture dialog(nullptr, tools);
     dialog.SetJob(dir / "good.pdf", dir / "out", 1, 100);
     EXPECT_EQ(dialog.DoModal(), 1);
-    EXPECT_EQ(Names(output), std::vector<std::string>{CapturedPageName(1)});
+    EXPECT_EQ(SortedNames(output), std::vector<std::string>{CapturedPageName(1)});
 }
 
 }  // namespace

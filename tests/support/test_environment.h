@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -29,5 +30,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// The names in `folder`, sorted; empty when it cannot be listed.
+std::vector<std::string> SortedNames(const std::string& folder);
 
 }  // namespace testing_support
