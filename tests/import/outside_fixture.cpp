@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -37,12 +36,8 @@ void Png(const std::string& path) {
 }
 
 std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
-        if (!IsReservedFileName(entry.name)) names.push_back(entry.name);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = testing_support::SortedNames(folder);
+    std::erase_if(names, [](const std::string& name) { return IsReservedFileName(name); });
     return names;
 }
 
