@@ -30,12 +30,49 @@ int MigrateFolder(TargetFolderHost& targets, TargetRun& run, const std::string& 
     return 0;
 }
 
-// Leaves the last target and ends the run's modal state.
-void EndTargetRun(OutsideRequestHost& host, TargetRun& run) {
-    host.Targets().CloseCurrentFolder();
-    BackupTargetFolder(run, run.target);
-    host.EndRun(run.firstTarget);
-}
+// One run over target folders: the main window in its modal state under
+// the progress dialog from its start; at its end, however it ends, the last
+// target is left and backed up and the windows are given back.
+class TargetRunScope {
+public:
+    TargetRunScope(OutsideRequestHost& host, TargetRun& run, int total) : host_(host), run_(run) {
+        host_.BeginRun(total);
+    }
+    ~TargetRunScope() {
+        host_.Targets().CloseCurrentFolder();
+        BackupTargetFolder(run_, run_.target);
+        host_.EndRun(run_.firstTarget);
+    }
+    TargetRunScope(const TargetRunScope&) = delete;
+    TargetRunScope& operator=(const TargetRunScope&) = delete;
+
+private:
+    OutsideRequestHost& host_;
+    TargetRun& run_;
+};
+
+// Leaves the import folder empty when a description's run ends, however it
+// ends; unless every page was taken in, its files move to a rescue folder
+// first and the user is told where.
+class ImportFolderScope {
+public:
+    explicit ImportFolderScope(std::string folder) : folder_(std::move(folder)) {}
+    ~ImportFolderScope() {
+        if (!complete) {
+            const std::string rescue = MoveIntoRescueFolder(folder_);
+            if (!rescue.empty())
+                Tell("取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue);
+        }
+        DeleteFolderContents(folder_);
+    }
+    ImportFolderScope(const ImportFolderScope&) = delete;
+    ImportFolderScope& operator=(const ImportFolderScope&) = delete;
+
+    bool complete = false;
+
+private:
+    std::string folder_;
+};
 
 // Imports the description's documents; true when every page was taken in.
 bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description) {
@@ -44,17 +81,18 @@ bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& descr
         Tell(kNoDescription);
         return false;
     }
-    host.BeginRun(counts->pages);
     TargetRun run{.targetName = "QLPからのインポート",
                   .selectFailure = "パスが不正です。(MWIO:01)"};
-    bool complete = true;
-    for (int n = 1; n <= counts->documents && complete; ++n) {
+    const TargetRunScope scope(host, run, counts->pages);
+    for (int n = 1; n <= counts->documents; ++n) {
         const auto document = ReadDescribedDocument(description, n);
-        if (!document) Tell(kNoDescription);
-        complete = document && RegisterPagesInTargets(host.Targets(), run, *document) == 0;
+        if (!document) {
+            Tell(kNoDescription);
+            return false;
+        }
+        if (RegisterPagesInTargets(host.Targets(), run, *document) != 0) return false;
     }
-    EndTargetRun(host, run);
-    return complete && run.allImported;
+    return run.allImported;
 }
 
 }  // namespace
@@ -72,13 +110,12 @@ void RunFb2Migration(OutsideRequestHost& host, const std::string& request) {
         Tell("移行するデータがありません。", "データ移行");
         return;
     }
-    host.BeginRun(1);
     TargetRun run{.targetName = "FB2からのデータ移行",
                   .selectFailure = "パスが不正です。(MMIO:01)"};
+    const TargetRunScope scope(host, run, 1);
     for (const std::string& folder : folders) {
         if (MigrateFolder(host.Targets(), run, folder) != 0) break;
     }
-    EndTargetRun(host, run);
 }
 
 void RunQlpImport(OutsideRequestHost& host, const std::string& request) {
@@ -90,13 +127,8 @@ void RunQlpImport(OutsideRequestHost& host, const std::string& request) {
         Tell(kNoDescription);
         return;
     }
-    if (!ImportDescribedDocuments(host, description)) {
-        const std::string rescue = MoveIntoRescueFolder(importFolder);
-        if (!rescue.empty()) {
-            Tell("取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue);
-        }
-    }
-    DeleteFolderContents(importFolder);
+    ImportFolderScope folder(importFolder);
+    folder.complete = ImportDescribedDocuments(host, description);
 }
 
 void RunCommandLineImport(OutsideRequestHost& host, const std::string& request) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/app_folders.h"
 #include "app/work_folders.h"
@@ -31,6 +32,7 @@ public:
 
     int ImportPages(const ImportBatch& pages, const std::string& destination,
                     bool& allImported) override {
+        if (fails) throw std::runtime_error("import failed");
         std::string call =
             pages.stackTitle + " into " + destination + " from " + pages.sourceFolder + ":";
         std::vector<ObjectKey> keys;
@@ -59,6 +61,7 @@ public:
 
     std::vector<std::string> calls;
     int result = 1;
+    bool fails = false;
 };
 
 class FakeRequestHost final : public OutsideRequestHost {
@@ -111,6 +114,7 @@ protected:
         testing_support::MakeDocumentFolder(shown, {});
         document.MakeListForThumbView(shown + "/", true);
         host.importFolder = WorkFolder(kImportWorkFolder);
+        std::filesystem::remove_all(WorkFolder("rescue"));
     }
 
     // A data folder of the earlier product holding the files.
@@ -269,6 +273,19 @@ TEST_F(OutsideRequestTest, AFailedDescriptionRunMovesItsFilesToARescueFolder) {
             << c.what;
     }
     EXPECT_TRUE(targets.calls.empty());
+}
+
+TEST_F(OutsideRequestTest, ARunThatFailsUnexpectedlyStillGivesTheWindowsBackAndKeepsTheFiles) {
+    WriteFile(
+        host.importFolder + "d.ini",
+        "[Command]\nImportObjCount=1\n[ImportObj1]\nItemCount=1\nItemTitle1=q\nItemExt1=png\n");
+    WriteFile(host.importFolder + "q.png", "page");
+    targets.fails = true;
+    EXPECT_THROW(RunQlpImport(host, "/Import d.ini"), std::runtime_error);
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"begin 0", "end " + shown + "/QLPからのインポート"}));
+    EXPECT_TRUE(import_testing::Names(host.importFolder).empty());
+    EXPECT_EQ(ReadFile(RescueFolder() + "/q.png"), "page");
 }
 
 TEST_F(OutsideRequestTest, AMissingDescriptionIsToldAndTheImportFolderLeftAlone) {
