@@ -503,6 +503,16 @@ void CFB3Doc::RegisterScannedImages() {
     import_.RegisterScannedImages(*this);
 }
 
+bool CFB3Doc::RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
+                                    bool printerThumbnails) {
+    return import_.RefreshFolderFromDisk(*this, progress, folder, printerThumbnails);
+}
+
+bool CFB3Doc::RegisterFilesInPlace(const std::string& folder,
+                                   const std::vector<std::string>& names) {
+    return import_.RegisterFilesInPlace(*this, folder, names);
+}
+
 void CFB3Doc::SetCreatorToUserName(std::int32_t itemNo) {
     ShowFailure(folderDb_.SetCreator(itemNo, UserName()));
 }

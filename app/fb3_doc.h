@@ -24,6 +24,7 @@
 class DocumentNotice;
 class DocumentWindows;
 class ImportProgress;
+class RefreshProgress;
 class ProfileStore;
 struct SettingsBlock;
 
@@ -136,6 +137,11 @@ public:
                     const std::optional<PanePoint>& position, bool scanPostProcessing,
                     bool showMessages, std::vector<int>* results = nullptr);
     void RegisterScannedImages();
+    // The refresh from disk and the registration in place (ImportService
+    // tells what each does).
+    bool RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
+                               bool printerThumbnails);
+    bool RegisterFilesInPlace(const std::string& folder, const std::vector<std::string>& names);
     // Stores the user's login name (empty when it cannot be found) as the
     // item's creator word; a failure is shown.
     void SetCreatorToUserName(std::int32_t itemNo);

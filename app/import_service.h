@@ -16,6 +16,7 @@
 class CFB3Doc;
 class CFolderDB;
 class ImportProgress;
+class RefreshProgress;
 
 namespace imaging {
 class ImagingControl;
@@ -30,16 +31,16 @@ struct PanePoint {
 // Files of one folder to be imported as one document, each with an optional
 // attached text file and title.
 struct ImportBatch {
-    std::string stackTitle;            // the title of the stack they make
-    std::string sourceFolder;          // ending in "/"
-    std::vector<std::string> files;    // names inside the source folder
-    std::vector<std::string> texts;    // parallel to files: a text file to attach; "" none
-    std::vector<std::string> titles;   // parallel to files: title "." extension; "" the file's name
+    std::string stackTitle;           // the title of the stack they make
+    std::string sourceFolder;         // ending in "/"
+    std::vector<std::string> files;   // names inside the source folder
+    std::vector<std::string> texts;   // parallel to files: a text file to attach; "" none
+    std::vector<std::string> titles;  // parallel to files: title "." extension; "" the file's name
 };
 
 // Results of ImportFile.
 inline constexpr int kImportDone = 1;
-inline constexpr int kImportRefused = 0;  // nothing registered; a batch goes on
+inline constexpr int kImportRefused = 0;   // nothing registered; a batch goes on
 inline constexpr int kImportStopped = -1;  // cancelled or failed; a batch stops
 inline constexpr int kImportFolderFull = -2;
 
@@ -86,6 +87,19 @@ public:
     // The resolution stated in a BMP file's header, in dots per inch; 0 when
     // it states none, or the file is no BMP or cannot be read.
     virtual int GetBmpDpi(const std::string& path) = 0;
+
+    // Brings the databases of `folder` (ending in "/") and of the folders
+    // below it in line with the disk: rows of vanished page files removed,
+    // files registered where they lie, spool files imported (with the
+    // thumbnails of printed documents when `printerThumbnails` is set).
+    // True when the user cancelled or an import stopped.
+    virtual bool RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
+                                       const std::string& folder, bool printerThumbnails) = 0;
+    // Registers the named files of `folder` (ending in "/") where they lie
+    // and fills the panes again; false when the folder or its database
+    // cannot be used.
+    virtual bool RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
+                                      const std::vector<std::string>& names) = 0;
 
     // The runs of queued requests, each given the request's command line as
     // it was queued (already taken out of its queue) and run to its end,

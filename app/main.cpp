@@ -9,6 +9,7 @@
 #include "app/absent_viewer_service.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
+#include "app/frame_request_host.h"
 #include "app/profile_store.h"
 #include "app/toolbar_art.h"
 #include "import/dlg_printer_capture.h"
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document(AppProfile(), viewer, import);
+    FrameRequestHost requests(document);
+    import.SetRequestHost(&requests);
     CFB3App app({document, viewer, scanner, search, import, scanning}, AppProfile(), &prompter);
 
     std::error_code error;

@@ -399,14 +399,10 @@ void FileImport::MakeThumbnail(const ItemInfo& item, const std::string& pageFile
         return ThumbnailOfLoadedPage(item);
     }
     if (level != kImageLevelPrinted || source != kThumbPrinter) return;
-    const std::string folder = GetTempDir();
-    if (folder.empty()) return;
-    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
-    if (capture_({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
-        control_->Load(picture, 0, 1, 1) == imaging::kStatusOk) {
-        ThumbnailOfLoadedPage(item);
-    }
-    DeleteFileForce(picture);
+    const imaging::ProgressFn progress =
+        progress_ != nullptr ? imaging::ProgressFn([this](int percent) { SetPos(percent); })
+                             : imaging::ProgressFn();
+    MakeCapturedThumbnail(*control_, capture_, db_, item, pageFile, progress);
 }
 
 void FileImport::ThumbnailOfLoadedPage(const ItemInfo& item) {
@@ -467,6 +463,20 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
         item.SingleItemPosY = position->y;
     }
     return item;
+}
+
+void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
+                           CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
+                           const imaging::ProgressFn& progress) {
+    const std::string folder = GetTempDir();
+    if (folder.empty()) return;
+    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
+    if (capture({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
+        control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
+        CreateThumbnail(progress, control, item,
+                        [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
+    }
+    DeleteFileForce(picture);
 }
 
 int ImportOneFile(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,

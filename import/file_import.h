@@ -13,9 +13,15 @@
 #include "app/import_service.h"
 #include "import/document_capture.h"
 #include "import/import_class.h"
+#include "platform/imaging/progress.h"
 #include "store/records.h"
 
 class CFB3Doc;
+class CFolderDB;
+
+namespace imaging {
+class ImagingControl;
+}
 class ImportProgress;
 
 struct FileImportRequest {
@@ -38,6 +44,13 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
 // template when it has none; false when the folder cannot be used (the
 // user was told).
 bool PrepareFolderDatabase(CFB3Doc& document, const std::string& folderPath);
+
+// Makes the thumbnail of a printed document's page file (a PDF or an office
+// document) from the first page `capture` renders, and stores it in `db`;
+// nothing when the capture fails.
+void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
+                           CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
+                           const imaging::ProgressFn& progress);
 
 // Imports the file as ImportService::ImportFile says; `capture` makes the
 // pictures of PDF and office files for their thumbnails. 1 done; 0 refused

@@ -3,12 +3,16 @@
 #include <exception>
 #include <new>
 
-#include "app/command_line.h"
+#include "app/fb3_doc.h"
+#include "app/settings_block.h"
 #include "import/file_import.h"
+#include "import/folder_refresh.h"
 #include "import/image_formats.h"
 #include "import/multi_file_import.h"
+#include "import/outside_requests.h"
 #include "import/scanned_pages.h"
 #include "import/thumbnail.h"
+#include "platform/imaging/imaging_control.h"
 #include "platform/prompter.h"
 #include "store/folder_db.h"
 
@@ -32,8 +36,35 @@ int Guarded(Work&& work) {
     }
 }
 
-void TellRequestFailed(RequestKind kind) {
-    platform::CurrentPrompter().notify({HandOverFailureMessage(kind)});
+// What the refresh needs of the import: spool files imported without
+// progress or messages, and thumbnails of printed documents captured.
+class RefreshImportsOf final : public RefreshImports {
+public:
+    RefreshImportsOf(CFB3Doc& document, const PrinterCapture& capture)
+        : document_(document), capture_(capture) {}
+
+    int ImportSpoolFile(const std::string& path, const std::string& folder) override {
+        return ImportOneFile(document_, capture_, nullptr, nullptr,
+                             {path, folder, std::nullopt, std::nullopt, false, false});
+    }
+    void MakePrinterThumbnail(const ItemInfo& item, const std::string& path) override {
+        if (imaging::ImagingControl* control = document_.PrepareLeadControl(false)) {
+            MakeCapturedThumbnail(*control, capture_, document_.FolderDb(), item, path, {});
+        }
+    }
+
+private:
+    CFB3Doc& document_;
+    const PrinterCapture& capture_;
+};
+
+// Runs a request; an exception ends it, with the reason told.
+template <typename Work>
+void GuardedRun(Work&& work) {
+    Guarded([&] {
+        work();
+        return kImportDone;
+    });
 }
 
 }  // namespace
@@ -79,14 +110,34 @@ int FileImportService::GetBmpDpi(const std::string& path) {
     return ::GetBmpDpi(path);
 }
 
-void FileImportService::RunFb2Migration(const std::string&) {
-    TellRequestFailed(RequestKind::Migration);
+bool FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
+                                              const std::string& folder, bool printerThumbnails) {
+    RefreshImportsOf imports(document, capture_);
+    FolderRefresh refresh(document, imports, document.Settings().RegistrationLimit);
+    return Guarded([&] {
+               return refresh.RefreshFolderFromDisk(progress, folder, printerThumbnails)
+                          ? kImportStopped
+                          : kImportDone;
+           }) == kImportStopped;
 }
 
-void FileImportService::RunQlpImport(const std::string&) {
-    TellRequestFailed(RequestKind::ImportDescription);
+bool FileImportService::RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
+                                             const std::vector<std::string>& names) {
+    RefreshImportsOf imports(document, capture_);
+    FolderRefresh refresh(document, imports, document.Settings().RegistrationLimit);
+    return Guarded([&] {
+               return refresh.RegisterFilesInPlace(folder, names) ? kImportDone : kImportStopped;
+           }) == kImportDone;
 }
 
-void FileImportService::RunCommandLineImport(const std::string&) {
-    TellRequestFailed(RequestKind::CommandLineImport);
+void FileImportService::RunFb2Migration(const std::string& request) {
+    if (requests_ != nullptr) GuardedRun([&] { ::RunFb2Migration(*requests_, request); });
+}
+
+void FileImportService::RunQlpImport(const std::string& request) {
+    if (requests_ != nullptr) GuardedRun([&] { ::RunQlpImport(*requests_, request); });
+}
+
+void FileImportService::RunCommandLineImport(const std::string& request) {
+    if (requests_ != nullptr) GuardedRun([&] { ::RunCommandLineImport(*requests_, request); });
 }

@@ -1,15 +1,16 @@
 // The import as the program binds it for the document: importing files,
 // several files as one document and scanned pages, thumbnails of loaded
 // pages and the resolution of BMP files, with the document capture given
-// for the thumbnails of PDF and office files. A failure that escapes the
-// work (an exception) is told to the user and ends that import as stopped.
-// The runs of queued requests (migration, import descriptions, files named
-// on a command line) are not built yet: each tells the user that its
-// request failed.
+// for the thumbnails of PDF and office files; the refresh of folders from
+// disk; and the runs of requests from outside over the windows the program
+// gives (import/outside_requests.h). A failure that escapes the work (an
+// exception) is told to the user and ends that import or run as stopped.
 #pragma once
 
 #include "app/import_service.h"
 #include "import/document_capture.h"
+
+class OutsideRequestHost;
 
 class FileImportService final : public ImportService {
 public:
@@ -28,10 +29,19 @@ public:
     void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override;
     int GetBmpDpi(const std::string& path) override;
+    bool RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
+                               const std::string& folder, bool printerThumbnails) override;
+    bool RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
+                              const std::vector<std::string>& names) override;
+
+    // The windows the runs of requests work with; until it is set, the runs
+    // do nothing.
+    void SetRequestHost(OutsideRequestHost* host) { requests_ = host; }
     void RunFb2Migration(const std::string& request) override;
     void RunQlpImport(const std::string& request) override;
     void RunCommandLineImport(const std::string& request) override;
 
 private:
     PrinterCapture capture_;
+    OutsideRequestHost* requests_ = nullptr;
 };

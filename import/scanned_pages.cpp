@@ -1,9 +1,5 @@
 #include "import/scanned_pages.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -12,8 +8,8 @@
 #include "app/work_folders.h"
 #include "import/file_import.h"
 #include "import/import_names.h"
+#include "import/rescue_folder.h"
 #include "import/title_lookup.h"
-#include "platform/ole_date.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/utf8.h"
@@ -21,35 +17,10 @@
 
 namespace {
 
-constexpr std::string_view kRescueWorkFolder = "rescue";
 constexpr std::string_view kScanPageExtension = ".bmp";
 
 void Say(const std::string& text) {
     platform::CurrentPrompter().notify({text, "", platform::PromptIcon::None, true});
-}
-
-// The local date and time now as "yyyymmdd-hhmmss".
-std::string DatedName() {
-    const platform::DateTimeParts now =
-        platform::OleDate::Now().parts().value_or(platform::DateTimeParts{});
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
-                  now.hour, now.minute, now.second);
-    return text;
-}
-
-// A new rescue folder named after the time now; empty when none can be
-// made.
-std::string MakeRescueFolder() {
-    const std::string root = WorkFolder(kRescueWorkFolder);
-    if (root.empty()) return {};
-    const std::string name = DatedName();
-    std::string folder = platform::JoinPath(root, name);
-    for (int n = 2; ::mkdir(folder.c_str(), 0700) != 0; ++n) {
-        if (errno != EEXIST) return {};
-        folder = platform::JoinPath(root, name + "-" + std::to_string(n));
-    }
-    return folder;
 }
 
 // Leaves the scan output folder empty when the registration ends, however
@@ -59,16 +30,9 @@ class ScanOutputRescue {
 public:
     explicit ScanOutputRescue(std::string scanOut) : scanOut_(std::move(scanOut)) {}
     ~ScanOutputRescue() {
-        const std::vector<platform::FolderEntry> left =
-            platform::ListFolder(scanOut_).value_or(std::vector<platform::FolderEntry>{});
-        if (left.empty()) return;
-        const std::string rescue = MakeRescueFolder();
-        if (rescue.empty()) return;
-        for (const platform::FolderEntry& entry : left) {
-            std::rename(platform::JoinPath(scanOut_, entry.name).c_str(),
-                        platform::JoinPath(rescue, entry.name).c_str());
-        }
-        Say("取り込めなかったスキャン画像を次のフォルダに移しました。\n" + rescue);
+        const std::string rescue = MoveIntoRescueFolder(scanOut_);
+        if (!rescue.empty())
+            Say("取り込めなかったスキャン画像を次のフォルダに移しました。\n" + rescue);
     }
     ScanOutputRescue(const ScanOutputRescue&) = delete;
     ScanOutputRescue& operator=(const ScanOutputRescue&) = delete;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -18,8 +19,9 @@
 #include "app/import_service.h"
 #include "app/main_frame.h"
 #include "app/profile_store.h"
-#include "import/dlg_printer_capture.h"
+#include "app/work_folders.h"
 #include "import/file_import_service.h"
+#include "import/outside_requests.h"
 #include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
@@ -201,18 +203,45 @@ TEST_F(DesktopsTest, AHotScanAskedForWhileTheViewerIsOpenIsDropped) {
     EXPECT_FALSE(window.Requests.HotScanPending);
 }
 
+// The windows a run of a request works with, recorded; the migration folder
+// dialog is cancelled.
+class RecordingRequestHost final : public OutsideRequestHost {
+public:
+    TargetFolderHost& Targets() override { std::abort(); }
+    std::optional<std::vector<std::string>> EditMigrationFolders(
+        const std::vector<std::string>& folders) override {
+        log.push_back("dialog " + std::to_string(folders.size()));
+        return std::nullopt;
+    }
+    void BeginRun(int) override { log.push_back("begin"); }
+    void EndRun(const std::string&) override { log.push_back("end"); }
+    std::string ImportFolder() override { return WorkFolder(kImportWorkFolder); }
+    std::string DesktopRoot() override { return {}; }
+    void ImportIntoSelectedFolder(const std::vector<std::string>& paths) override {
+        log.push_back("import " + paths.front());
+    }
+    bool RegisterFilesInPlace(const std::string&, const std::vector<std::string>&) override {
+        return false;
+    }
+
+    std::vector<std::string> log;
+};
+
 TEST_F(DesktopsTest, RequestsThatFailLeaveTheOnesBehindThemToRun) {
-    FileImportService program(RunPrinterCaptureDialog);
-    import = &program;
+    FileImportService files{[](const CaptureJob&) { return 2; }};
+    RecordingRequestHost host;
+    files.SetRequestHost(&host);
+    import = &files;
     CMainFrame& window = MakeFrame("DesktopHistory0=" + A() + "\n");
     window.QueueRequest({RequestKind::CommandLineImport, "\"/a.tif\""});
+    window.QueueRequest({RequestKind::ImportDescription, "/Import \"missing.ini\""});
     window.QueueRequest({RequestKind::Migration, "/FB2.Import \"/l.txt\""});
     window.QueueRequest({RequestKind::CommandLineImport, "\"/b.tif\""});
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.prompter.texts(),
-              (std::vector<std::string>{"コンバートに失敗しました。", "インポートに失敗しました。",
-                                        "インポートに失敗しました。"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"dialog 0", "import /a.tif", "import /b.tif"}));
+    EXPECT_EQ(prompts.prompter.texts(), (std::vector<std::string>{"インポート情報がありません。"}));
     EXPECT_TRUE(window.Requests.MigrationQueue.empty());
+    EXPECT_TRUE(window.Requests.ImportDescriptionQueue.empty());
     EXPECT_TRUE(window.Requests.CommandLineQueue.empty());
     EXPECT_FALSE(window.Requests.RequestsBusy);
 }

@@ -216,6 +216,13 @@ public:
         folderDb.SetThumbInfo(info);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
+    bool RefreshFolderFromDisk(CFB3Doc&, RefreshProgress&, const std::string&, bool) override {
+        return false;
+    }
+    bool RegisterFilesInPlace(CFB3Doc&, const std::string&,
+                              const std::vector<std::string>&) override {
+        return true;
+    }
     void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
     void RunQlpImport(const std::string& request) override { Run("description " + request); }
     void RunCommandLineImport(const std::string& request) override { Run("import " + request); }

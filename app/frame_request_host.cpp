@@ -1,0 +1,71 @@
+#include "app/frame_request_host.h"
+
+#include <QComboBox>
+#include <QPoint>
+
+#include "app/dlg_migrate_folder.h"
+#include "app/document_template.h"
+#include "app/fb3_view.h"
+#include "app/folder_tree.h"
+#include "app/import_progress.h"
+#include "app/main_frame.h"
+#include "app/work_folders.h"
+#include "platform/paths.h"
+
+FrameRequestHost::FrameRequestHost(DocumentTemplate& document)
+    : document_(document), targets_(document.Document()) {}
+
+FrameRequestHost::~FrameRequestHost() = default;
+
+std::optional<std::vector<std::string>> FrameRequestHost::EditMigrationFolders(
+    const std::vector<std::string>& folders) {
+    CDlgMigrateFolder dialog(CMainFrame::Instance());
+    dialog.SetFolders(folders);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetFolders();
+}
+
+void FrameRequestHost::BeginRun(int total) {
+    if (CMainFrame* frame = CMainFrame::Instance()) frame->BringToFront();
+    progress_ = document_.Document().ShowImportProgress();
+    progress_->SetFileCount(total);
+    progress_->SetFileIndex(0);
+    targets_.SetProgress(progress_.get());
+}
+
+void FrameRequestHost::EndRun(const std::string& firstTarget) {
+    targets_.SetProgress(nullptr);
+    progress_.reset();
+    if (CMainFrame* frame = CMainFrame::Instance()) frame->BringToFront();
+    if (CFolderTree* tree = Tree(); tree != nullptr && tree->currentItem() != nullptr) {
+        tree->RefreshItem(tree->currentItem());
+    }
+    if (!firstTarget.empty() && document_.SelectFolderInTree(firstTarget)) return;
+    const std::string shown = document_.Document().Holder().GetPath();
+    if (!shown.empty())
+        document_.MakeListForThumbView(platform::WithTrailingSeparator(shown), true);
+}
+
+std::string FrameRequestHost::ImportFolder() {
+    return WorkFolder(kImportWorkFolder);
+}
+
+std::string FrameRequestHost::DesktopRoot() {
+    CMainFrame* frame = CMainFrame::Instance();
+    if (frame == nullptr || frame->GetDesktopCombo() == nullptr) return {};
+    return frame->GetDesktopCombo()->currentText().toStdString();
+}
+
+void FrameRequestHost::ImportIntoSelectedFolder(const std::vector<std::string>& paths) {
+    if (CFolderTree* tree = Tree()) tree->ImportDroppedFiles(paths, QPoint(0, 0));
+}
+
+bool FrameRequestHost::RegisterFilesInPlace(const std::string& folder,
+                                            const std::vector<std::string>& names) {
+    return document_.Document().RegisterFilesInPlace(folder, names);
+}
+
+CFolderTree* FrameRequestHost::Tree() const {
+    CFB3View* view = document_.View();
+    return view != nullptr ? &view->Tree() : nullptr;
+}
