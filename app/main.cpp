@@ -15,9 +15,11 @@
 #include "import/dlg_printer_capture.h"
 #include "import/file_import_service.h"
 #include "platform/app_title.h"
+#include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
+    platform::KeepPageBuffersInTheHeap();
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
     application.setWindowIcon(ProgramIcon());

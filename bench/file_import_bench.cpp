@@ -19,6 +19,7 @@
 #include "bench/private_home.h"
 #include "import/document_capture.h"
 #include "import/file_import_service.h"
+#include "platform/heap_tuning.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
@@ -35,6 +36,7 @@ constexpr int kFiles = 100;
 class ImportBench {
 public:
     explicit ImportBench(PrinterCapture capture) : import_(std::move(capture)) {
+        platform::KeepPageBuffersInTheHeap();  // as the program does at start
         Application();
         InitAppFolders(std::string(MB_PROGRAM));
         SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
