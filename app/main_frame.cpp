@@ -338,7 +338,7 @@ void CMainFrame::SaveFrameState() {
     profile_.WriteBytes("ToolBarState", saveState(kBarStateVersion));
     SaveFramePlacement(profile_, normalGeometry());
     SaveDesktops();
-    SaveSettings();
+    Settings.Save(profile_);
     profile_.WriteInt("SearchHitMax", SearchHitMax);
     profile_.WriteString("CurrentFolderPath", services_.document.FolderPath());
     profile_.Sync();
