@@ -5,14 +5,6 @@
 
 #include "app/command_strings.h"
 
-namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {
     if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
@@ -22,12 +14,12 @@ CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {
 
 QAction* CommandRouter::Action(int id) {
     if (const auto it = actions_.find(id); it != actions_.end()) return it->second;
-    auto* action = new QAction(FromUtf8(CommandMenuText(id)), this);
+    auto* action = new QAction(QString::fromUtf8(CommandMenuText(id)), this);
     action->setObjectName(QString("Command%1").arg(id));
     action->setData(id);
     const std::string_view prompt = CommandPrompt(id);
-    action->setStatusTip(FromUtf8(StatusTipOfPrompt(prompt)));
-    action->setToolTip(FromUtf8(ToolTipOfPrompt(prompt)));
+    action->setStatusTip(QString::fromUtf8(StatusTipOfPrompt(prompt)));
+    action->setToolTip(QString::fromUtf8(ToolTipOfPrompt(prompt)));
     action->setEnabled(TargetOf(id) != nullptr);
     connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
     actions_.emplace(id, action);

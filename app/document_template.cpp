@@ -17,22 +17,20 @@ namespace {
 
 constexpr int kHiddenControlId = 2000;
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 class MessageNotice final : public DocumentNotice {
 public:
     MessageNotice(QWidget* owner, const std::string& caption, const std::string& mainText,
                   const std::string& subText) {
-        dialog_.setWindowTitle(Utf8(caption));
+        dialog_.setWindowTitle(QString::fromUtf8(caption));
         dialog_.Create(owner);
-        dialog_.SetText(0, Utf8(mainText));
-        dialog_.SetText(1, Utf8(subText));
+        dialog_.SetText(0, QString::fromUtf8(mainText));
+        dialog_.SetText(1, QString::fromUtf8(subText));
     }
     ~MessageNotice() override { dialog_.DestroyWindow(); }
 
-    void SetText(int line, const std::string& text) override { dialog_.SetText(line, Utf8(text)); }
+    void SetText(int line, const std::string& text) override {
+        dialog_.SetText(line, QString::fromUtf8(text));
+    }
 
 private:
     CDlgMessage dialog_;

@@ -34,10 +34,6 @@ constexpr int kRootData = 1;
 constexpr int kDataRole = Qt::UserRole;
 constexpr std::string_view kFolderInfoFile = "info.ini";
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void Notify(const std::string& text, const char* caption,
             platform::PromptIcon icon = platform::PromptIcon::Warning) {
     platform::CurrentPrompter().notify({text, caption, icon});
@@ -242,7 +238,7 @@ int CFolderTree::FillChildren(QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* CFolderTree::AddFolderItem(QTreeWidgetItem* parent, const std::string& name) {
-    auto* item = new QTreeWidgetItem(parent, {Utf8(name)});
+    auto* item = new QTreeWidgetItem(parent, {QString::fromUtf8(name)});
     item->setData(0, kDataRole, 0);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     const std::string folder = GetItemPath(item);
@@ -472,7 +468,7 @@ void CFolderTree::RenameFolder(QTreeWidgetItem* item, const std::string& label) 
         Notify(message, "名前の変更", platform::PromptIcon::Critical);
         return ReopenLabelEdit(item, label);
     }
-    item->setText(0, Utf8(label));
+    item->setText(0, QString::fromUtf8(label));
     // The selected folder may lie in the renamed one.
     currentPath_ = GetItemPath(currentItem());
     document_.FolderRenamedOrMoved(oldPath, newPath);
@@ -484,7 +480,7 @@ void CFolderTree::RenameFolder(QTreeWidgetItem* item, const std::string& label) 
 }
 
 void CFolderTree::ReopenLabelEdit(QTreeWidgetItem* item, const std::string& text) {
-    reopenText_ = Utf8(text);
+    reopenText_ = QString::fromUtf8(text);
     editItem(item);
 }
 

@@ -52,10 +52,6 @@ constexpr int kImagingProbeId = 2000;
 constexpr int kBrowserMenu = 100;
 constexpr int kViewerMenu = 102;
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A command of a menu; kSeparator between groups, kArrangeSubmenu for the
 // submenu of the thumbnail pane's arrangement.
 constexpr int kArrangeSubmenu = -1;
@@ -124,7 +120,7 @@ CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const Shell
     : QMainWindow(parent), router_(router), profile_(profile), services_(services) {
     mainFrame = this;
     setObjectName("MainFrame");
-    setWindowTitle(Utf8(platform::kAppTitle));
+    setWindowTitle(QString::fromUtf8(platform::kAppTitle));
     setMinimumSize(kMinimumSize);
     setMouseTracking(true);
     router_.AddTarget(this, CommandRouter::Route::Frame);
@@ -338,7 +334,7 @@ void CMainFrame::SaveFrameState() {
     profile_.WriteBytes("ToolBarState", saveState(kBarStateVersion));
     SaveFramePlacement(profile_, normalGeometry());
     SaveDesktops();
-    SaveSettings();
+    Settings.Save(profile_);
     profile_.WriteInt("SearchHitMax", SearchHitMax);
     profile_.WriteString("CurrentFolderPath", services_.document.FolderPath());
     profile_.Sync();

@@ -7,17 +7,13 @@ namespace {
 
 constexpr std::string_view kSection = "Browser";
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 ProfileStore::ProfileStore(const std::string& file)
     : settings_(QString::fromStdString(file), QSettings::IniFormat) {}
 
 QString ProfileStore::KeyPath(std::string_view key) {
-    return ToQString(kSection) + '/' + ToQString(key);
+    return QString::fromUtf8(kSection) + '/' + QString::fromUtf8(key);
 }
 
 int ProfileStore::GetInt(std::string_view key, int defaultValue) const {
@@ -47,7 +43,7 @@ void ProfileStore::WriteInt(std::string_view key, int value) {
 }
 
 void ProfileStore::WriteString(std::string_view key, std::string_view value) {
-    settings_.setValue(KeyPath(key), ToQString(value));
+    settings_.setValue(KeyPath(key), QString::fromUtf8(value));
 }
 
 void ProfileStore::WriteBytes(std::string_view key, const QByteArray& value) {
