@@ -13,6 +13,7 @@
 #include "import/image_formats.h"
 #include "import/import_names.h"
 #include "import/page_file.h"
+#include "import/prepare_folder_database.h"
 #include "import/scan_post_processing.h"
 #include "import/thumbnail.h"
 #include "import/title_lookup.h"
@@ -23,7 +24,6 @@
 #include "platform/prompter.h"
 #include "store/disk_checks.h"
 #include "store/folder_files.h"
-#include "store/known_folders.h"
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
 
@@ -39,7 +39,6 @@ constexpr int kLastPageQuery = 1000;
 constexpr int kGreyLevels = 256;
 constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
-constexpr std::string_view kTemplateFolder = "db";
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
 // A message of the import, with the exclamation icon or without one.
@@ -438,16 +437,6 @@ int FileImport::Finish(ObjectKey* key, PageUndo& undo) {
 }
 
 }  // namespace
-
-bool PrepareFolderDatabase(CFB3Doc& document, const std::string& folderPath) {
-    std::int32_t found = 0;
-    if (document.VerifyFolderDatabase(folderPath, found) != fdb::kOk) return false;
-    if (found != 0) return true;
-    const std::int32_t made = document.FolderDb().InitFolder(
-        platform::JoinPath(ProgramFolder(), kTemplateFolder), folderPath);
-    ShowFailure(made);
-    return made == fdb::kOk;
-}
 
 ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
                             const std::optional<PanePoint>& position, int pageCount,
