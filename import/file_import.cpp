@@ -32,9 +32,6 @@ namespace {
 using namespace import_class;
 
 constexpr ImportClass kImageKinds = kKindRaster | kKindSpool | kKindDrawing;
-constexpr ImportClass kImageLevelMask = 0x700;
-constexpr ImportClass kImageLevelPage = 0x200;
-constexpr ImportClass kImageLevelPrinted = 0x400;
 constexpr int kLastPageQuery = 1000;
 constexpr int kGreyLevels = 256;
 constexpr imaging::ColorRef kGreyStep = 0x10101;
@@ -441,12 +438,7 @@ int FileImport::Finish(ObjectKey* key, PageUndo& undo) {
 ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
                             const std::optional<PanePoint>& position, int pageCount,
                             std::int32_t today) {
-    ItemInfo item;
-    item.ItemExt = extension;
-    item.ImageLevel = ImageLevelOf(word);
-    item.OLELevel = OleLevelOf(word);
-    item.FullTextLevel = FullTextLevelOf(word);
-    item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = today;
+    ItemInfo item = NewItemOfClass(word, extension, today);
     if (position && pageCount <= 1) {
         item.SingleItemPosX = position->x;
         item.SingleItemPosY = position->y;

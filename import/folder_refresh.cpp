@@ -31,8 +31,6 @@ constexpr std::string_view kTextExt = "TXT";
 constexpr std::string_view kSkippedEndings[] = {".DLL", ".SYS", ".VXD", ".386", ".DRV", ".PNF"};
 constexpr std::int32_t kJoinTextMask = 0x320;
 constexpr std::int32_t kAdoptTextMask = 0x33D;
-constexpr ImportClass kImageLevelMask = 0x700;
-constexpr ImportClass kImageLevelPrinted = 0x400;
 constexpr std::int32_t kFullTextOnly = 3;
 
 void Tell(const std::string& text) {
@@ -351,13 +349,8 @@ FolderRefresh::Outcome FolderRefresh::RegisterFiles(const std::string& folder,
             continue;
         }
         ++total;
-        ItemInfo item;
+        ItemInfo item = NewItemOfClass(word, parts->ext, today);
         item.Title = parts->title;
-        item.ItemExt = parts->ext;
-        item.ImageLevel = ImageLevelOf(word);
-        item.OLELevel = OleLevelOf(word);
-        item.FullTextLevel = FullTextLevelOf(word);
-        item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = today;
         if (const std::int32_t code = db.RegisterItem(item); code != fdb::kOk) {
             ShowFolderDbError(code);
             continue;
