@@ -156,6 +156,7 @@ private:
     ImportProgress* progress_;
     const FileImportRequest& request_;
     const std::string folderPath_;
+    std::size_t nameLimit_ = kFileNameLimit;
     imaging::ImagingControl* control_ = nullptr;
     std::string name_;
     ImportClass word_ = 0;
@@ -186,7 +187,8 @@ int FileImport::Run(ObjectKey* key) {
         FolderTitleLookup lookup(db_);
         name_ = MakeUniqueTitle(lookup, name_);
     }
-    if (CheckImportName(name_, pages_, FileNameLimit(folderPath_))) return kImportRefused;
+    nameLimit_ = FileNameLimit(folderPath_);
+    if (CheckImportName(name_, pages_, nameLimit_)) return kImportRefused;
     PageUndo undo(db_);
     for (int page = 1; page <= pages_; ++page) {
         if (const int result = ImportPage(page, undo); result != kImportDone) return result;
@@ -381,7 +383,7 @@ int FileImport::RegisterPage(ItemInfo& item, const std::string& base, const std:
 }
 
 bool FileImport::TooLong(const std::string& title, const std::string& ext) {
-    const int checked = ValidateTitleAndExt(title, ext, FileNameLimit(folderPath_));
+    const int checked = ValidateTitleAndExt(title, ext, nameLimit_);
     if (checked != kNameTitleTooLong && checked != kNameTooLongForTextFile) return false;
     Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。");
     return true;
