@@ -13,6 +13,7 @@
 #include "import/image_formats.h"
 #include "import/import_names.h"
 #include "import/page_file.h"
+#include "import/prepare_folder_database.h"
 #include "import/scan_post_processing.h"
 #include "import/thumbnail.h"
 #include "import/title_lookup.h"
@@ -23,7 +24,6 @@
 #include "platform/prompter.h"
 #include "store/disk_checks.h"
 #include "store/folder_files.h"
-#include "store/known_folders.h"
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
 
@@ -32,14 +32,10 @@ namespace {
 using namespace import_class;
 
 constexpr ImportClass kImageKinds = kKindRaster | kKindSpool | kKindDrawing;
-constexpr ImportClass kImageLevelMask = 0x700;
-constexpr ImportClass kImageLevelPage = 0x200;
-constexpr ImportClass kImageLevelPrinted = 0x400;
 constexpr int kLastPageQuery = 1000;
 constexpr int kGreyLevels = 256;
 constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
-constexpr std::string_view kTemplateFolder = "db";
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
 // A message of the import, with the exclamation icon or without one.
@@ -160,6 +156,7 @@ private:
     ImportProgress* progress_;
     const FileImportRequest& request_;
     const std::string folderPath_;
+    std::size_t nameLimit_ = kFileNameLimit;
     imaging::ImagingControl* control_ = nullptr;
     std::string name_;
     ImportClass word_ = 0;
@@ -190,7 +187,8 @@ int FileImport::Run(ObjectKey* key) {
         FolderTitleLookup lookup(db_);
         name_ = MakeUniqueTitle(lookup, name_);
     }
-    if (CheckImportName(name_, pages_, FileNameLimit(folderPath_))) return kImportRefused;
+    nameLimit_ = FileNameLimit(folderPath_);
+    if (CheckImportName(name_, pages_, nameLimit_)) return kImportRefused;
     PageUndo undo(db_);
     for (int page = 1; page <= pages_; ++page) {
         if (const int result = ImportPage(page, undo); result != kImportDone) return result;
@@ -385,7 +383,7 @@ int FileImport::RegisterPage(ItemInfo& item, const std::string& base, const std:
 }
 
 bool FileImport::TooLong(const std::string& title, const std::string& ext) {
-    const int checked = ValidateTitleAndExt(title, ext, FileNameLimit(folderPath_));
+    const int checked = ValidateTitleAndExt(title, ext, nameLimit_);
     if (checked != kNameTitleTooLong && checked != kNameTooLongForTextFile) return false;
     Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。");
     return true;
@@ -439,25 +437,10 @@ int FileImport::Finish(ObjectKey* key, PageUndo& undo) {
 
 }  // namespace
 
-bool PrepareFolderDatabase(CFB3Doc& document, const std::string& folderPath) {
-    std::int32_t found = 0;
-    if (document.VerifyFolderDatabase(folderPath, found) != fdb::kOk) return false;
-    if (found != 0) return true;
-    const std::int32_t made = document.FolderDb().InitFolder(
-        platform::JoinPath(ProgramFolder(), kTemplateFolder), folderPath);
-    ShowFailure(made);
-    return made == fdb::kOk;
-}
-
 ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
                             const std::optional<PanePoint>& position, int pageCount,
                             std::int32_t today) {
-    ItemInfo item;
-    item.ItemExt = extension;
-    item.ImageLevel = ImageLevelOf(word);
-    item.OLELevel = OleLevelOf(word);
-    item.FullTextLevel = FullTextLevelOf(word);
-    item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = today;
+    ItemInfo item = NewItemOfClass(word, extension, today);
     if (position && pageCount <= 1) {
         item.SingleItemPosX = position->x;
         item.SingleItemPosY = position->y;

@@ -40,11 +40,6 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
                             const std::optional<PanePoint>& position, int pageCount,
                             std::int32_t today);
 
-// Checks the folder's database (no trailing "/") and makes one from the
-// template when it has none; false when the folder cannot be used (the
-// user was told).
-bool PrepareFolderDatabase(CFB3Doc& document, const std::string& folderPath);
-
 // Makes the thumbnail of a printed document's page file (a PDF or an office
 // document) from the first page `capture` renders, and stores it in `db`;
 // nothing when the capture fails.

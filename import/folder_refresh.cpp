@@ -9,6 +9,7 @@
 #include "import/file_classifier.h"
 #include "import/import_class.h"
 #include "import/import_names.h"
+#include "import/prepare_folder_database.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/ole_date.h"
 #include "platform/paths.h"
@@ -26,13 +27,10 @@ using namespace import_class;
 // The longest path the walk takes (Linux's PATH_MAX).
 constexpr std::size_t kPathLimit = 4096;
 constexpr std::string_view kDatabaseName = "info.mdb";
-constexpr std::string_view kTemplateFolder = "db";
 constexpr std::string_view kTextExt = "TXT";
 constexpr std::string_view kSkippedEndings[] = {".DLL", ".SYS", ".VXD", ".386", ".DRV", ".PNF"};
 constexpr std::int32_t kJoinTextMask = 0x320;
 constexpr std::int32_t kAdoptTextMask = 0x33D;
-constexpr ImportClass kImageLevelMask = 0x700;
-constexpr ImportClass kImageLevelPrinted = 0x400;
 constexpr std::int32_t kFullTextOnly = 3;
 
 void Tell(const std::string& text) {
@@ -234,16 +232,7 @@ bool FolderRefresh::RemoveVanishedPages(RefreshProgress& progress, const std::st
 // and makes the folder current; `failure` is shown when that fails.
 bool FolderRefresh::OpenOrMakeDatabase(const std::string& folder, const char* failure) {
     const std::string path = platform::WithoutTrailingSeparator(folder);
-    std::int32_t found = 0;
-    if (document_.VerifyFolderDatabase(path, found) != 0) return false;
-    if (found == 0) {
-        const std::int32_t made = document_.FolderDb().InitFolder(
-            platform::JoinPath(ProgramFolder(), kTemplateFolder), path);
-        if (made != fdb::kOk) {
-            ShowFolderDbError(made);
-            return false;
-        }
-    }
+    if (!PrepareFolderDatabase(document_, path)) return false;
     if (!document_.SelectFolder(path, false)) {
         Tell(failure);
         return false;
@@ -360,13 +349,8 @@ FolderRefresh::Outcome FolderRefresh::RegisterFiles(const std::string& folder,
             continue;
         }
         ++total;
-        ItemInfo item;
+        ItemInfo item = NewItemOfClass(word, parts->ext, today);
         item.Title = parts->title;
-        item.ItemExt = parts->ext;
-        item.ImageLevel = ImageLevelOf(word);
-        item.OLELevel = OleLevelOf(word);
-        item.FullTextLevel = FullTextLevelOf(word);
-        item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = today;
         if (const std::int32_t code = db.RegisterItem(item); code != fdb::kOk) {
             ShowFolderDbError(code);
             continue;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "store/records.h"
 
 using ImportClass = std::uint32_t;
 
@@ -43,12 +46,17 @@ inline constexpr ImportClass kDrawing = 0x04010204;
 inline constexpr ImportClass kRaster = 0x01011201;
 inline constexpr ImportClass kOther = 0x20011120;
 
+// Bits 8-10: the image level of the item row.
+inline constexpr ImportClass kImageLevelMask = 0x700;
+inline constexpr ImportClass kImageLevelPage = 0x200;  // an image page, its thumbnail from itself
+inline constexpr ImportClass kImageLevelPrinted = 0x400;  // a printed document (PDF, office)
+
 // The levels of the item row a class word makes.
 inline std::int32_t ImageLevelOf(ImportClass word) {
-    switch (word & 0x700) {
-        case 0x200:
+    switch (word & kImageLevelMask) {
+        case kImageLevelPage:
             return 1;
-        case 0x400:
+        case kImageLevelPrinted:
             return 2;
         default:
             return 0;
@@ -68,6 +76,18 @@ inline std::int32_t FullTextLevelOf(ImportClass word) {
         default:
             return 0;
     }
+}
+
+// A new item row of class `word` stored with `extension`, dated `today`
+// (yyyymmdd): its levels from the class word.
+inline ItemInfo NewItemOfClass(ImportClass word, const std::string& extension, std::int32_t today) {
+    ItemInfo item;
+    item.ItemExt = extension;
+    item.ImageLevel = ImageLevelOf(word);
+    item.OLELevel = OleLevelOf(word);
+    item.FullTextLevel = FullTextLevelOf(word);
+    item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = today;
+    return item;
 }
 
 }  // namespace import_class

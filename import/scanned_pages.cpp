@@ -8,6 +8,7 @@
 #include "app/work_folders.h"
 #include "import/file_import.h"
 #include "import/import_names.h"
+#include "import/prepare_folder_database.h"
 #include "import/rescue_folder.h"
 #include "import/title_lookup.h"
 #include "platform/paths.h"
