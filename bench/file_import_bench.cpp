@@ -31,15 +31,22 @@ namespace {
 constexpr int kDpi = 300;
 constexpr int kFiles = 100;
 
+// The program's start as far as the benchmarks need it: the heap settings,
+// the application over a private HOME and the folders.
+struct ProgramStart {
+    ProgramStart() {
+        platform::KeepPageBuffersInTheHeap();  // as the program does at start
+        Application();
+        InitAppFolders(std::string(MB_PROGRAM));
+        SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
+    }
+};
+
 // The document over a private data folder, bound to the program's import
 // service with the capture given.
 class ImportBench {
 public:
     explicit ImportBench(PrinterCapture capture) : import_(std::move(capture)) {
-        platform::KeepPageBuffersInTheHeap();  // as the program does at start
-        Application();
-        InitAppFolders(std::string(MB_PROGRAM));
-        SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
         document_.SetWindows(&windows_);
         document_.SetPaneMode(CFB3Doc::kThumbnailMode);
         for (int cell = 0; cell <= kFiles; ++cell)
@@ -57,6 +64,7 @@ public:
     }
 
 private:
+    ProgramStart start_;  // first: the members below name the data folder
     std::string scratch_ = [] {
         const std::string folder = platform::JoinPath(DataFolder(), "bench");
         ::mkdir(folder.c_str(), 0700);

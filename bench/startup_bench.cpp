@@ -105,10 +105,11 @@ struct AbsentServices {
 
 // What a main window is made from, as the program binds it today.
 struct FrameParts {
-    FrameParts() {
+    // First: the members below read the private HOME and the folders.
+    bool started = [] {
         Application();
-        InitAppFolders(std::string(MB_PROGRAM));
-    }
+        return InitAppFolders(std::string(MB_PROGRAM));
+    }();
     AbsentServices absent;
     ProfileStore profile{DefaultProfileFile()};
     CommandRouter router;

@@ -17,11 +17,6 @@ constexpr int kMkShift = 0x4;
 constexpr int kMkControl = 0x8;
 constexpr int kMkMiddleButton = 0x10;
 
-// Win32-style rectangle from its four edges.
-QRect Edges(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
-
 void AddBands(std::vector<QRect>& strips, const QRect& frame) {
     strips.push_back(QRect(frame.left(), frame.top(), frame.width(), kStrip));
     strips.push_back(QRect(frame.left(), frame.bottom() - 1, frame.width(), kStrip));
@@ -38,6 +33,10 @@ int CaptionLineStep(int lineHeight) {
 QSize PictureWindowSize(bool document, QSize thumbSize) {
     const int frame = kSingleFrame + (document ? kBackPage : 0);
     return thumbSize + QSize(frame, frame);
+}
+
+QRect Edges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
 }
 
 QRect TopCentered(QPoint topCenter, QSize size) {

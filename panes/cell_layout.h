@@ -49,6 +49,9 @@ struct CellParts {
 // The rectangle of `size` whose top edge's middle is `topCenter`.
 QRect TopCentered(QPoint topCenter, QSize size);
 
+// A rectangle from its edges, right and bottom exclusive.
+QRect Edges(int left, int top, int right, int bottom);
+
 // Where a cell's parts stand for the anchor `topCenter`: the two caption
 // lines centred on it, `lineStep` pixels apart; the picture as far below the
 // second line, centred (a document's front page centred, its back page

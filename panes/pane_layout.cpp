@@ -8,24 +8,36 @@ namespace pane_layout {
 
 namespace {
 
+// Where a pass over the cells ended.
+struct Flow {
+    int lastRowTop = 0;
+    int bottom = 0;        // of the last row
+    bool tooWide = false;  // a cell passes the right edge on a row of its own
+};
+
 // One row-by-row pass over the extents from (kGap, top) in `width`: every
-// cell gets its anchor; the bottom of the last row.
-int FlowPass(std::span<const QSize> extents, int top, int width, std::vector<QPoint>& anchors) {
+// cell gets its anchor. With `stopBelow`, a row that starts below it ends the
+// pass there.
+Flow FlowPass(std::span<const QSize> extents, int top, int width, std::vector<QPoint>& anchors,
+              std::optional<int> stopBelow = std::nullopt) {
     int x = kGap;
-    int y = top;
+    Flow flow{top, top, false};
     int rowHeight = 0;
     for (std::size_t i = 0; i < extents.size(); ++i) {
         const QSize extent = extents[i];
         if (i > 0 && x + extent.width() > width) {
-            y += rowHeight + kGap;
+            flow.lastRowTop += rowHeight + kGap;
             x = kGap;
             rowHeight = 0;
+            if (stopBelow && flow.lastRowTop > *stopBelow) break;
         }
-        anchors[i] = QPoint(x + extent.width() / 2, y);
+        anchors[i] = QPoint(x + extent.width() / 2, flow.lastRowTop);
+        if (x + extent.width() > width) flow.tooWide = true;
         x += extent.width() + kGap;
         rowHeight = std::max(rowHeight, extent.height());
     }
-    return y + rowHeight;
+    flow.bottom = flow.lastRowTop + rowHeight;
+    return flow;
 }
 
 template <typename Less>
@@ -58,35 +70,20 @@ std::vector<QPoint> FlowCells(std::span<const QSize> extents, QSize area, QSize 
     int height = area.height();
     bool narrowed = false;
     for (;;) {
-        int x = kGap;
-        int y = kGap;
-        int rowHeight = 0;
-        bool tooWide = false;
-        for (std::size_t i = 0; i < extents.size(); ++i) {
-            const QSize extent = extents[i];
-            if (i > 0 && x + extent.width() > width) {
-                y += rowHeight + kGap;
-                x = kGap;
-                rowHeight = 0;
-                // Rows that already pass the bottom need the vertical bar:
-                // the pass is done again less its width.
-                if (!narrowed && y > height) break;
-            }
-            anchors[i] = QPoint(x + extent.width() / 2, y);
-            if (x + extent.width() > width) tooWide = true;
-            x += extent.width() + kGap;
-            rowHeight = std::max(rowHeight, extent.height());
-        }
-        const int bottom = y + rowHeight;
+        // Rows that already pass the bottom need the vertical bar: the pass
+        // is done again less its width.
+        const Flow flow = FlowPass(extents, kGap, width, anchors,
+                                   narrowed ? std::nullopt : std::optional<int>(height));
+        const int bottom = flow.bottom;
         if (!narrowed) {
-            if (tooWide) height -= bars.height();
+            if (flow.tooWide) height -= bars.height();
             if (bottom > height) {
                 narrowed = true;
                 width -= bars.width();
                 continue;
             }
         }
-        if (bottom <= kTallestContent || y == kGap) return anchors;
+        if (bottom <= kTallestContent || flow.lastRowTop == kGap) return anchors;
         // Widening cannot shorten content that stands in one row, nor a
         // width that does not grow.
         const int widened = static_cast<int>(static_cast<double>(bottom) * width / kWidenedHeight);
@@ -167,7 +164,7 @@ std::vector<QPoint> PlaceNewCells(std::span<const QSize> extents, std::optional<
     std::vector<QPoint> anchors(extents.size());
     if (extents.empty()) return anchors;
     const int top = placedBottom ? *placedBottom + kGap : kGap;
-    const int bottom = FlowPass(extents, top, width, anchors);
+    const int bottom = FlowPass(extents, top, width, anchors).bottom;
     if (bottom > kTallestContent) {
         const double widened = static_cast<double>(width) / (kWidenedHeight - top) * bottom;
         const int second = top >= kWidenedHeight

@@ -25,10 +25,7 @@ const QColor kDark(0, 0, 0);
 const QColor kBackPage(255, 255, 255);
 const QColor kMissingText(255, 0, 0);
 
-// A rectangle from its edges, right and bottom exclusive.
-QRect Edges(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
+using cell_layout::Edges;
 
 // A one-pixel outline: top and left in `upperLeft`, right and bottom in
 // `lowerRight`.
