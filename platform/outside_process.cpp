@@ -100,6 +100,16 @@ private:
     bool ok_ = false;
 };
 
+// Kills whatever is left in the child's group, then reaps the child; its
+// wait status.
+int KillGroupAndReap(pid_t pid) {
+    ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 }  // namespace
 
 std::string FindProgram(std::string_view name) {
@@ -152,11 +162,7 @@ OutsideState OutsideProcess::Poll() {
     // exists while whatever it left running in it is killed.
     if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
         info.si_pid == pid_) {
-        ::kill(-pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        Reaped(status);
+        Reaped(KillGroupAndReap(pid_));
         return state_;
     }
     if (std::chrono::steady_clock::now() >= deadline_) KillGroup(OutsideState::TimedOut);
@@ -174,10 +180,7 @@ void OutsideProcess::Kill() {
 }
 
 void OutsideProcess::KillGroup(OutsideState state) {
-    ::kill(-pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    KillGroupAndReap(pid_);
     pid_ = -1;
     state_ = state;
     exitCode_ = -1;

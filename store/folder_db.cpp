@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/paths.h"
 #include "store/database_use.h"
@@ -31,29 +32,34 @@ constexpr std::string_view kCompactFileMessage =
 constexpr std::string_view kCompactDatabaseMessage =
     "CDaoError CompactDatabaseに失敗しました。 : CompactFolder";
 
-// Rows of the dependent tables whose item no longer exists: removed before
-// the renumbering, which would otherwise attach them to another item.
-constexpr std::string_view kOrphanPurges[] = {
-    "DELETE FROM CreatorMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
-    "DELETE FROM KeywordMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
-    "DELETE FROM CommentMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
-    "DELETE FROM ThumbMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
-    "DELETE FROM AnnBoxMST WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)",
-};
-
 // Each takes the new number, then the old one.
-constexpr std::string_view kItemRenumbering[] = {
-    "UPDATE ItemMST SET ItemNo = ? WHERE ItemNo = ?",
-    "UPDATE CreatorMST SET ItemNo = ? WHERE ItemNo = ?",
-    "UPDATE KeywordMST SET ItemNo = ? WHERE ItemNo = ?",
-    "UPDATE CommentMST SET ItemNo = ? WHERE ItemNo = ?",
-    "UPDATE ThumbMST SET ItemNo = ? WHERE ItemNo = ?",
-    "UPDATE AnnBoxMST SET ItemNo = ? WHERE ItemNo = ?",
-};
 constexpr std::string_view kStackRenumbering[] = {
     "UPDATE StackMST SET StackNo = ? WHERE StackNo = ?",
     "UPDATE ItemMST SET StackNo = ? WHERE StackNo = ?",
 };
+
+// Gives an item a new number, in its own row and its dependent rows; takes
+// the new number, then the old one.
+std::vector<std::string> ItemRenumbering() {
+    std::vector<std::string> statements{"UPDATE ItemMST SET ItemNo = ? WHERE ItemNo = ?"};
+    for (const folder_db::DependantTable& dependant : folder_db::kDependantTables) {
+        statements.push_back("UPDATE " + std::string(dependant.table) +
+                             " SET ItemNo = ? WHERE ItemNo = ?");
+    }
+    return statements;
+}
+
+// Removes the rows of the dependent tables whose item no longer exists, which
+// the renumbering would otherwise attach to another item.
+bool PurgeOrphans(SqlConnection& connection) {
+    for (const folder_db::DependantTable& dependant : folder_db::kDependantTables) {
+        if (!connection.Execute("DELETE FROM " + std::string(dependant.table) +
+                                " WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)")) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string DatabaseFileOf(std::string_view folder, std::string_view name) {
     return platform::JoinPath(platform::WithoutTrailingSeparator(folder), name);
@@ -66,13 +72,13 @@ bool IsFolder(std::string_view path) {
 // Gives every row of `numbers` (ascending) the numbers 1, 2, ... through the
 // statements of `renumbering`. A new number never exceeds the row's own, so
 // it never meets a number still in use.
-bool Renumber(SqlConnection& connection, SqlRows& rows,
-              std::span<const std::string_view> renumbering) {
+template <typename Statements>
+bool Renumber(SqlConnection& connection, SqlRows& rows, const Statements& renumbering) {
     std::int32_t next = 1;
     for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext(), ++next) {
         const std::int32_t number = rows.GetLong(0);
         if (number == next) continue;
-        for (std::string_view statement : renumbering) {
+        for (const auto& statement : renumbering) {
             if (!connection.Execute(statement, {next, number})) return false;
         }
     }
@@ -263,13 +269,11 @@ std::int32_t CFolderDB::CompactFolder(std::string_view folder) {
 
 std::int32_t CFolderDB::RenumberRows() {
     SqlTransaction transaction(connection_);
-    bool done = transaction.Begin();
-    for (std::string_view purge : kOrphanPurges)
-        done = done && connection_.Execute(purge);
+    bool done = transaction.Begin() && PurgeOrphans(connection_);
     SqlRows items;
     SqlRows stacks;
     done = done && connection_.Query("SELECT ItemNo FROM ItemMST ORDER BY ItemNo", {}, items) &&
-           Renumber(connection_, items, kItemRenumbering) &&
+           Renumber(connection_, items, ItemRenumbering()) &&
            connection_.Query("SELECT StackNo FROM StackMST ORDER BY StackNo", {}, stacks) &&
            Renumber(connection_, stacks, kStackRenumbering) && transaction.Commit();
     if (!done) return FailEngine(connection_.LastError(), std::string(kCompactEngineMessage));

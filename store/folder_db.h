@@ -354,6 +354,9 @@ private:
     // closed and gives 120 (no current record).
     std::int32_t OpenEnumeration(std::optional<SqlRows>& enumeration, std::string_view sql,
                                  const SqlParams& params, std::string_view engineMessage);
+    // Closes `enumeration`; `notOpen` with its message when it is not open.
+    std::int32_t CloseEnumeration(std::optional<SqlRows>& enumeration, std::int32_t notOpen,
+                                  std::string_view message);
     std::int32_t FirstItems(std::string_view sql, const SqlParams& params);
     std::int32_t ReadRow(const OperationTexts& texts, std::string_view sql, const SqlParams& params,
                          std::string missingMessage, SqlRows& rows);

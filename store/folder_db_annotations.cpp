@@ -162,9 +162,6 @@ std::int32_t CFolderDB::GetAnnBoxNext(AnnBoxInfo& box) {
 }
 
 std::int32_t CFolderDB::GetAnnBoxPost() {
-    if (!annBoxList_) {
-        return Fail(fdb::kWrongState, "GetAnnBoxFirstが呼ばれていません。: GetAnnBoxPost");
-    }
-    annBoxList_.reset();
-    return fdb::kOk;
+    return CloseEnumeration(annBoxList_, fdb::kWrongState,
+                            "GetAnnBoxFirstが呼ばれていません。: GetAnnBoxPost");
 }

@@ -82,11 +82,8 @@ std::int32_t CFolderDB::GetStackNextInfoEx(StackInfo& stack, ItemInfo& page, std
 }
 
 std::int32_t CFolderDB::GetStackPostInfoEx() {
-    if (!stackExList_) {
-        return Fail(fdb::kWrongState, "DBがオープンされていません。: GetStackPostInfoEx");
-    }
-    stackExList_.reset();
-    return fdb::kOk;
+    return CloseEnumeration(stackExList_, fdb::kWrongState,
+                            "DBがオープンされていません。: GetStackPostInfoEx");
 }
 
 std::int32_t CFolderDB::GetSingleItemFirstInfoEx() {
@@ -121,9 +118,6 @@ std::int32_t CFolderDB::GetSingleItemNextInfoEx(ItemInfo& info, std::int32_t& si
 }
 
 std::int32_t CFolderDB::GetSingleItemPostInfoEx() {
-    if (!itemExList_) {
-        return Fail(fdb::kWrongState, "DBがオープンされていません。: GetSingleItemPostInfoEx");
-    }
-    itemExList_.reset();
-    return fdb::kOk;
+    return CloseEnumeration(itemExList_, fdb::kWrongState,
+                            "DBがオープンされていません。: GetSingleItemPostInfoEx");
 }

@@ -119,6 +119,13 @@ std::int32_t CFolderDB::OpenEnumeration(std::optional<SqlRows>& enumeration, std
     return fdb::kOk;
 }
 
+std::int32_t CFolderDB::CloseEnumeration(std::optional<SqlRows>& enumeration, std::int32_t notOpen,
+                                         std::string_view message) {
+    if (!enumeration) return Fail(notOpen, std::string(message));
+    enumeration.reset();
+    return fdb::kOk;
+}
+
 std::int32_t CFolderDB::GetFirstStack() {
     return Reading(kGetFirstStack, [&] {
         return OpenEnumeration(stackList_, kStacksByNumber, {}, kGetFirstStack.engine);
@@ -147,9 +154,8 @@ std::int32_t CFolderDB::GetNextStack(StackInfo& info, std::int32_t& end) {
 }
 
 std::int32_t CFolderDB::PostStack() {
-    if (!stackList_) return Fail(fdb::kWrongState, "DBがオープンされていません。: PostStack");
-    stackList_.reset();
-    return fdb::kOk;
+    return CloseEnumeration(stackList_, fdb::kWrongState,
+                            "DBがオープンされていません。: PostStack");
 }
 
 std::int32_t CFolderDB::FirstItems(std::string_view sql, const SqlParams& params) {
@@ -188,9 +194,8 @@ std::int32_t CFolderDB::GetSingleItemNextInfo(ItemInfo& info, std::int32_t& end)
 }
 
 std::int32_t CFolderDB::PostSingleItem() {
-    if (!itemList_) return Fail(fdb::kWrongState, "DBがオープンされていません。: PostSingleItem");
-    itemList_.reset();
-    return fdb::kOk;
+    return CloseEnumeration(itemList_, fdb::kWrongState,
+                            "DBがオープンされていません。: PostSingleItem");
 }
 
 std::int32_t CFolderDB::Count(std::string_view sql, const SqlParams& params, std::int32_t& count,

@@ -241,7 +241,5 @@ std::int32_t CFolderDB::SortNext(ObjectKey& key, std::int32_t& end) {
 }
 
 std::int32_t CFolderDB::SortPost() {
-    if (!sortList_) return Fail(fdb::kNotOpen, "SortFirstを呼び出していません。: SortPost");
-    sortList_.reset();
-    return fdb::kOk;
+    return CloseEnumeration(sortList_, fdb::kNotOpen, "SortFirstを呼び出していません。: SortPost");
 }
