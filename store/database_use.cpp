@@ -37,13 +37,13 @@ bool IsLockedByAnotherProcess(const std::string& path) {
 
 }  // namespace
 
-void RegisterOpenDatabase(const std::string& path) {
-    OpenDatabases().insert(platform::CanonicalPath(path));
+std::string RegisterOpenDatabase(const std::string& path) {
+    return *OpenDatabases().insert(platform::CanonicalPath(path));
 }
 
-void UnregisterOpenDatabase(const std::string& path) {
+void UnregisterOpenDatabase(const std::string& entryPath) {
     auto& paths = OpenDatabases();
-    const auto entry = paths.find(platform::CanonicalPath(path));
+    const auto entry = paths.find(entryPath);
     if (entry != paths.end()) paths.erase(entry);
 }
 

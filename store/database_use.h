@@ -8,8 +8,11 @@
 #include <string>
 
 // Kept by the connections: one entry per file a connection holds open.
-void RegisterOpenDatabase(const std::string& path);
-void UnregisterOpenDatabase(const std::string& path);
+// Registering answers the entry's path, which the connection hands back on
+// closing: the file's folder may have been renamed or removed meanwhile, so
+// its path would no longer name the entry.
+std::string RegisterOpenDatabase(const std::string& path);
+void UnregisterOpenDatabase(const std::string& entryPath);
 
 // True when a connection of this process holds the file.
 bool IsDatabaseOpenInProcess(const std::string& path);

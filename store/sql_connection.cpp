@@ -138,8 +138,7 @@ bool SqlConnection::Open(const std::string& path, const DatabaseKey& key, SqlOpe
         Close();
         return false;
     }
-    path_ = path;
-    RegisterOpenDatabase(path_);
+    path_ = RegisterOpenDatabase(path);
     return true;
 }
 
@@ -221,8 +220,7 @@ bool SqlConnection::Attach(const std::string& path, std::string_view alias,
     // The attached statement holds the key among its bindings: drop it.
     statements_.erase(sql);
     if (!attached) return false;
-    attached_.emplace(std::string(alias), path);
-    RegisterOpenDatabase(path);
+    attached_.emplace(std::string(alias), RegisterOpenDatabase(path));
     return true;
 }
 

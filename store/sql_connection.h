@@ -86,7 +86,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, Statement> statements_;
-    std::map<std::string, std::string, std::less<>> attached_;  // alias -> path
+    std::map<std::string, std::string, std::less<>> attached_;  // alias -> registered path
     int depth_ = 0;
     EngineError error_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/ole_date.h"
 #include "store/database_use.h"
 #include "store/engine_error.h"
@@ -229,6 +231,19 @@ TEST_F(SqlConnectionTest, ASecondOpenerIsRefusedAtOnce) {
     EXPECT_FALSE(IsDatabaseInUse(file));
     EXPECT_TRUE(second.Open(file, key, SqlOpenMode::ReadOnly));
     EXPECT_TRUE(second.IsReadOnly());
+}
+
+TEST_F(SqlConnectionTest, AFileOpenedThroughALinkIsReleasedAfterTheLinkChanged) {
+    std::filesystem::create_directories(dir / "A");
+    std::filesystem::create_directories(dir / "B");
+    std::filesystem::create_directory_symlink(dir / "A", dir / "link");
+    SqlConnection linked;
+    ASSERT_TRUE(linked.Open(dir / "link/info.db", key, SqlOpenMode::Create));
+    EXPECT_TRUE(IsDatabaseOpenInProcess(dir / "A/info.db"));
+    std::filesystem::remove(dir / "link");
+    std::filesystem::create_directory_symlink(dir / "B", dir / "link");
+    linked.Close();
+    EXPECT_FALSE(IsDatabaseOpenInProcess(dir / "A/info.db")) << "the entry made at opening goes";
 }
 
 TEST_F(SqlConnectionTest, OnlyTheKeyTheFileWasMadeWithOpensIt) {
