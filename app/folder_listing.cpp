@@ -8,18 +8,6 @@
 
 namespace {
 
-bool IsListable(const std::string& canonicalFolder, const platform::FolderEntry& entry) {
-    if (entry.kind != platform::EntryKind::Folder || entry.name.starts_with('.')) return false;
-    switch (GetCanonicalPathRelation(platform::JoinPath(canonicalFolder, entry.name))) {
-        case kPathUnrelated:
-        case kPathContainsProgramFolder:
-        case kPathContainsSystemFolder:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Calls `take` with each listable folder's name until it answers false.
 template <typename Take>
 void ForEachListable(const std::string& folder, Take&& take) {
@@ -28,7 +16,7 @@ void ForEachListable(const std::string& folder, Take&& take) {
     const std::string canonical =
         platform::WithoutTrailingSeparator(platform::CanonicalPath(folder));
     for (const platform::FolderEntry& entry : *entries) {
-        if (IsListable(canonical, entry) && !take(entry.name)) return;
+        if (IsBrowsableSubfolder(canonical, entry) && !take(entry.name)) return;
     }
 }
 

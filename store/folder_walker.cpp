@@ -7,24 +7,6 @@
 #include "store/folder_info.h"
 #include "store/known_folders.h"
 
-namespace {
-
-// A sub-folder the walk may enter: a real folder (never a link), not hidden,
-// not the program folder or a system folder nor inside one.
-bool IsWalkable(const platform::FolderEntry& entry, const std::string& canonicalPath) {
-    if (entry.kind != platform::EntryKind::Folder || entry.name.starts_with('.')) return false;
-    switch (GetCanonicalPathRelation(canonicalPath)) {
-        case kPathUnrelated:
-        case kPathContainsProgramFolder:
-        case kPathContainsSystemFolder:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 int FolderWalker::SetFilter(int colour) {
     filter_ = colour;
     return 0;
@@ -68,8 +50,7 @@ int FolderWalker::CollectSubFolders(const std::string& folder, const std::string
     };
     std::vector<Named> taken;
     for (const platform::FolderEntry& entry : *entries) {
-        // A real sub-folder's canonical form is its parent's and its name.
-        if (IsWalkable(entry, platform::JoinPath(canonicalFolder, entry.name))) {
+        if (IsBrowsableSubfolder(canonicalFolder, entry)) {
             taken.push_back({platform::ToUpperAscii(entry.name), entry.name});
         }
     }

@@ -182,3 +182,15 @@ int GetCanonicalPathRelation(const std::string& canonical) {
     }
     return best == 0 ? kPathUnrelated : kPathIsSystemFolder + best - 1;
 }
+
+bool IsBrowsableSubfolder(const std::string& canonicalFolder, const platform::FolderEntry& entry) {
+    if (entry.kind != platform::EntryKind::Folder || entry.name.starts_with('.')) return false;
+    switch (GetCanonicalPathRelation(platform::JoinPath(canonicalFolder, entry.name))) {
+        case kPathUnrelated:
+        case kPathContainsProgramFolder:
+        case kPathContainsSystemFolder:
+            return true;
+        default:
+            return false;
+    }
+}

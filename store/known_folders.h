@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paths.h"
+
 // The program folder, fixed once at start-up.
 const std::string& ProgramFolder();
 void SetProgramFolder(std::string_view folder);
@@ -64,3 +66,8 @@ int GetPathRelation(std::string_view path);
 // or ".." parts, no trailing "/"), as a walk that never follows links makes
 // them from its root's canonical form.
 int GetCanonicalPathRelation(const std::string& canonicalPath);
+
+// A sub-folder the tree shows and a walk enters: a real folder (never a
+// link), not hidden, not the program folder or a system folder nor inside
+// one. `canonicalFolder` is the canonical form of the folder listed.
+bool IsBrowsableSubfolder(const std::string& canonicalFolder, const platform::FolderEntry& entry);
