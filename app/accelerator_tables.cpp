@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/command_ids.h"
 #include "app/command_router.h"
+#include "app/core/command_ids.h"
 
 namespace {
 

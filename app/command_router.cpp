@@ -3,7 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <algorithm>
 
-#include "app/command_strings.h"
+#include "app/core/command_strings.h"
 
 CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {
     if (auto* dispatcher = QAbstractEventDispatcher::instance()) {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/control_id.h"
-#include "app/desktop_list.h"
+#include "app/core/desktop_list.h"
 #include "platform/prompter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/control_id.h"
-#include "app/settings_sheet_rules.h"
+#include "app/core/settings_sheet_rules.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QDialog>
 #include <vector>
 
+#include "app/core/settings_block.h"
 #include "app/dlg_kankyo_color.h"
 #include "app/dlg_kankyo_print.h"
-#include "app/settings_block.h"
 
 class CKankyoPage;
 class QTabWidget;

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 
 #include "app/control_id.h"
-#include "app/settings_sheet_rules.h"
+#include "app/core/settings_sheet_rules.h"
 
 CDlgKankyoScan::CDlgKankyoScan(QWidget* parent)
     : CKankyoPage(10124, parent),

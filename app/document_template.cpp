@@ -1,12 +1,12 @@
 #include "app/document_template.h"
 
+#include "app/core/profile_store.h"
 #include "app/dlg_message.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/import_progress_window.h"
 #include "app/lead.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
@@ -109,11 +109,11 @@ void DocumentTemplate::DestroyLeadControl() {
 }
 
 ThumbnailPaneApi& DocumentTemplate::ThumbnailPane() {
-    return view_->ThumbnailPane();
+    return view_->ThumbnailPort();
 }
 
 ListPaneApi& DocumentTemplate::ListPane() {
-    return view_->ListPane();
+    return view_->ListPort();
 }
 
 void DocumentTemplate::ClearTreeSelection() {

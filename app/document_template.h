@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/document_windows.h"
-#include "app/fb3_doc.h"
+#include "app/document/document_windows.h"
+#include "app/document/fb3_doc.h"
 #include "app/frame_document.h"
 
 class CFB3View;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/command_router.h"
+#include "app/core/command_line.h"
 #include "app/instance_lock.h"
 #include "app/main_frame.h"
 #include "app/request_client.h"

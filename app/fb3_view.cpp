@@ -5,17 +5,17 @@
 #include <QToolBar>
 
 #include "app/accelerator_tables.h"
-#include "app/command_ids.h"
-#include "app/fb3_doc.h"
+#include "app/core/command_ids.h"
+#include "app/core/profile_store.h"
+#include "app/document/fb3_doc.h"
+#include "app/document/view_layout.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
-#include "app/view_layout.h"
 #include "app/viewer_service.h"
-#include "app/wait_cursor.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/private_messages.h"
+#include "platform/wait_cursor.h"
 
 namespace {
 
@@ -63,10 +63,12 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
       profile_(profile),
       thumbnailRecords_(document),
       tree_(Child(new CFolderTree(document, this), kTreeId, "FolderTree")),
-      thumbnailPane_(Child(new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_,
-                                              &profile, this),
-                           kThumbnailPaneId, "ThumbnailPane")),
+      thumbnailPane_(
+          Child(new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_, &profile, this),
+                kThumbnailPaneId, "ThumbnailPane")),
       listPane_(Child(new MinimalListPane(this), kListPaneId, "ListPane")),
+      thumbnailPort_(*thumbnailPane_),
+      listPort_(*listPane_),
       trackingLine_(new QWidget(this)) {
     setObjectName("MainView");
     setMouseTracking(true);

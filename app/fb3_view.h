@@ -13,13 +13,13 @@
 
 #include "app/command_target.h"
 #include "app/folder_thumbnail_records.h"
+#include "app/list_pane_port.h"
+#include "app/thumbnail_pane_port.h"
 
 class CFB3Doc;
 class CFolderTree;
 class CMainFrame;
-class CThumbnailPane;
 class CommandRouter;
-class MinimalListPane;
 class ProfileStore;
 class ViewerService;
 
@@ -41,6 +41,9 @@ public:
     CFolderTree& Tree() { return *tree_; }
     CThumbnailPane& ThumbnailPane() { return *thumbnailPane_; }
     MinimalListPane& ListPane() { return *listPane_; }
+    // The two panes behind the document's interfaces.
+    ThumbnailPaneApi& ThumbnailPort() { return thumbnailPort_; }
+    ListPaneApi& ListPort() { return listPort_; }
     QWidget* ViewerContainer() const { return viewerContainer_; }
 
     int SplitterPosition() const { return splitterPosition_; }
@@ -89,6 +92,8 @@ private:
     CFolderTree* tree_;
     CThumbnailPane* thumbnailPane_;
     MinimalListPane* listPane_;
+    ThumbnailPanePort thumbnailPort_;
+    ListPanePort listPort_;
     QWidget* trackingLine_;
     bool viewerMode_ = false;
     bool toolBarWasVisible_ = true;

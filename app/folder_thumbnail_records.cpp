@@ -1,6 +1,6 @@
 #include "app/folder_thumbnail_records.h"
 
-#include "app/fb3_doc.h"
+#include "app/document/fb3_doc.h"
 #include "platform/imaging/imaging_control.h"
 #include "store/result_codes.h"
 

@@ -14,14 +14,15 @@
 #include <cerrno>
 
 #include "app/dlg_color_choice.h"
-#include "app/dropped_files.h"
-#include "app/fb3_doc.h"
-#include "app/folder_labels.h"
-#include "app/folder_listing.h"
-#include "app/folder_moves.h"
+#include "app/document/fb3_doc.h"
+#include "app/document/folder_labels.h"
+#include "app/document/folder_listing.h"
+#include "app/document/folder_moves.h"
+#include "app/document/import_progress.h"
 #include "app/folder_tree_icons.h"
-#include "app/import_progress.h"
 #include "app/main_frame.h"
+#include "import/files/dropped_files.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "store/folder_files.h"
@@ -454,7 +455,7 @@ void CFolderTree::RenameFolder(QTreeWidgetItem* item, const std::string& label) 
     document_.CloseCurrentFolder();
     const std::string oldPath = editParentPath_ + editLabel_;
     const std::string newPath = editParentPath_ + label;
-    const int renamed = RenameWithoutReplacing(oldPath, newPath);
+    const int renamed = platform::RenameWithoutReplacing(oldPath, newPath);
     if (renamed != 0) {
         std::string message = "名前の変更に失敗しました。";
         if (renamed == EEXIST) {

@@ -3,13 +3,13 @@
 #include <QComboBox>
 #include <QPoint>
 
+#include "app/core/work_folders.h"
 #include "app/dlg_migrate_folder.h"
+#include "app/document/import_progress.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
-#include "app/import_progress.h"
 #include "app/main_frame.h"
-#include "app/work_folders.h"
 #include "platform/paths.h"
 
 FrameRequestHost::FrameRequestHost(DocumentTemplate& document)

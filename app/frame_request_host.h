@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "import/outside_requests.h"
-#include "import/target_folders.h"
+#include "import/outside/outside_requests.h"
+#include "import/outside/target_folders.h"
 
 class CFolderTree;
 class DocumentTemplate;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/dlg_import_progress.h"
-#include "app/import_progress.h"
+#include "app/document/import_progress.h"
 
 class ImportProgressWindow final : public ImportProgress {
 public:

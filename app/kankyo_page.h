@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/settings_block.h"
+#include "app/core/settings_block.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -7,13 +7,14 @@
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
+#include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
-#include "app/profile_store.h"
 #include "app/toolbar_art.h"
 #include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
+#include "import/outside/outside_request_runs.h"
 #include "platform/app_title.h"
 #include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
@@ -35,9 +36,9 @@ int main(int argc, char* argv[]) {
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document(AppProfile(), viewer, import);
-    FrameRequestHost requests(document);
-    import.SetRequestHost(&requests);
-    CFB3App app({document, viewer, scanner, search, import, scanning}, AppProfile(), &prompter);
+    FrameRequestHost host(document);
+    OutsideRequestRuns requests(host);
+    CFB3App app({document, viewer, scanner, search, requests, scanning}, AppProfile(), &prompter);
 
     std::error_code error;
     const std::string workingFolder = std::filesystem::current_path(error).string();

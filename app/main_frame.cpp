@@ -9,27 +9,27 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/command_ids.h"
+#include "app/core/command_ids.h"
+#include "app/core/print_fit.h"
+#include "app/core/profile_store.h"
+#include "app/core/window_placement.h"
+#include "app/core/work_folders.h"
 #include "app/disabled_window.h"
 #include "app/frame_document.h"
 #include "app/lead.h"
-#include "app/print_fit.h"
 #include "app/printable_image.h"
-#include "app/profile_store.h"
 #include "app/scanner_front_end.h"
 #include "app/search_service.h"
 #include "app/splash_window.h"
 #include "app/toolbar_art.h"
 #include "app/viewer_service.h"
-#include "app/wait_cursor.h"
 #include "app/web_pages.h"
-#include "app/window_placement.h"
-#include "app/work_folders.h"
 #include "platform/app_title.h"
 #include "platform/imaging/image.h"
 #include "platform/paths.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
+#include "platform/wait_cursor.h"
 #include "store/known_folders.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "app/command_router.h"
-#include "app/hand_over.h"
-#include "app/request_queues.h"
+#include "app/core/hand_over.h"
+#include "app/core/request_queues.h"
+#include "app/core/settings_block.h"
 #include "app/search_sheet.h"
-#include "app/settings_block.h"
 #include "app/shell_services.h"
 
 class PrintableImage;

@@ -2,15 +2,15 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "app/desktop_list.h"
+#include "app/core/desktop_list.h"
+#include "app/core/profile_store.h"
+#include "app/core/samples_folder.h"
 #include "app/dlg_desktop.h"
 #include "app/frame_document.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
-#include "app/samples_folder.h"
-#include "app/wait_cursor.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
+#include "platform/wait_cursor.h"
 
 void CMainFrame::OnStartupRestore() {
     Requests.RequestsBusy = true;

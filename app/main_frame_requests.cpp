@@ -1,6 +1,6 @@
 // CMainFrame: the queues of requests and the drain that runs them.
+#include "app/core/request_runs.h"
 #include "app/frame_document.h"
-#include "app/import_service.h"
 #include "app/main_frame.h"
 #include "app/scan_pipeline.h"
 
@@ -26,13 +26,13 @@ void CMainFrame::HotScan() {
 }
 
 void CMainFrame::RunFb2Migration(const std::string& request) {
-    services_.import.RunFb2Migration(request);
+    services_.requests.RunFb2Migration(request);
 }
 
 void CMainFrame::RunQlpImport(const std::string& request) {
-    services_.import.RunQlpImport(request);
+    services_.requests.RunQlpImport(request);
 }
 
 void CMainFrame::RunCommandLineImport(const std::string& request) {
-    services_.import.RunCommandLineImport(request);
+    services_.requests.RunCommandLineImport(request);
 }

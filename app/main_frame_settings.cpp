@@ -1,9 +1,9 @@
 // CMainFrame: the settings sheet.
+#include "app/core/settings_sheet_rules.h"
 #include "app/dlg_kankyo_prop_sheet.h"
 #include "app/frame_document.h"
 #include "app/main_frame.h"
 #include "app/search_service.h"
-#include "app/settings_sheet_rules.h"
 #include "platform/paths.h"
 
 namespace {

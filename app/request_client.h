@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/hand_over.h"
+#include "app/core/hand_over.h"
 
 enum class HandOverResult { Queued, Refused, NoAnswer };
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/hand_over.h"
+#include "app/core/hand_over.h"
 
 class RequestServer : public QObject {
     Q_OBJECT

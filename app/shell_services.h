@@ -3,7 +3,7 @@
 #pragma once
 
 class FrameDocument;
-class ImportService;
+class RequestRuns;
 class ScanPipeline;
 class ScannerFrontEnd;
 class SearchService;
@@ -14,6 +14,6 @@ struct ShellServices {
     ViewerService& viewer;
     ScannerFrontEnd& scanner;
     SearchService& search;
-    ImportService& import;
+    RequestRuns& requests;
     ScanPipeline& scanning;
 };

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
 #include "app/web_pages.h"
 #include "platform/paths.h"
 #include "store/known_folders.h"

@@ -15,16 +15,18 @@
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
-#include "app/app_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
+#include "app/frame_request_host.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
 #include "bench/private_home.h"
 #include "bench/scratch_folder.h"
 #include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
+#include "import/outside/outside_request_runs.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 
@@ -44,7 +46,7 @@ public:
         profile_.WriteString("DesktopHistory0", desk + "/");
         frame_ = std::make_unique<CMainFrame>(
             router_, profile_,
-            ShellServices{documents_, viewer_, scanner_, search_, import_, scanning_});
+            ShellServices{documents_, viewer_, scanner_, search_, requests_, scanning_});
         frame_->resize(1200, 800);
         frame_->show();
         if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
@@ -80,6 +82,8 @@ private:
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;
     DocumentTemplate documents_{profile_, viewer_, import_};
+    FrameRequestHost host_{documents_};
+    OutsideRequestRuns requests_{host_};
     CommandRouter router_;
     std::unique_ptr<CMainFrame> frame_;
 };

@@ -11,14 +11,14 @@
 #include <QPdfWriter>
 #include <filesystem>
 
-#include "app/app_folders.h"
-#include "app/fb3_doc.h"
-#include "app/profile_store.h"
-#include "app/work_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/profile_store.h"
+#include "app/core/work_folders.h"
+#include "app/document/fb3_doc.h"
 #include "bench/a4_pages.h"
 #include "bench/private_home.h"
 #include "import/document_capture.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
 #include "platform/heap_tuning.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"

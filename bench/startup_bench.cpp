@@ -17,16 +17,18 @@
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/absent_viewer_service.h"
-#include "app/app_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/hand_over.h"
+#include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
-#include "app/hand_over.h"
+#include "app/frame_request_host.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
 #include "app/request_client.h"
 #include "bench/private_home.h"
 #include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
+#include "import/outside/outside_request_runs.h"
 
 namespace {
 
@@ -100,7 +102,9 @@ struct AbsentServices {
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document{AppProfile(), viewer, import};
-    ShellServices services{document, viewer, scanner, search, import, scanning};
+    FrameRequestHost host{document};
+    OutsideRequestRuns requests{host};
+    ShellServices services{document, viewer, scanner, search, requests, scanning};
 };
 
 // What a main window is made from, as the program binds it today.

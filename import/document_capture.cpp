@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/work_folders.h"
+#include "app/core/work_folders.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "store/folder_files.h"

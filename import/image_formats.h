@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/settings_block.h"
+#include "app/core/settings_block.h"
 
 namespace imaging {
 class ImagingControl;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/work_folders.h"
+#include "app/core/work_folders.h"
 #include "platform/ole_date.h"
 #include "platform/paths.h"
 

@@ -3,7 +3,7 @@
 // correction of a skewed page through the image library.
 #pragma once
 
-#include "app/settings_block.h"
+#include "app/core/settings_block.h"
 
 namespace imaging {
 class ImagingControl;

@@ -3,8 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/settings_block.h"
+#include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
+#include "panes/message_key.h"
 #include "panes/pane_art.h"
 #include "panes/thumbnail_page_bar.h"
 #include "panes/thumbnail_pane.h"
@@ -402,7 +403,7 @@ void CThumbnailCell::PaintPicture(QPainter& painter) const {
 void CThumbnailCell::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    platform::PostPrivateMessage(&pane_, WM_THUMB_OPEN, index_, 0, key_);
+    platform::PostPrivateMessage(&pane_, WM_THUMB_OPEN, index_, 0, ToMessageKey(key_));
 }
 
 bool CThumbnailCell::event(QEvent* event) {
@@ -410,7 +411,7 @@ bool CThumbnailCell::event(QEvent* event) {
     if (message == nullptr) return QWidget::event(event);
     // A message about the document the cell showed before it was bound anew
     // is dropped.
-    const bool current = index_ >= 0 && (!message->key() || *message->key() == key_);
+    const bool current = index_ >= 0 && (!message->key() || *message->key() == ToMessageKey(key_));
     switch (message->message()) {
         case WM_PAGEBAR_PRESS:
             if (current) OnPageBarPress();

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "panes/cell_layout.h"
+#include "panes/message_key.h"
 #include "panes/pane_art.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
@@ -70,7 +71,7 @@ void CThumbnailPageBar::Press(QMouseEvent* event) {
     const QPoint inCell = owner_.mapFrom(parentWidget(), mapToParent(point));
     platform::PostPrivateMessage(&owner_, WM_PAGEBAR_PRESS,
                                  cell_layout::MouseKeyFlags(event->buttons(), event->modifiers()),
-                                 cell_layout::PackPoint(inCell), owner_.Key());
+                                 cell_layout::PackPoint(inCell), ToMessageKey(owner_.Key()));
     const int zone = cell_layout::PageBarPressZone(point.x(), currentPage_, pageCount_);
     if (zone == 0) return QApplication::beep();
     pressedZone_ = zone;
@@ -90,7 +91,8 @@ void CThumbnailPageBar::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
     if (pressedZone_ != 0 && shownPressed_) {
-        platform::PostPrivateMessage(&owner_, WM_PAGEBAR_STEP, pressedZone_, 0, owner_.Key());
+        platform::PostPrivateMessage(&owner_, WM_PAGEBAR_STEP, pressedZone_, 0,
+                                     ToMessageKey(owner_.Key()));
     }
     pressedZone_ = 0;
     ShowPressed(false);

@@ -6,16 +6,17 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "app/profile_store.h"
-#include "app/settings_block.h"
-#include "app/wait_cursor.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
+#include "panes/message_key.h"
 #include "panes/pane_layout.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
 #include "platform/imaging/image.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
+#include "platform/wait_cursor.h"
 #include "store/item_holder.h"
 
 namespace {
@@ -507,7 +508,7 @@ bool CThumbnailPane::IndexStillNames(const platform::PrivateMessageEvent& messag
     const auto index = static_cast<int>(message.wParam());
     ItemHolder& holder = records_.Holder();
     if (!holder.IsValidIndex(index) || index >= CellCount()) return false;
-    return !message.key() || holder.GetAt(index).Key() == *message.key();
+    return !message.key() || ToMessageKey(holder.GetAt(index).Key()) == *message.key();
 }
 
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {

@@ -9,11 +9,14 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "panes/thumbnail_pane_api.h"
+#include "store/records.h"
 
 class CThumbnailCell;
 class ProfileStore;
@@ -23,7 +26,7 @@ namespace platform {
 class PrivateMessageEvent;
 }
 
-class CThumbnailPane final : public QAbstractScrollArea, public ThumbnailPaneApi {
+class CThumbnailPane final : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
@@ -39,23 +42,24 @@ public:
     int Mode() const { return mode_; }
     ThumbnailRecords& Records() { return records_; }
 
-    // ThumbnailPaneApi.
-    void SetRedraw(bool on) override;
-    void RepaintNow() override;
-    void ClearCells() override;
+    // Filling and arranging, as the document asks (app/thumbnail_pane_port.h
+    // binds them to its interface, which tells what each does).
+    void SetRedraw(bool on);
+    void RepaintNow();
+    void ClearCells();
     int AddCell(int index, const StackInfo* stack, const ItemInfo* item, const ThumbInfo* thumb,
-                const std::string& folderPath, bool annotated) override;
-    int CellCount() const override { return static_cast<int>(shown_.size()); }
-    void PositionNewItems() override;
-    bool AutoSort() const override { return autoSort_; }
-    void ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount) override;
-    void RecalcScrollExtent(bool resetScroll, bool reportCount) override;
-    QRect ClientRect() const override;
-    QPoint CellAnchor(int index) const override;
-    QSize CellExtent(int index) const override;
-    QPoint ScrollOrigin() const override;
-    void ScrollOriginTo(QPoint origin) override;
-    void SelectOnly(int index) override;
+                const std::string& folderPath, bool annotated);
+    int CellCount() const { return static_cast<int>(shown_.size()); }
+    void PositionNewItems();
+    bool AutoSort() const { return autoSort_; }
+    void ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount);
+    void RecalcScrollExtent(bool resetScroll, bool reportCount);
+    QRect ClientRect() const;
+    QPoint CellAnchor(int index) const;
+    QSize CellExtent(int index) const;
+    QPoint ScrollOrigin() const;
+    void ScrollOriginTo(QPoint origin);
+    void SelectOnly(int index);
 
     // Returns the shown cell to the pool without renumbering the others;
     // false for an index out of range.

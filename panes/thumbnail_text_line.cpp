@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "panes/cell_layout.h"
+#include "panes/message_key.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/private_messages.h"
@@ -62,7 +63,7 @@ void CThumbnailTextLine::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
     platform::PostPrivateMessage(&owner_, WM_CAPTION_CLICK,
                                  cell_layout::MouseKeyFlags(event->buttons(), event->modifiers()),
-                                 mode_, owner_.Key());
+                                 mode_, ToMessageKey(owner_.Key()));
 }
 
 void CThumbnailTextLine::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
-// Whole-file reads and atomic whole-file writes. A write goes to a temporary
-// file in the target's folder, is flushed to disk and renamed over the target,
-// so a failed write leaves the old file as it was.
+// Whole-file reads, atomic whole-file writes and renames that never replace.
+// A write goes to a temporary file in the target's folder, is flushed to disk
+// and renamed over the target, so a failed write leaves the old file as it
+// was.
 #pragma once
 
 #include <cstddef>
@@ -58,5 +59,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes,
 // be opened for reading.
 std::optional<std::string> ReadFileBytes(
     const std::string& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Renames `from` to `to` unless `to` exists. 0, or the system error number
+// (EEXIST when `to` exists).
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
 
 }  // namespace platform

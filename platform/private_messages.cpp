@@ -5,7 +5,7 @@
 namespace platform {
 
 PrivateMessageEvent::PrivateMessageEvent(int message, std::intptr_t wParam, std::intptr_t lParam,
-                                         std::optional<ObjectKey> key)
+                                         std::optional<MessageKey> key)
     : QEvent(EventType()), message_(message), wParam_(wParam), lParam_(lParam), key_(key) {}
 
 QEvent::Type PrivateMessageEvent::EventType() {
@@ -14,12 +14,12 @@ QEvent::Type PrivateMessageEvent::EventType() {
 }
 
 void PostPrivateMessage(QObject* receiver, int message, std::intptr_t wParam, std::intptr_t lParam,
-                        std::optional<ObjectKey> key) {
+                        std::optional<MessageKey> key) {
     QCoreApplication::postEvent(receiver, new PrivateMessageEvent(message, wParam, lParam, key));
 }
 
 bool SendPrivateMessage(QObject* receiver, int message, std::intptr_t wParam, std::intptr_t lParam,
-                        std::optional<ObjectKey> key) {
+                        std::optional<MessageKey> key) {
     PrivateMessageEvent event(message, wParam, lParam, key);
     return QCoreApplication::sendEvent(receiver, &event);
 }

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "store/records.h"
-
 inline constexpr int WM_USER = 0x400;
 
 inline constexpr int WM_APPLY_DESKTOP = WM_USER + 5;
@@ -45,13 +43,22 @@ inline constexpr int WM_SEARCH_RUN = WM_USER + 46;
 
 namespace platform {
 
+// The document a message is about, as the kind and the number of its key in
+// the folder's database; the panes convert it to and from their key.
+struct MessageKey {
+    std::int32_t kind = 0;
+    std::int32_t number = 0;
+
+    friend bool operator==(const MessageKey&, const MessageKey&) = default;
+};
+
 // One private message. `key` names the document the message is about, when
 // the sender knows it, so that a receiver can drop a message whose list index
 // went stale before it was handled.
 class PrivateMessageEvent final : public QEvent {
 public:
     PrivateMessageEvent(int message, std::intptr_t wParam, std::intptr_t lParam,
-                        std::optional<ObjectKey> key);
+                        std::optional<MessageKey> key);
 
     // The event type, registered with Qt once per process.
     static QEvent::Type EventType();
@@ -59,24 +66,24 @@ public:
     int message() const { return message_; }
     std::intptr_t wParam() const { return wParam_; }
     std::intptr_t lParam() const { return lParam_; }
-    const std::optional<ObjectKey>& key() const { return key_; }
+    const std::optional<MessageKey>& key() const { return key_; }
 
 private:
     int message_;
     std::intptr_t wParam_;
     std::intptr_t lParam_;
-    std::optional<ObjectKey> key_;
+    std::optional<MessageKey> key_;
 };
 
 // Queues the message for `receiver`; it is handled once the event loop gets
 // to it.
 void PostPrivateMessage(QObject* receiver, int message, std::intptr_t wParam = 0,
-                        std::intptr_t lParam = 0, std::optional<ObjectKey> key = std::nullopt);
+                        std::intptr_t lParam = 0, std::optional<MessageKey> key = std::nullopt);
 
 // Hands the message to `receiver` at once; true when its event() handler
 // took it.
 bool SendPrivateMessage(QObject* receiver, int message, std::intptr_t wParam = 0,
-                        std::intptr_t lParam = 0, std::optional<ObjectKey> key = std::nullopt);
+                        std::intptr_t lParam = 0, std::optional<MessageKey> key = std::nullopt);
 
 // The private message carried by `event`, or null for any other event.
 const PrivateMessageEvent* AsPrivateMessage(const QEvent* event);

@@ -17,12 +17,12 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "app/command_ids.h"
+#include "app/core/command_ids.h"
+#include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
@@ -139,8 +139,8 @@ protected:
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
     DocumentTemplate documents{profile, fakes.viewer, fakes.import};
-    ShellServices shell{documents,    fakes.viewer, fakes.scanner,
-                        fakes.search, fakes.import, fakes.scanning};
+    ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
+                        fakes.search, fakes.requests, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFB3View* view = nullptr;

@@ -13,11 +13,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
-#include "app/profile_store.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
+#include "import/outside/outside_request_runs.h"
 #include "platform/paths.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/import/outside_fixture.h"
@@ -43,7 +44,6 @@ protected:
         Png(desk + "/inplace/here.png");
         profile.WriteString("DesktopHistory0", desk + "/");
         profile.WriteString("CurrentFolderPath", desk + "/docs");
-        import.SetRequestHost(&requests);
     }
     ~CommandLineImportTest() override { app.reset(); }
 
@@ -93,9 +93,10 @@ protected:
     testing_support::FakeShell fakes;
     FileImportService import{[](const CaptureJob&) { return 2; }};
     DocumentTemplate documents{profile, fakes.viewer, import};
-    FrameRequestHost requests{documents};
+    FrameRequestHost host{documents};
+    OutsideRequestRuns requests{host};
     ShellServices shell{documents,    fakes.viewer, fakes.scanner,
-                        fakes.search, import,       fakes.scanning};
+                        fakes.search, requests,     fakes.scanning};
     std::unique_ptr<CFB3App> app;
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
-#include "app/command_strings.h"
+#include "app/core/command_ids.h"
+#include "app/core/command_strings.h"
 #include "tests/support/qt_application.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/desktop_list.h"
-#include "app/profile_store.h"
+#include "app/core/desktop_list.h"
+#include "app/core/profile_store.h"
 #include "platform/drive_kind.h"
 #include "store/known_folders.h"
 #include "tests/app/profile_fixture.h"

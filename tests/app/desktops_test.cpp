@@ -13,15 +13,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/app_folders.h"
-#include "app/command_ids.h"
 #include "app/command_router.h"
-#include "app/import_service.h"
+#include "app/core/app_folders.h"
+#include "app/core/command_ids.h"
+#include "app/core/profile_store.h"
+#include "app/core/request_runs.h"
+#include "app/core/work_folders.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
-#include "app/work_folders.h"
-#include "import/file_import_service.h"
-#include "import/outside_requests.h"
+#include "import/outside/outside_request_runs.h"
+#include "import/outside/outside_requests.h"
 #include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
@@ -43,7 +43,9 @@ protected:
             std::filesystem::create_directories(desks / folder);
         // The runs go into the same log as the document's calls, so that
         // their order against the restore shows.
-        shell.import.onRun = [this](const std::string& run) { shell.log.push_back("run " + run); };
+        shell.requests.onRun = [this](const std::string& run) {
+            shell.log.push_back("run " + run);
+        };
     }
 
     // A frame over `lines` of the profile, its start-up restore not run yet.
@@ -55,7 +57,7 @@ protected:
         frame.reset();
         profile = std::make_unique<ProfileStore>(profileFile);
         const ShellServices services{shell.document, shell.viewer, shell.scanner,
-                                     shell.search,   *import,      shell.scanning};
+                                     shell.search,   *requests,    shell.scanning};
         frame = std::make_unique<CMainFrame>(router, *profile, services);
         shell.log.clear();
         return *frame;
@@ -101,7 +103,7 @@ protected:
     std::string profileFile = dir / "MortenaB.conf";
     std::unique_ptr<ProfileStore> profile;
     testing_support::FakeShell shell;
-    ImportService* import = &shell.import;
+    RequestRuns* requests = &shell.requests;
     testing_support::RecordingPrompterScope prompts;
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
@@ -228,10 +230,9 @@ public:
 };
 
 TEST_F(DesktopsTest, RequestsThatFailLeaveTheOnesBehindThemToRun) {
-    FileImportService files{[](const CaptureJob&) { return 2; }};
     RecordingRequestHost host;
-    files.SetRequestHost(&host);
-    import = &files;
+    OutsideRequestRuns runs{host};
+    requests = &runs;
     CMainFrame& window = MakeFrame("DesktopHistory0=" + A() + "\n");
     window.QueueRequest({RequestKind::CommandLineImport, "\"/a.tif\""});
     window.QueueRequest({RequestKind::ImportDescription, "/Import \"missing.ini\""});

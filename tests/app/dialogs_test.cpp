@@ -11,8 +11,8 @@
 #include <QUrl>
 
 #include "app/about_dlg.h"
+#include "app/core/profile_store.h"
 #include "app/fb3_app.h"
-#include "app/profile_store.h"
 #include "app/upgrade_guide_dlg.h"
 #include "app/web_pages.h"
 #include "store/known_folders.h"

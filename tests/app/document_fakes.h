@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/document_windows.h"
-#include "app/import_progress.h"
-#include "app/import_service.h"
-#include "app/settings_block.h"
-#include "panes/list_pane_api.h"
-#include "panes/thumbnail_pane_api.h"
+#include "app/core/settings_block.h"
+#include "app/document/document_windows.h"
+#include "app/document/import_progress.h"
+#include "app/document/import_service.h"
+#include "app/document/list_pane_api.h"
+#include "app/document/thumbnail_pane_api.h"
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_db.h"
 
@@ -223,15 +223,6 @@ public:
                               const std::vector<std::string>&) override {
         return true;
     }
-    void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
-    void RunQlpImport(const std::string& request) override { Run("description " + request); }
-    void RunCommandLineImport(const std::string& request) override { Run("import " + request); }
-
-    void Run(const std::string& entry) {
-        runs.push_back(entry);
-        if (onRun) onRun(entry);
-    }
-
     struct Made {
         int itemNo;
         int xRes;  // of the page in the control when the thumbnail was made
@@ -240,8 +231,6 @@ public:
     QSize thumbnail{90, 120};
     int bmpDpi = 0;
     bool store = false;
-    std::vector<std::string> runs;
-    std::function<void(const std::string& run)> onRun;
 };
 
 }  // namespace testing_support

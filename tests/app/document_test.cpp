@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/fb3_doc.h"
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
+#include "app/document/fb3_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "store/folder_db_key.h"

@@ -14,11 +14,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/app_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/profile_store.h"
+#include "app/core/work_folders.h"
 #include "app/instance_lock.h"
-#include "app/profile_store.h"
 #include "app/upgrade_guide_dlg.h"
-#include "app/work_folders.h"
 #include "platform/private_profile.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
@@ -201,7 +201,7 @@ TEST_F(AppStartTest, ASecondProgramHandsAnAbsolutePathToTheFirstAndExits) {
     EXPECT_EQ(second.exitCode(), 0);
     // The first program is idle: the request runs once the sender is answered.
     QCoreApplication::processEvents();
-    EXPECT_EQ(shell.import.runs,
+    EXPECT_EQ(shell.requests.runs,
               std::vector<std::string>{"import \"" + work.path() + "/docs/見積 1.pdf\""});
     EXPECT_TRUE(app->MainFrame()->Requests.CommandLineQueue.empty());
     EXPECT_TRUE(prompts.prompter.shown.empty());

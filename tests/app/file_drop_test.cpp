@@ -14,14 +14,14 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/app_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
 #include "import/dlg_printer_capture.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
@@ -29,7 +29,7 @@
 #include "store/result_codes.h"
 #include "tests/app/document_fixture.h"
 #include "tests/app/shell_fakes.h"
-#include "tests/imaging/fixtures.h"
+#include "tests/platform/imaging/fixtures.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
@@ -135,8 +135,8 @@ protected:
     testing_support::FakeShell fakes;
     FileImportService import{RunPrinterCaptureDialog};
     DocumentTemplate documents{profile, fakes.viewer, import};
-    ShellServices shell{documents,    fakes.viewer, fakes.scanner,
-                        fakes.search, import,       fakes.scanning};
+    ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
+                        fakes.search, fakes.requests, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFolderTree* tree = nullptr;

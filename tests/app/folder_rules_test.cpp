@@ -8,10 +8,10 @@
 
 #include <cerrno>
 
-#include "app/folder_labels.h"
-#include "app/folder_listing.h"
-#include "app/folder_moves.h"
-#include "app/view_layout.h"
+#include "app/document/folder_labels.h"
+#include "app/document/folder_listing.h"
+#include "app/document/folder_moves.h"
+#include "app/document/view_layout.h"
 #include "platform/paths.h"
 #include "store/known_folders.h"
 #include "tests/support/test_environment.h"
@@ -94,20 +94,6 @@ TEST(FolderMoveTest, PathsInAMovedFolderAreRebased) {
         const auto rebased = platform::RebasedPath(c.path, "/d/a", "/d/x");
         EXPECT_EQ(rebased.value_or(""), c.rebased);
     }
-}
-
-TEST(FolderMoveTest, ARenameNeverReplacesAnExistingEmptyFolder) {
-    const TempDir dir;
-    MakeFolder(dir / "old");
-    WriteFile(dir / "old/page.tif", "page");
-    MakeFolder(dir / "taken");
-
-    EXPECT_EQ(RenameWithoutReplacing(dir / "old", dir / "taken"), EEXIST);
-
-    EXPECT_EQ(ReadFile(dir / "old/page.tif"), "page");
-    EXPECT_TRUE(Exists(dir / "taken"));
-    EXPECT_EQ(RenameWithoutReplacing(dir / "old", dir / "new"), 0);
-    EXPECT_EQ(ReadFile(dir / "new/page.tif"), "page");
 }
 
 TEST(FolderMoveTest, MovesReportWhatIsMissing) {

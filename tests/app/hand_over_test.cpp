@@ -1,4 +1,4 @@
-#include "app/hand_over.h"
+#include "app/core/hand_over.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/app_folders.h"
-#include "app/command_ids.h"
+#include "app/core/app_folders.h"
+#include "app/core/command_ids.h"
+#include "app/core/profile_store.h"
+#include "app/core/work_folders.h"
 #include "app/printable_image.h"
-#include "app/profile_store.h"
 #include "app/web_pages.h"
-#include "app/work_folders.h"
 #include "platform/private_messages.h"
 #include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
@@ -298,7 +298,7 @@ TEST_F(MainFrameTest, RequestsAreQueuedByKindWhileBusy) {
     for (const HandOverRequest& request : requests)
         window.QueueRequest(request);
     EXPECT_TRUE(window.Requests.RequestsBusy);
-    EXPECT_TRUE(shell.import.runs.empty());
+    EXPECT_TRUE(shell.requests.runs.empty());
     EXPECT_TRUE(window.Requests.HotScanPending);
     EXPECT_EQ(window.Requests.MigrationQueue, std::vector<std::string>{"/FB2.Import \"/l.txt\""});
     EXPECT_EQ(window.Requests.ImportDescriptionQueue,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
 #include "tests/support/test_environment.h"
 
 namespace testing_support {

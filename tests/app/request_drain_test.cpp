@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/request_queues.h"
+#include "app/core/request_queues.h"
 
 namespace {
 

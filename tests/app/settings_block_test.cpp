@@ -1,8 +1,8 @@
-#include "app/settings_block.h"
+#include "app/core/settings_block.h"
 
 #include <gtest/gtest.h>
 
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
 #include "tests/app/profile_fixture.h"
 #include "tests/support/test_environment.h"
 

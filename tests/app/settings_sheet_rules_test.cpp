@@ -3,7 +3,7 @@
 // sheet's values changes.
 #include <gtest/gtest.h>
 
-#include "app/settings_sheet_rules.h"
+#include "app/core/settings_sheet_rules.h"
 
 namespace {
 

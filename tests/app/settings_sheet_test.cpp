@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/app_folders.h"
-#include "app/command_ids.h"
 #include "app/command_router.h"
+#include "app/core/app_folders.h"
+#include "app/core/command_ids.h"
+#include "app/core/profile_store.h"
 #include "app/dlg_kankyo_prop_sheet.h"
 #include "app/main_frame.h"
-#include "app/profile_store.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"

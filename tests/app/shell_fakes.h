@@ -1,7 +1,7 @@
 // Fakes of the services the shell calls, for tests: each records the calls
 // it gets in one shared log, in order, and answers from fields the test sets.
 // The runs of queued requests (the import's and the hot scan) are recorded
-// apart, in the fake import's `runs`.
+// apart, in the fake request runs' `runs`.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/request_runs.h"
 #include "app/frame_document.h"
 #include "app/scan_pipeline.h"
 #include "app/scanner_front_end.h"
@@ -170,14 +171,30 @@ private:
     CallLog& log_;
 };
 
-// The hot scan, recorded as a run of the fake import.
+// The runs of queued import requests, recorded.
+class FakeRequestRuns final : public RequestRuns {
+public:
+    void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
+    void RunQlpImport(const std::string& request) override { Run("description " + request); }
+    void RunCommandLineImport(const std::string& request) override { Run("import " + request); }
+
+    void Run(const std::string& entry) {
+        runs.push_back(entry);
+        if (onRun) onRun(entry);
+    }
+
+    std::vector<std::string> runs;
+    std::function<void(const std::string& run)> onRun;
+};
+
+// The hot scan, recorded as a run beside the import's.
 class FakeScanPipeline final : public ScanPipeline {
 public:
-    explicit FakeScanPipeline(FakeImport& runs) : runs_(runs) {}
+    explicit FakeScanPipeline(FakeRequestRuns& runs) : runs_(runs) {}
     void HotScan() override { runs_.Run("hot scan"); }
 
 private:
-    FakeImport& runs_;
+    FakeRequestRuns& runs_;
 };
 
 // One fake of each service over one log.
@@ -188,8 +205,9 @@ struct FakeShell {
     FakeScanner scanner{log};
     FakeSearch search{log};
     FakeImport import;
-    FakeScanPipeline scanning{import};
-    ShellServices services{document, viewer, scanner, search, import, scanning};
+    FakeRequestRuns requests;
+    FakeScanPipeline scanning{requests};
+    ShellServices services{document, viewer, scanner, search, requests, scanning};
 };
 
 }  // namespace testing_support

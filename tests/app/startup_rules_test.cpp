@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "app/app_folders.h"
-#include "app/print_fit.h"
-#include "app/profile_store.h"
-#include "app/settings_file.h"
-#include "app/upgrade_counter.h"
-#include "app/window_placement.h"
-#include "app/work_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/print_fit.h"
+#include "app/core/profile_store.h"
+#include "app/core/settings_file.h"
+#include "app/core/upgrade_counter.h"
+#include "app/core/window_placement.h"
+#include "app/core/work_folders.h"
 #include "platform/private_profile.h"
 #include "tests/app/profile_fixture.h"
 #include "tests/support/test_environment.h"

@@ -5,10 +5,10 @@
 // not imported are never lost.
 #include <gtest/gtest.h>
 
-#include "app/dropped_files.h"
-#include "app/scan_title.h"
-#include "app/settings_block.h"
-#include "import/scanned_pages.h"
+#include "app/core/settings_block.h"
+#include "app/document/scan_title.h"
+#include "import/files/dropped_files.h"
+#include "import/files/scanned_pages.h"
 #include "tests/import/file_import_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "platform/imaging/imaging_control.h"
-#include "tests/imaging/fixtures.h"
 #include "tests/import/draw_sample.h"
 #include "tests/import/spool_sample.h"
+#include "tests/platform/imaging/fixtures.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
 

@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/app_folders.h"
-#include "app/fb3_doc.h"
-#include "app/profile_store.h"
-#include "app/work_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/profile_store.h"
+#include "app/core/work_folders.h"
+#include "app/document/fb3_doc.h"
 #include "import/document_capture.h"
-#include "import/file_import_service.h"
+#include "import/files/file_import_service.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/outside_process.h"
@@ -30,9 +30,9 @@
 #include "store/result_codes.h"
 #include "tests/app/document_fakes.h"
 #include "tests/app/document_fixture.h"
-#include "tests/imaging/fixtures.h"
 #include "tests/import/draw_sample.h"
 #include "tests/import/spool_sample.h"
+#include "tests/platform/imaging/fixtures.h"
 #include "tests/support/app_object.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"

@@ -3,7 +3,7 @@
 // titles, stacks of multi-page files, the creator, the thumbnails (PDF and
 // office files through the real capture), and what every refusal, error,
 // cancel or full disk leaves: the folder as it was.
-#include "import/page_file.h"
+#include "import/files/page_file.h"
 #include "tests/import/file_import_fixture.h"
 
 namespace {

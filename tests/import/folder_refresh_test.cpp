@@ -9,7 +9,7 @@
 #include <QImage>
 #include <algorithm>
 
-#include "import/folder_refresh.h"
+#include "import/files/folder_refresh.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"

@@ -6,7 +6,7 @@
 
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
-#include "tests/imaging/fixtures.h"
+#include "tests/platform/imaging/fixtures.h"
 #include "tests/support/test_environment.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "import/clean_title.h"
-#include "import/fb2_data.h"
-#include "import/import_description.h"
-#include "import/request_text.h"
-#include "import/target_folders.h"
+#include "import/outside/clean_title.h"
+#include "import/outside/fb2_data.h"
+#include "import/outside/import_description.h"
+#include "import/outside/request_text.h"
+#include "import/outside/target_folders.h"
 #include "platform/paths.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"

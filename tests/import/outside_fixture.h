@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fb3_doc.h"
-#include "app/profile_store.h"
+#include "app/core/profile_store.h"
+#include "app/document/fb3_doc.h"
 #include "tests/app/document_fakes.h"
 #include "tests/app/document_fixture.h"
 #include "tests/support/app_object.h"

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/app_folders.h"
-#include "app/import_progress.h"
-#include "app/work_folders.h"
-#include "import/file_import_service.h"
-#include "import/outside_requests.h"
-#include "import/target_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/work_folders.h"
+#include "app/document/import_progress.h"
+#include "import/files/file_import_service.h"
+#include "import/outside/outside_requests.h"
+#include "import/outside/target_folders.h"
 #include "platform/paths.h"
 #include "store/folder_files.h"
 #include "tests/import/outside_fixture.h"

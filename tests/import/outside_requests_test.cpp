@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/app_folders.h"
-#include "app/work_folders.h"
-#include "import/outside_requests.h"
-#include "import/target_folders.h"
+#include "app/core/app_folders.h"
+#include "app/core/work_folders.h"
+#include "import/outside/outside_requests.h"
+#include "import/outside/target_folders.h"
 #include "platform/paths.h"
 #include "store/folder_files.h"
 #include "tests/import/outside_fixture.h"

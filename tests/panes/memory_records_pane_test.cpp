@@ -8,7 +8,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "app/settings_block.h"
+#include "app/core/settings_block.h"
+#include "panes/message_key.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
@@ -184,7 +185,7 @@ TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
     ASSERT_TRUE(ShownEmpty(pane));
     pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
     records.readResult = 7;
-    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 2, 0, entry.Key());
+    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 2, 0, ToMessageKey(entry.Key()));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(records.pagesStored, 0);

@@ -73,6 +73,7 @@ PaneTest::PaneTest() {
 
 PaneTest::~PaneTest() {
     windows.realThumbnails = nullptr;
+    port.reset();
     pane.reset();
     document.CloseCurrentFolder();
     document.SetWindows(nullptr);
@@ -85,7 +86,8 @@ void PaneTest::MakeFolder(const std::vector<std::string>& statements) {
 void PaneTest::Open(QSize size) {
     pane =
         std::make_unique<CThumbnailPane>(CThumbnailPane::kFolderMode, records, &profile, nullptr);
-    windows.realThumbnails = pane.get();
+    port = std::make_unique<ThumbnailPanePort>(*pane);
+    windows.realThumbnails = port.get();
     pane->resize(size);
     pane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fb3_doc.h"
+#include "app/core/profile_store.h"
+#include "app/document/fb3_doc.h"
 #include "app/folder_thumbnail_records.h"
-#include "app/profile_store.h"
+#include "app/thumbnail_pane_port.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "tests/app/document_fakes.h"
@@ -88,6 +89,7 @@ protected:
     CFB3Doc document{profile, import};
     FolderThumbnailRecords records{document};
     std::unique_ptr<CThumbnailPane> pane;
+    std::unique_ptr<ThumbnailPanePort> port;
 };
 
 }  // namespace pane_testing

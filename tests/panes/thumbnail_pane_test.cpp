@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "panes/message_key.h"
 #include "panes/thumbnail_page_bar.h"
 #include "panes/thumbnail_text_line.h"
 #include "platform/private_messages.h"
@@ -440,7 +441,7 @@ TEST_F(ThumbnailPaneTest, StepsChangeTheShownPageAndStoreIt) {
     Open();
     CThumbnailCell& cell = Cell(0);
     const QPoint anchor = Anchor(cell);
-    platform::PostPrivateMessage(&cell, WM_PAGEBAR_STEP, 2, 0, cell.Key());
+    platform::PostPrivateMessage(&cell, WM_PAGEBAR_STEP, 2, 0, ToMessageKey(cell.Key()));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(cell.PageTitleLine().Text(), "p3");
@@ -452,7 +453,7 @@ TEST_F(ThumbnailPaneTest, StepsChangeTheShownPageAndStoreIt) {
     EXPECT_EQ(stored.CurPageNo, 3);
     // A press selects the cell alone.
     cell.SetSelected(false);
-    platform::PostPrivateMessage(&cell, WM_PAGEBAR_PRESS, 1, 0, cell.Key());
+    platform::PostPrivateMessage(&cell, WM_PAGEBAR_PRESS, 1, 0, ToMessageKey(cell.Key()));
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->FirstSelected(), 0);
 }
@@ -494,17 +495,17 @@ TEST_F(ThumbnailPaneTest, MessagesAboutAnotherDocumentDoNothing) {
     const ObjectKey firstKey = first.Key();
 
     // Posted about the element at index 0, handled after a sort moved it.
-    platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 0, 0, firstKey);
+    platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 0, 0, ToMessageKey(firstKey));
     pane->ArrangeThumbnails(1, false, false);
     ASSERT_EQ(Titles(), (std::vector<std::string>{"one", "two"}));
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.count(), 0);
     // An index that no longer exists.
-    platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 5, 0, firstKey);
+    platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 5, 0, ToMessageKey(firstKey));
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.count(), 0);
     // Still naming its element, it is handled.
-    platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 1, 0, firstKey);
+    platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 1, 0, ToMessageKey(firstKey));
     QCoreApplication::processEvents();
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened.at(0).at(0).toInt(), 1);
@@ -512,7 +513,7 @@ TEST_F(ThumbnailPaneTest, MessagesAboutAnotherDocumentDoNothing) {
     // A step posted to a cell that is bound to another document by the time
     // it is handled changes no page.
     CThumbnailCell& cell = Cell(0);
-    platform::PostPrivateMessage(&cell, WM_PAGEBAR_STEP, 2, 0, cell.Key());
+    platform::PostPrivateMessage(&cell, WM_PAGEBAR_STEP, 2, 0, ToMessageKey(cell.Key()));
     ASSERT_EQ(document.FolderDb().UnregisterStack(cell.Key().Number), 0);
     Fill(false);
     ASSERT_EQ(pane->CellCount(), 1);

@@ -70,4 +70,18 @@ TEST(AtomicFileTest, ReadsAtMostTheBytesAsked) {
     EXPECT_EQ(platform::ReadFileBytes(dir.path()), std::nullopt);
 }
 
+TEST(AtomicFileTest, ARenameNeverReplacesAnExistingEmptyFolder) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "old").c_str(), 0700), 0);
+    testing_support::WriteFile(dir / "old/page.tif", "page");
+    ASSERT_EQ(::mkdir((dir / "taken").c_str(), 0700), 0);
+
+    EXPECT_EQ(platform::RenameWithoutReplacing(dir / "old", dir / "taken"), EEXIST);
+
+    EXPECT_EQ(ReadFile(dir / "old/page.tif"), "page");
+    EXPECT_EQ(platform::KindOf(dir / "taken"), platform::EntryKind::Folder);
+    EXPECT_EQ(platform::RenameWithoutReplacing(dir / "old", dir / "new"), 0);
+    EXPECT_EQ(ReadFile(dir / "new/page.tif"), "page");
+}
+
 }  // namespace

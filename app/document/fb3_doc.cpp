@@ -1,0 +1,541 @@
+#include "app/document/fb3_doc.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/core/profile_store.h"
+#include "app/core/settings_block.h"
+#include "app/document/document_windows.h"
+#include "app/document/import_progress.h"
+#include "app/document/import_service.h"
+#include "app/document/list_pane_api.h"
+#include "app/document/scan_title.h"
+#include "app/document/thumbnail_pane_api.h"
+#include "app/document/view_layout.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/wait_cursor.h"
+#include "store/database_use.h"
+#include "store/folder_database_file.h"
+#include "store/folder_files.h"
+#include "store/known_folders.h"
+#include "store/result_codes.h"
+#include "store/show_folder_db_error.h"
+
+namespace {
+
+constexpr std::int32_t kFolderDatabaseVersion = 10000;
+constexpr std::int32_t kNoticeAbove = 100;
+constexpr std::int32_t kIconSide = 32;
+constexpr short kBmpFormat = 6;
+constexpr short kUnstatedBmpDpi = 150;
+constexpr std::string_view kDatabaseFile = "info.mdb";
+constexpr std::string_view kBackupFile = "info.bk";
+constexpr std::string_view kCurrentFolderKey = "CurrentFolderPath";
+
+void Notify(const std::string& text, bool raiseMainWindow = false) {
+    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, raiseMainWindow});
+}
+
+bool Ask(const std::string& text, platform::PromptButtons buttons, platform::PromptAnswer yes) {
+    return platform::CurrentPrompter().ask({text, "", platform::PromptIcon::Question}, buttons,
+                                           yes) == yes;
+}
+
+void ShowFailure(std::int32_t code) {
+    if (code != fdb::kOk) ShowFolderDbError(code);
+}
+
+std::string CountText(int total, int running) {
+    return std::to_string(total) + " 件中 " + std::to_string(running) + " 件目";
+}
+
+std::int32_t AtLeastThumbSide(std::int32_t side) {
+    return std::max(side, ItemEntry::kMinThumbSide);
+}
+
+// The login name of the user the program runs as; empty when it cannot be
+// found.
+std::string UserName() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr) {
+        return {};
+    }
+    return found->pw_name;
+}
+
+}  // namespace
+
+CFB3Doc::CFB3Doc(ProfileStore& profile, ImportService& import)
+    : profile_(profile), import_(import) {
+    SetDocumentFolderDb(&folderDb_);
+}
+
+CFB3Doc::~CFB3Doc() {
+    DestroyLeadControl();
+    SetDocumentFolderDb(nullptr);
+}
+
+void CFB3Doc::SetLabelEditing(bool editing) {
+    if (labelEditing_ == editing) return;
+    labelEditing_ = editing;
+    emit labelEditingChanged();
+}
+
+int CFB3Doc::GetDefaultAccelerator(bool viewerMode) const {
+    if (viewerMode) return kViewerAccelerators;
+    return labelEditing_ ? kEditAccelerators : kBrowserAccelerators;
+}
+
+imaging::ImagingControl* CFB3Doc::PrepareLeadControl(bool recreate) {
+    return windows_ != nullptr ? windows_->PrepareLeadControl(recreate) : nullptr;
+}
+
+void CFB3Doc::DestroyLeadControl() {
+    if (windows_ != nullptr) windows_->DestroyLeadControl();
+}
+
+std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t& found) {
+    if (folderDb_.IsOpen()) {
+        if (platform::SamePath(path, currentFolderPath_)) {
+            found = 1;
+            return fdb::kOk;
+        }
+        CloseCurrentFolder();
+    }
+    if (platform::KindOf(path) != platform::EntryKind::Folder) {
+        found = 0;
+        return fdb::kBadArgument;
+    }
+    std::int32_t version = 0;
+    const std::int32_t checked = folderDb_.DoesFolderExist(path, found, version);
+    if (checked != fdb::kOk) {
+        const std::int32_t repaired = RepairFolderDatabase(path, checked, found, version);
+        if (repaired != fdb::kOk) return repaired;
+    }
+    if (found != 0 && version != kFolderDatabaseVersion) {
+        Notify("データベースのバージョンが違います。\n処理を中断します。", true);
+        found = 0;
+        return fdb::kWrongVersion;
+    }
+    return fdb::kOk;
+}
+
+// The database failed its check. It is replaced only when the user says so:
+// by the backup, or (when there is no usable backup) by the empty template.
+// Whatever file is replaced is moved aside first, so its records are never
+// lost, and a file that another connection holds is never touched. 0 with
+// `found` and `version` of the usable database, or the failure's code.
+std::int32_t CFB3Doc::RepairFolderDatabase(const std::string& path, std::int32_t failure,
+                                           std::int32_t& found, std::int32_t& version) {
+    const FolderDbError error = folderDb_.GetLastError();
+    Notify("DAO エラー コード  " + std::to_string(error.EngineErrorCode) + "\nエラー内容         " +
+           error.Description + "\n");
+    const std::string database = platform::JoinPath(path, kDatabaseFile);
+    if (IsDatabaseInUse(database)) return failure;
+    if (!Ask("データベースが壊れています。\nバックアップを使用しますか？",
+             platform::PromptButtons::YesNo, platform::PromptAnswer::Yes)) {
+        return failure;
+    }
+    const bool hasBackup =
+        platform::KindOf(platform::JoinPath(path, kBackupFile)) == platform::EntryKind::File;
+    if (hasBackup && MoveFileAside(database) == 0 &&
+        folderDb_.RestoreFolderBackup(path) == fdb::kOk &&
+        folderDb_.DoesFolderExist(path, found, version) == fdb::kOk) {
+        return fdb::kOk;
+    }
+    const std::int32_t replaced = ReplaceByTemplate(path, failure, found);
+    // The template is not checked for its version.
+    version = kFolderDatabaseVersion;
+    return replaced;
+}
+
+std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t failure,
+                                        std::int32_t& found) {
+    found = 0;
+    if (!Ask("バックアップが使用できません\n初期化します。", platform::PromptButtons::OkCancel,
+             platform::PromptAnswer::Ok)) {
+        return failure;
+    }
+    const std::string database = platform::JoinPath(path, kDatabaseFile);
+    if (platform::KindOf(database) != platform::EntryKind::Missing &&
+        MoveFileAside(database) != 0) {
+        Notify("壊れたデータベースを退避できませんでした。\n処理を中断します。");
+        return failure;
+    }
+    found = 1;
+    ShowFailure(folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path));
+    return fdb::kOk;
+}
+
+bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
+    if (IsFolderCurrent(path)) return true;
+    CloseCurrentFolder();
+    currentFolderPath_ = path;
+    if (compact) {
+        const std::int32_t compacted = folderDb_.CompactFolder(path);
+        if (compacted != fdb::kOk && compacted != fdb::kEngineError) ShowFolderDbError(compacted);
+        const std::string database = platform::JoinPath(path, kDatabaseFile);
+        const std::string backup = platform::JoinPath(path, kBackupFile);
+        if (compacted != fdb::kOk && platform::KindOf(database) == platform::EntryKind::Missing &&
+            platform::KindOf(backup) == platform::EntryKind::File) {
+            std::rename(backup.c_str(), database.c_str());
+        }
+    }
+    const std::int32_t opened = folderDb_.OpenFolder(path, 0);
+    if (opened == fdb::kOk) return true;
+    ShowFolderDbError(opened);
+    return false;
+}
+
+bool CFB3Doc::IsFolderCurrent(const std::string& path) const {
+    return folderDb_.IsOpen() && path == currentFolderPath_;
+}
+
+const SettingsBlock& CFB3Doc::Settings() const {
+    return windows_->Settings();
+}
+
+void CFB3Doc::CloseCurrentFolder() {
+    if (!folderDb_.IsOpen()) return;
+    const std::string folder = folderDb_.GetFolderPath();
+    // Only counts that were read can tell that the folder is empty.
+    std::int32_t stacks = 0;
+    const std::int32_t stacksRead = folderDb_.GetStackCount(stacks);
+    ShowFailure(stacksRead);
+    bool empty = stacksRead == fdb::kOk && stacks == 0;
+    if (empty) {
+        std::int32_t singles = 0;
+        const std::int32_t singlesRead = folderDb_.GetSingleItemCount(singles);
+        ShowFailure(singlesRead);
+        empty = singlesRead == fdb::kOk && singles == 0;
+    }
+    ShowFailure(folderDb_.CloseFolder());
+    if (!empty) return;
+    DeleteFileForce(platform::JoinPath(folder, kBackupFile));
+    DeleteFileForce(platform::JoinPath(folder, kDatabaseFile));
+}
+
+void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) {
+    holder_.RemoveAll();
+    if (paneMode_ == kListMode) {
+        windows_->ListPane().DeleteAllRows();
+    } else {
+        ThumbnailPaneApi& pane = windows_->ThumbnailPane();
+        pane.SetRedraw(false);
+        pane.ClearCells();
+        pane.SetRedraw(true);
+        pane.RepaintNow();
+        pane.SetRedraw(false);
+    }
+    if (folder.empty()) {
+        ShowEmptyPane();
+        windows_->ClearTreeSelection();
+        return;
+    }
+    const std::string path = platform::WithoutTrailingSeparator(folder);
+    holder_.SetPath(path);
+    std::int32_t found = 0;
+    if (VerifyFolderDatabase(path, found) != fdb::kOk) {
+        if (paneMode_ != kListMode) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
+        Notify("指定されたフォルダにアクセスできませんでした。", true);
+        if (paneMode_ != kListMode) {
+            windows_->ThumbnailPane().SetRedraw(true);
+            windows_->ThumbnailPane().RepaintNow();
+        }
+        return;
+    }
+    if (found == 0) return ShowEmptyPane();
+    if (!SelectFolder(path, true)) {
+        Notify("パスが不正です。(DMLFTV:01)");
+        if (paneMode_ != kListMode) {
+            windows_->ThumbnailPane().SetRedraw(true);
+            windows_->ThumbnailPane().RepaintNow();
+        }
+        return;
+    }
+    std::int32_t stacks = 0;
+    std::int32_t singles = 0;
+    ShowFailure(folderDb_.GetStackCount(stacks));
+    ShowFailure(folderDb_.GetSingleItemCount(singles));
+    const int total = stacks + singles;
+    std::unique_ptr<DocumentNotice> notice;
+    if (total > kNoticeAbove) {
+        notice = windows_->ShowNotice("表示", "アイテムの表示中...", CountText(total, 0));
+    }
+    int running = 0;
+    leadFailed_ = false;
+    if (stacks != 0) FillStacks(total, running, notice.get());
+    if (singles != 0) FillSingleItems(folder, total, running, notice.get());
+    FinishPane(resetScroll);
+}
+
+void CFB3Doc::ShowEmptyPane() {
+    if (paneMode_ == kListMode) return;
+    ThumbnailPaneApi& pane = windows_->ThumbnailPane();
+    pane.RecalcScrollExtent(true, true);
+    pane.SetRedraw(true);
+    pane.RepaintNow();
+}
+
+// Stacks that have no pages are not listed, so the enumeration is read to
+// its end rather than `count` times. A stack whose shown page is damaged
+// still comes (with its first page) and is reported after it was added.
+void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
+    const std::int32_t first = folderDb_.GetStackFirstInfoEx();
+    if (first != fdb::kOk) return ShowFailure(first);
+    for (;;) {
+        StackInfo stack;
+        ItemInfo page;
+        std::int32_t sizeX = 0;
+        std::int32_t sizeY = 0;
+        std::int32_t end = 0;
+        const std::int32_t read = folderDb_.GetStackNextInfoEx(stack, page, sizeX, sizeY, end);
+        if (read != fdb::kOk && read != fdb::kDamaged) {
+            ShowFailure(read);
+            break;
+        }
+        if (end != 0) break;
+        if (notice != nullptr) notice->SetText(1, CountText(total, ++running));
+        ItemEntry entry = ItemEntry::ForStack(stack);
+        entry.ThumbSizeX = AtLeastThumbSide(sizeX);
+        entry.ThumbSizeY = AtLeastThumbSide(sizeY);
+        const int index = holder_.GetSize();
+        holder_.Add(std::move(entry));
+        AddToPane(index, &stack, page);
+        ShowFailure(read);
+    }
+    ShowFailure(folderDb_.GetStackPostInfoEx());
+}
+
+void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running,
+                              DocumentNotice* notice) {
+    const std::int32_t first = folderDb_.GetSingleItemFirstInfoEx();
+    if (first != fdb::kOk) return ShowFailure(first);
+    for (;;) {
+        ItemInfo item;
+        std::int32_t sizeX = 0;
+        std::int32_t sizeY = 0;
+        platform::OleDate thumbDate;
+        std::int32_t end = 0;
+        const std::int32_t read =
+            folderDb_.GetSingleItemNextInfoEx(item, sizeX, sizeY, thumbDate, end);
+        if (read != fdb::kOk) {
+            ShowFailure(read);
+            break;
+        }
+        if (end != 0) break;
+        if (notice != nullptr) notice->SetText(1, CountText(total, ++running));
+        if (item.ImageLevel == 1 && sizeX == 0 && !leadFailed_) {
+            leadFailed_ = !GetItemThumbSize(folder, item, sizeX, sizeY);
+        }
+        ItemEntry entry = ItemEntry::ForItem(item);
+        entry.ThumbSizeX = AtLeastThumbSide(sizeX);
+        entry.ThumbSizeY = AtLeastThumbSide(sizeY);
+        const int index = holder_.GetSize();
+        holder_.Add(std::move(entry));
+        AddToPane(index, nullptr, item);
+    }
+    ShowFailure(folderDb_.GetSingleItemPostInfoEx());
+}
+
+void CFB3Doc::AddToPane(int index, const StackInfo* stack, const ItemInfo& item) {
+    if (paneMode_ == kListMode) return windows_->ListPane().AddRow(index, stack, item);
+    windows_->ThumbnailPane().AddCell(index, stack, &item, nullptr, {}, false);
+}
+
+void CFB3Doc::FinishPane(bool resetScroll) {
+    if (paneMode_ == kListMode) return windows_->ListPane().SortRows(-1, true);
+    ThumbnailPaneApi& pane = windows_->ThumbnailPane();
+    pane.PositionNewItems();
+    if (pane.AutoSort()) {
+        pane.ArrangeThumbnails(13, resetScroll, true);
+    } else {
+        pane.RecalcScrollExtent(resetScroll, true);
+    }
+    pane.SetRedraw(true);
+    pane.RepaintNow();
+}
+
+bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, std::int32_t& width,
+                               std::int32_t& height) {
+    width = 0;
+    height = 0;
+    const auto storedSize = [&] {
+        std::int32_t sizeX = 0;
+        std::int32_t sizeY = 0;
+        std::int32_t found = 0;
+        platform::OleDate date;
+        ShowFailure(folderDb_.GetThumbSizeDate(item.ItemNo, sizeX, sizeY, date, found));
+        if (found == 0) return false;
+        width = std::max(sizeX, 0);
+        height = std::max(sizeY, 0);
+        return true;
+    };
+    if (item.ImageLevel == 2) {
+        if (!storedSize()) width = height = ItemEntry::kMinThumbSide;
+        return true;
+    }
+    if (item.ImageLevel != 1) {
+        width = height = kIconSide;
+        return true;
+    }
+    if (storedSize()) return true;
+    imaging::ImagingControl* control = nullptr;
+    switch (MakeItemThumbnail(folder, item, control)) {
+        case ThumbnailMaking::NoControl:
+            return false;
+        case ThumbnailMaking::NoFile:
+            return true;
+        case ThumbnailMaking::NotLoaded:
+            width = height = ItemEntry::kMinThumbSide;
+            return true;
+        case ThumbnailMaking::Made:
+            break;
+    }
+    width = std::max(static_cast<std::int32_t>(control->GetBitmapWidth()), 0);
+    height = std::max(static_cast<std::int32_t>(control->GetBitmapHeight()), 0);
+    control->SetBitmap({});
+    return true;
+}
+
+CFB3Doc::ThumbnailMaking CFB3Doc::MakeItemThumbnail(const std::string& folder, const ItemInfo& item,
+                                                    imaging::ImagingControl*& control) {
+    const std::string file = platform::JoinPath(folder, ItemFileName(item));
+    if (platform::KindOf(file) == platform::EntryKind::Missing) return ThumbnailMaking::NoFile;
+    control = PrepareLeadControl(true);
+    if (control == nullptr) return ThumbnailMaking::NoControl;
+    if (control->Load(file, 0, 1, 1) != imaging::kStatusOk) return ThumbnailMaking::NotLoaded;
+    if (control->GetInfoFormat() == kBmpFormat && control->GetBitmapXRes() == kUnstatedBmpDpi &&
+        import_.GetBmpDpi(file) == 0) {
+        const auto dpi = static_cast<short>(Settings().KankyoBmpRes);
+        control->SetBitmapXRes(dpi);
+        control->SetBitmapYRes(dpi);
+    }
+    import_.CreateThumbnail(folderDb_, *control, item);
+    return ThumbnailMaking::Made;
+}
+
+bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stack,
+                                std::int32_t& width, std::int32_t& height) {
+    width = 0;
+    height = 0;
+    const std::string path = platform::WithTrailingSeparator(folder);
+    const std::int32_t first = folderDb_.GetFirstPage(stack.StackNo);
+    if (first != fdb::kOk) {
+        ShowFailure(first);
+        return true;
+    }
+    bool made = true;
+    for (;;) {
+        ItemInfo page;
+        std::int32_t end = 0;
+        const std::int32_t read = folderDb_.GetSingleItemNextInfo(page, end);
+        if (read != fdb::kOk) ShowFailure(read);
+        if (read != fdb::kOk || end != 0) break;
+        std::int32_t pageWidth = 0;
+        std::int32_t pageHeight = 0;
+        made = GetItemThumbSize(path, page, pageWidth, pageHeight);
+        if (!made) break;
+        width = std::max(width, pageWidth);
+        height = std::max(height, pageHeight);
+    }
+    ShowFailure(folderDb_.PostSingleItem());
+    return made;
+}
+
+bool CFB3Doc::GetObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
+    const std::int32_t read = ReadObjectInfo(key, stack, item);
+    ShowFailure(read);
+    return read == fdb::kOk;
+}
+
+std::int32_t CFB3Doc::ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
+    stack = StackInfo{};
+    item = ItemInfo{};
+    if (key.Kind == ObjectKey::kItem) return folderDb_.GetItemInfo(key.Number, item);
+    const std::int32_t read = folderDb_.GetStackInfo(key.Number, stack);
+    if (read != fdb::kOk) return read;
+    return folderDb_.Stack2Item(key.Number, stack.CurPageNo, item);
+}
+
+void CFB3Doc::SelectEntryByKey(const ObjectKey& key) {
+    const WaitCursor wait;
+    int index = 0;
+    while (index < holder_.GetSize() && holder_.GetAt(index).Key() != key)
+        ++index;
+    if (index == holder_.GetSize()) return;
+    if (paneMode_ == kListMode) return windows_->ListPane().SelectOnlyEntry(index);
+    ThumbnailPaneApi& pane = windows_->ThumbnailPane();
+    const QPoint origin = pane.ScrollOrigin();
+    const QPoint shown =
+        ScrollToShowCell(pane.ClientRect(), pane.CellAnchor(index), pane.CellExtent(index), origin);
+    if (shown != origin) pane.ScrollOriginTo(shown);
+    pane.SelectOnly(index);
+}
+
+int CFB3Doc::ImportFile(ImportProgress* progress, ObjectKey* key, const std::string& source,
+                        const std::string& folder, const std::optional<std::string>& title,
+                        const std::optional<PanePoint>& position, bool scanPostProcessing,
+                        bool showMessages) {
+    return import_.ImportFile(*this, progress, key, source, folder, title, position,
+                              scanPostProcessing, showMessages);
+}
+
+int CFB3Doc::ImportFiles(ImportProgress& progress, const ImportBatch& batch,
+                         const std::string& destination, ObjectKey* key,
+                         const std::optional<PanePoint>& position, bool scanPostProcessing,
+                         bool showMessages, std::vector<int>* results) {
+    return import_.ImportFiles(*this, progress, batch, destination, key, position,
+                               scanPostProcessing, showMessages, results);
+}
+
+void CFB3Doc::RegisterScannedImages() {
+    import_.RegisterScannedImages(*this);
+}
+
+bool CFB3Doc::RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
+                                    bool printerThumbnails) {
+    return import_.RefreshFolderFromDisk(*this, progress, folder, printerThumbnails);
+}
+
+bool CFB3Doc::RegisterFilesInPlace(const std::string& folder,
+                                   const std::vector<std::string>& names) {
+    return import_.RegisterFilesInPlace(*this, folder, names);
+}
+
+void CFB3Doc::SetCreatorToUserName(std::int32_t itemNo) {
+    ShowFailure(folderDb_.SetCreator(itemNo, UserName()));
+}
+
+std::string CFB3Doc::MakeScanTitle() const {
+    return ::MakeScanTitle(Settings(),
+                           platform::OleDate::Now().parts().value_or(platform::DateTimeParts{}));
+}
+
+std::unique_ptr<ImportProgress> CFB3Doc::ShowImportProgress() {
+    return windows_->ShowImportProgress();
+}
+
+void CFB3Doc::FolderRenamedOrMoved(const std::string& oldPath, const std::string& newPath) {
+    if (auto path = platform::RebasedPath(currentFolderPath_, oldPath, newPath)) {
+        currentFolderPath_ = std::move(*path);
+    }
+    if (auto path = platform::RebasedPath(holder_.GetPath(), oldPath, newPath))
+        holder_.SetPath(*path);
+    if (auto path =
+            platform::RebasedPath(profile_.GetString(kCurrentFolderKey, ""), oldPath, newPath)) {
+        profile_.WriteString(kCurrentFolderKey, *path);
+        profile_.Sync();
+    }
+    emit folderRenamedOrMoved(QString::fromStdString(oldPath), QString::fromStdString(newPath));
+}

@@ -1,0 +1,187 @@
+// CFB3Doc: the program's one document, the browser's current folder. It owns
+// the item holder of the documents the pane shows, the open database of the
+// current folder and the pane mode; it makes a folder current (verified,
+// compacted, opened), stops it being current (a folder left without
+// documents loses its database files), fills the holder and the active pane
+// from the folder's database, and keeps its paths right when a folder is
+// renamed or moved. Made once by the program; its windows (panes, tree,
+// hidden imaging control) are reached through DocumentWindows.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/import_service.h"
+#include "store/folder_db.h"
+#include "store/item_holder.h"
+#include "store/records.h"
+
+class DocumentNotice;
+class DocumentWindows;
+class ImportProgress;
+class RefreshProgress;
+class ProfileStore;
+struct SettingsBlock;
+
+namespace imaging {
+class ImagingControl;
+}
+
+class CFB3Doc : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kThumbnailMode = 1;
+    static constexpr int kListMode = 2;
+
+    // Accelerator tables: the browser's, the browser's while a label or title
+    // is edited in place, and the viewer's.
+    static constexpr int kBrowserAccelerators = 100;
+    static constexpr int kEditAccelerators = 101;
+    static constexpr int kViewerAccelerators = 102;
+
+    CFB3Doc(ProfileStore& profile, ImportService& import);
+    ~CFB3Doc() override;
+    CFB3Doc(const CFB3Doc&) = delete;
+    CFB3Doc& operator=(const CFB3Doc&) = delete;
+
+    void SetWindows(DocumentWindows* windows) { windows_ = windows; }
+
+    ItemHolder& Holder() { return holder_; }
+    CFolderDB& FolderDb() { return folderDb_; }
+
+    // 1 thumbnail pane, 2 list pane; set by the view.
+    int PaneMode() const { return paneMode_; }
+    void SetPaneMode(int mode) { paneMode_ = mode; }
+
+    // Set while a folder label, a list row title or a cell title is edited
+    // in place.
+    bool LabelEditing() const { return labelEditing_; }
+    void SetLabelEditing(bool editing);
+    // The accelerator table that applies now.
+    int GetDefaultAccelerator(bool viewerMode) const;
+
+    // The path given to the last SelectFolder (without a trailing "/");
+    // empty until a folder is first selected.
+    const std::string& CurrentFolderPath() const { return currentFolderPath_; }
+    void SetCurrentFolderPath(std::string path) { currentFolderPath_ = std::move(path); }
+
+    // The hidden imaging control, made anew when `recreate` is set; null when
+    // it cannot be made (the user was told and the calling work ends).
+    imaging::ImagingControl* PrepareLeadControl(bool recreate);
+    void DestroyLeadControl();
+
+    // Checks the folder's database before it is used; `found` tells whether
+    // the folder has one. 0 usable (or none, found 0); 10 no such folder;
+    // -30 wrong version; another folder-store code for a damaged database
+    // the user did not have repaired. A damaged database is replaced only on
+    // the user's answer, and the file replaced is moved aside.
+    std::int32_t VerifyFolderDatabase(const std::string& path, std::int32_t& found);
+    // Makes the folder (no trailing "/") current: compacted first when
+    // `compact` is set, then opened for writing. Nothing happens when it is
+    // current already. False when it does not open (the user was told).
+    bool SelectFolder(const std::string& path, bool compact);
+    // True when `path` (no trailing "/") is the current folder and its
+    // database is open, so that SelectFolder has nothing to do.
+    bool IsFolderCurrent(const std::string& path) const;
+    // Closes the current folder's database; a folder whose counts show no
+    // documents loses its database files.
+    void CloseCurrentFolder();
+
+    // The settings block of the main frame.
+    const SettingsBlock& Settings() const;
+
+    // Empties the holder and the active pane and fills both from the folder
+    // (ending in "/"): every stack, then every single item, with their
+    // thumbnail sizes. An empty path leaves the pane empty and no folder
+    // selected in the tree. `resetScroll` shows the pane from its origin.
+    void MakeListForThumbView(const std::string& folder, bool resetScroll);
+    // The size of an item's thumbnail: its stored size, or for an image
+    // without one the size of the thumbnail made now. False when the
+    // imaging control could not be made (the user was told).
+    bool GetItemThumbSize(const std::string& folder, const ItemInfo& item, std::int32_t& width,
+                          std::int32_t& height);
+    // What making an image item's thumbnail from its page file came to.
+    enum class ThumbnailMaking { Made, NoFile, NotLoaded, NoControl };
+    // Loads the page file of an image item in `folder` into the hidden
+    // control (a BMP that states no resolution takes "KankyoBmpRes"), then
+    // makes its thumbnail and stores it in the current folder's database.
+    // After Made, `control` holds the thumbnail-size image until the caller
+    // releases it. NoControl: the control could not be made (the user was
+    // told).
+    ThumbnailMaking MakeItemThumbnail(const std::string& folder, const ItemInfo& item,
+                                      imaging::ImagingControl*& control);
+    // The largest thumbnail size over a stack's pages.
+    bool GetStackThumbSize(const std::string& folder, const StackInfo& stack, std::int32_t& width,
+                           std::int32_t& height);
+    // The records behind a key: an item's, or a stack's with the page it
+    // shows. False (the failure shown) when either cannot be read.
+    bool GetObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item);
+    // The same without telling the user: the folder store's result.
+    std::int32_t ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item);
+    // Scrolls the active pane to the document and selects it alone.
+    void SelectEntryByKey(const ObjectKey& key);
+
+    // The import (ImportService tells what each does).
+    int ImportFile(ImportProgress* progress, ObjectKey* key, const std::string& source,
+                   const std::string& folder, const std::optional<std::string>& title,
+                   const std::optional<PanePoint>& position, bool scanPostProcessing,
+                   bool showMessages);
+    int ImportFiles(ImportProgress& progress, const ImportBatch& batch,
+                    const std::string& destination, ObjectKey* key,
+                    const std::optional<PanePoint>& position, bool scanPostProcessing,
+                    bool showMessages, std::vector<int>* results = nullptr);
+    void RegisterScannedImages();
+    // The refresh from disk and the registration in place (ImportService
+    // tells what each does).
+    bool RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
+                               bool printerThumbnails);
+    bool RegisterFilesInPlace(const std::string& folder, const std::vector<std::string>& names);
+    // Stores the user's login name (empty when it cannot be found) as the
+    // item's creator word; a failure is shown.
+    void SetCreatorToUserName(std::int32_t itemNo);
+    // The default title of a scanned document now.
+    std::string MakeScanTitle() const;
+    // The import progress dialog over the main window, which stays disabled
+    // while it shows.
+    std::unique_ptr<ImportProgress> ShowImportProgress();
+
+    // A folder was renamed or moved: the current folder, the holder's path
+    // and the stored "CurrentFolderPath" that lie in it follow it, and
+    // folderRenamedOrMoved is emitted once.
+    void FolderRenamedOrMoved(const std::string& oldPath, const std::string& newPath);
+
+signals:
+    void labelEditingChanged();
+    // Paths without a trailing "/".
+    void folderRenamedOrMoved(const QString& oldPath, const QString& newPath);
+
+private:
+    std::int32_t RepairFolderDatabase(const std::string& path, std::int32_t failure,
+                                      std::int32_t& found, std::int32_t& version);
+    std::int32_t ReplaceByTemplate(const std::string& path, std::int32_t failure,
+                                   std::int32_t& found);
+    void FillStacks(int total, int& running, DocumentNotice* notice);
+    void FillSingleItems(const std::string& folder, int total, int& running,
+                         DocumentNotice* notice);
+    void AddToPane(int index, const StackInfo* stack, const ItemInfo& item);
+    void FinishPane(bool resetScroll);
+    void ShowEmptyPane();
+
+    ProfileStore& profile_;
+    ImportService& import_;
+    DocumentWindows* windows_ = nullptr;
+    ItemHolder holder_;
+    CFolderDB folderDb_;
+    int paneMode_ = 0;
+    bool labelEditing_ = false;
+    std::string currentFolderPath_;
+    // Set when the imaging control failed during a fill, so that the rest
+    // of the fill makes no more thumbnails.
+    bool leadFailed_ = false;
+};

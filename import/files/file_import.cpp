@@ -1,0 +1,468 @@
+#include "import/files/file_import.h"
+
+#include <vector>
+
+#include "app/core/settings_block.h"
+#include "app/core/work_folders.h"
+#include "app/document/fb3_doc.h"
+#include "app/document/import_progress.h"
+#include "import/convert_uni_to_tiff.h"
+#include "import/draw_file.h"
+#include "import/file_classifier.h"
+#include "import/files/page_file.h"
+#include "import/files/prepare_folder_database.h"
+#include "import/image_formats.h"
+#include "import/import_names.h"
+#include "import/scan_post_processing.h"
+#include "import/thumbnail.h"
+#include "import/title_lookup.h"
+#include "platform/imaging/file_formats.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/ole_date.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/wait_cursor.h"
+#include "store/disk_checks.h"
+#include "store/folder_files.h"
+#include "store/result_codes.h"
+#include "store/show_folder_db_error.h"
+
+namespace {
+
+using namespace import_class;
+
+constexpr ImportClass kImageKinds = kKindRaster | kKindSpool | kKindDrawing;
+constexpr int kLastPageQuery = 1000;
+constexpr int kGreyLevels = 256;
+constexpr imaging::ColorRef kGreyStep = 0x10101;
+constexpr int kCaptureResolution = 100;
+constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
+
+// A message of the import, with the exclamation icon or without one.
+void Warn(const std::string& text) {
+    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
+}
+
+void Say(const std::string& text) {
+    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::None, true});
+}
+
+void ShowFailure(std::int32_t code) {
+    if (code != fdb::kOk) ShowFolderDbError(code);
+}
+
+// The pages registered and the page files written by one import, removed
+// again unless the import completes.
+class PageUndo {
+public:
+    explicit PageUndo(CFolderDB& db) : db_(db) {}
+    ~PageUndo() {
+        if (committed_) return;
+        for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
+            UnstackResult result;
+            ShowFailure(db_.UnregisterItem(page->itemNo, result));
+            if (!page->file.empty()) DeleteFileForce(page->file);
+        }
+    }
+    PageUndo(const PageUndo&) = delete;
+    PageUndo& operator=(const PageUndo&) = delete;
+
+    // A page's row, registered; its file is added once it was written, so
+    // that a file of that name written by someone else is never removed.
+    void AddRow(std::int32_t itemNo) { pages_.push_back({itemNo, {}}); }
+    void AddFile(std::string file) { pages_.back().file = std::move(file); }
+    void Commit() { committed_ = true; }
+
+private:
+    struct Page {
+        std::int32_t itemNo;
+        std::string file;
+    };
+    CFolderDB& db_;
+    std::vector<Page> pages_;
+    bool committed_ = false;
+};
+
+// The TIFF pages a spool file was converted into, in the temporary folder;
+// deleted when the import ends, also those completed before a failure.
+class SpoolPages {
+public:
+    SpoolPages() = default;
+    ~SpoolPages() {
+        if (prefix_.empty()) return;
+        for (int page = 1; platform::KindOf(Path(page)) == platform::EntryKind::File; ++page)
+            DeleteFileForce(Path(page));
+    }
+    SpoolPages(const SpoolPages&) = delete;
+    SpoolPages& operator=(const SpoolPages&) = delete;
+
+    // Converts the spool file; the number of pages, below 1 on failure.
+    int Convert(const std::string& spool) {
+        const std::string folder = GetTempDir();
+        if (folder.empty()) return 0;
+        prefix_ = platform::JoinPath(folder, kSpoolPagePrefix);
+        return ConvertUniToTiff(spool, prefix_);
+    }
+    std::string Path(int page) const { return prefix_ + std::to_string(page) + ".tif"; }
+
+private:
+    std::string prefix_;
+};
+
+class FileImport {
+public:
+    FileImport(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,
+               const FileImportRequest& request)
+        : document_(document),
+          db_(document.FolderDb()),
+          settings_(document.Settings()),
+          capture_(capture),
+          progress_(progress),
+          request_(request),
+          folderPath_(platform::WithoutTrailingSeparator(request.folder)) {}
+
+    int Run(ObjectKey* key);
+
+private:
+    bool Cancelled() { return progress_ != nullptr && progress_->CheckCancel(); }
+    void SetPos(int percent) {
+        if (progress_ != nullptr) progress_->SetPos(percent);
+    }
+    // The message of a refused file, shown when messages are asked for.
+    int Refuse(const std::string& text) {
+        if (request_.showMessages) Warn(text + request_.source);
+        return kImportRefused;
+    }
+    bool IsImageKind() const { return (word_ & kImageKinds) != 0; }
+    ImportClass Kind() const { return word_ & kKindMask; }
+
+    int CheckName();
+    int CountPages();
+    bool OpenFolder();
+    bool BeyondLimit();
+    int ImportPage(int page, PageUndo& undo);
+    imaging::Status LoadPage(int page, const std::string& pageSource);
+    SaveFormat ChooseFormat(const std::string& pageSource, std::string& ext, bool& keep);
+    int RegisterPage(ItemInfo& item, const std::string& base, const std::string& ext);
+    bool TooLong(const std::string& title, const std::string& ext);
+    void MakeThumbnail(const ItemInfo& item, const std::string& pageFile);
+    void ThumbnailOfLoadedPage(const ItemInfo& item);
+    int Finish(ObjectKey* key, PageUndo& undo);
+
+    CFB3Doc& document_;
+    CFolderDB& db_;
+    const SettingsBlock& settings_;
+    const PrinterCapture& capture_;
+    ImportProgress* progress_;
+    const FileImportRequest& request_;
+    const std::string folderPath_;
+    std::size_t nameLimit_ = kFileNameLimit;
+    imaging::ImagingControl* control_ = nullptr;
+    std::string name_;
+    ImportClass word_ = 0;
+    int pages_ = 1;
+    imaging::Status drawingStatus_ = imaging::kStatusOk;
+    SpoolPages spool_;
+    std::vector<ObjectKey> keys_;
+    const std::int32_t today_ = platform::OleDate::Now().ToYmd();
+};
+
+int FileImport::Run(ObjectKey* key) {
+    const WaitCursor wait;
+    SetPos(0);
+    if (Cancelled()) return kImportStopped;
+    if (CheckDiskFreeSpace(request_.folder) ||
+        CheckDestinationFolder(request_.folder, "インポート")) {
+        return kImportStopped;
+    }
+    control_ = document_.PrepareLeadControl(false);
+    if (control_ == nullptr) return kImportStopped;
+    name_ = request_.title.value_or(std::string(platform::FileNameOf(request_.source)));
+    if (const int refused = CheckName(); refused != kImportDone) return refused;
+    pages_ = CountPages();
+    if (pages_ < 1) return kImportRefused;
+    if (Cancelled() || !OpenFolder()) return kImportStopped;
+    if (BeyondLimit()) return kImportFolderFull;
+    if (pages_ != 1) {
+        FolderTitleLookup lookup(db_);
+        name_ = MakeUniqueTitle(lookup, name_);
+    }
+    nameLimit_ = FileNameLimit(folderPath_);
+    if (CheckImportName(name_, pages_, nameLimit_)) return kImportRefused;
+    PageUndo undo(db_);
+    for (int page = 1; page <= pages_; ++page) {
+        if (const int result = ImportPage(page, undo); result != kImportDone) return result;
+    }
+    return Finish(key, undo);
+}
+
+// The name's own checks and the classification: 1 when the file may be
+// imported.
+int FileImport::CheckName() {
+    if (IsReservedFileName(name_)) return Refuse("このファイルはインポートできません。\n");
+    if (ClassifyFile(*control_, word_, request_.source, request_.showMessages)) {
+        return kImportRefused;
+    }
+    const std::size_t dot = name_.rfind('.');
+    if (dot == std::string::npos) {
+        return Refuse(
+            "拡張子のないファイルをインポートしようとしました。\nこのファイルはインポートできませ"
+            "ん。\n");
+    }
+    if (dot == 0) return Refuse("ファイル名が不正です。\nこのファイルはインポートできません。\n");
+    return kImportDone;
+}
+
+// The number of pages; 0 when the file cannot be converted (told on
+// request).
+int FileImport::CountPages() {
+    switch (Kind()) {
+        case kKindRaster:
+            if (control_->GetFileInfo(request_.source, kLastPageQuery, 0) != imaging::kStatusOk) {
+                return 1;
+            }
+            return std::max(control_->GetInfoPage(), 1);
+        case kKindSpool: {
+            if (progress_ != nullptr) progress_->SetFileNameStatus(" の変換中です。");
+            ClearTempDir();
+            const int pages = spool_.Convert(request_.source);
+            if (pages < 1) Refuse("ファイルを展開できません。\n");
+            return pages;
+        }
+        case kKindDrawing: {
+            std::vector<std::uint8_t> bitmap;
+            std::size_t size = 0;
+            if (LoadDrawFile(bitmap, size, request_.source) != kDrawFileDone) {
+                Refuse("ファイルをコンバートできません。\n");
+                return 0;
+            }
+            drawingStatus_ = control_->LoadMemory(bitmap, 1, 0, 1);
+            name_ = ReplaceExtension(name_, ".bmp");
+            return 1;
+        }
+        default:
+            return 1;
+    }
+}
+
+// Makes the folder current; false when it cannot be used (the user was
+// told).
+bool FileImport::OpenFolder() {
+    return PrepareFolderDatabase(document_, folderPath_) &&
+           document_.SelectFolder(folderPath_, true);
+}
+
+bool FileImport::BeyondLimit() {
+    std::int32_t registered = 0;
+    ShowFailure(db_.GetTotalItemCount(registered));
+    if (registered + pages_ <= settings_.RegistrationLimit) return false;
+    if (request_.showMessages) {
+        Say(folderPath_ + "\nこのフォルダは登録上限(" +
+            std::to_string(settings_.RegistrationLimit) +
+            "件)を超えました。\n追加登録できません。");
+    }
+    return true;
+}
+
+int FileImport::ImportPage(int page, PageUndo& undo) {
+    SetPos(0);
+    if (Cancelled()) return kImportStopped;
+    const std::size_t dot = name_.rfind('.');
+    std::string ext = name_.substr(dot + 1);
+    std::string base = name_.substr(0, dot);
+    bool keep = pages_ == 1;
+    SaveFormat save;
+    std::string pageSource = request_.source;
+    if (IsImageKind()) {
+        if (pages_ != 1) {
+            base += PageSuffix(page);
+            if (progress_ != nullptr) progress_->SetFileNameStep(PageSuffix(page));
+        }
+        if (Kind() == kKindSpool) {
+            ext = "tif";
+            pageSource = spool_.Path(page);
+        }
+        if (LoadPage(page, pageSource) != imaging::kStatusOk) {
+            Say("エラーが発生しました。\n処理を中断します。");
+            return kImportRefused;
+        }
+        if (request_.scanPostProcessing) {
+            keep = false;
+            ApplyScanPostProcessing(*control_, settings_);
+        }
+        save = ChooseFormat(pageSource, ext, keep);
+    }
+    SetPos(40);
+    if (Cancelled()) return kImportStopped;
+    ItemInfo item = FillImportItemInfo(word_, ext, request_.position, pages_, today_);
+    if (Cancelled()) return kImportStopped;
+    if (const int registered = RegisterPage(item, base, ext); registered != kImportDone) {
+        return registered;
+    }
+    const std::string pageFile =
+        platform::JoinPath(request_.folder, item.Title + "." + item.ItemExt);
+    undo.AddRow(item.ItemNo);
+    SetPos(44);
+    keys_.push_back({ObjectKey::kItem, item.ItemNo});
+    document_.SetCreatorToUserName(item.ItemNo);
+    switch (PlacePageFile(*control_, progress_, pageFile, save, request_.source,
+                          keep || !IsImageKind())) {
+        case PagePlacement::DiskFull:
+            return kImportStopped;
+        case PagePlacement::Failed:
+            return kImportRefused;
+        case PagePlacement::Placed:
+            undo.AddFile(pageFile);
+            break;
+    }
+    SetPos(86);
+    MakeThumbnail(item, pageFile);
+    control_->SetBitmap({});
+    SetPos(100);
+    return kImportDone;
+}
+
+imaging::Status FileImport::LoadPage(int page, const std::string& pageSource) {
+    switch (Kind()) {
+        case kKindRaster:
+            return control_->Load(pageSource, 0, page, 1);
+        case kKindSpool:
+            return control_->Load(pageSource, 0, 1, 1);
+        default:
+            return drawingStatus_;
+    }
+}
+
+// The format, depth and quality the loaded page is stored in; `keep` is
+// cleared when the page cannot be stored as a copy of its file.
+SaveFormat FileImport::ChooseFormat(const std::string& pageSource, std::string& ext, bool& keep) {
+    SaveFormat save;
+    if (Kind() == kKindDrawing) {
+        keep = false;
+        save = {imaging::kFormatBmp, 1, 0};
+    } else {
+        if (Kind() == kKindSpool) keep = false;
+        save = NormaliseSaveFormat(*control_, pageSource, &ext, keep, settings_);
+    }
+    const SaveFormat before = save;
+    if (save.bits == 8 && control_->GetIsGrayscale() != 0) {
+        // A grey page gets the plain grey ramp; its class is grey, its depth
+        // stays.
+        for (int level = 0; level < kGreyLevels; ++level)
+            control_->SetUserPalette(static_cast<short>(level),
+                                     static_cast<imaging::ColorRef>(level) * kGreyStep);
+        control_->ColorRes(8, 16, 0, kGreyLevels);
+        int greyClass = 0;
+        ChooseSaveFormat(settings_, save.format, greyClass, save.quality, ext);
+    } else {
+        ChooseSaveFormat(settings_, save.format, save.bits, save.quality, ext);
+    }
+    if (save.format != before.format || save.bits != before.bits) keep = false;
+    return save;
+}
+
+// Registers the page under a title no file of the folder and no item of its
+// database carries yet. 1 registered (`item.Title` is the title); 0 the
+// title would be too long; -1 the registration failed.
+int FileImport::RegisterPage(ItemInfo& item, const std::string& base, const std::string& ext) {
+    int counter = 1;
+    item.Title = MakeUniqueItemName(nullptr, counter, request_.folder, base, "", ext);
+    if (TooLong(item.Title, ext)) return kImportRefused;
+    std::int32_t registered = db_.RegisterItem(item);
+    if (registered == fdb::kDuplicateItem) {
+        ++counter;
+        FolderTitleLookup lookup(db_);
+        item.Title =
+            MakeUniqueItemName(&lookup, counter, request_.folder, base, UniqueSuffix(counter), ext);
+        if (TooLong(item.Title, ext)) return kImportRefused;
+        registered = db_.RegisterItem(item);
+    }
+    if (registered == fdb::kOk) return kImportDone;
+    ShowFolderDbError(registered);
+    return kImportStopped;
+}
+
+bool FileImport::TooLong(const std::string& title, const std::string& ext) {
+    const int checked = ValidateTitleAndExt(title, ext, nameLimit_);
+    if (checked != kNameTitleTooLong && checked != kNameTooLongForTextFile) return false;
+    Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。");
+    return true;
+}
+
+void FileImport::MakeThumbnail(const ItemInfo& item, const std::string& pageFile) {
+    const ImportClass level = word_ & kImageLevelMask;
+    const ImportClass source = word_ & kThumbMask;
+    if (level == kImageLevelPage &&
+        (source == kThumbImage || source == kThumbSpool || source == kThumbDrawing)) {
+        return ThumbnailOfLoadedPage(item);
+    }
+    if (level != kImageLevelPrinted || source != kThumbPrinter) return;
+    const imaging::ProgressFn progress =
+        progress_ != nullptr ? imaging::ProgressFn([this](int percent) { SetPos(percent); })
+                             : imaging::ProgressFn();
+    MakeCapturedThumbnail(*control_, capture_, db_, item, pageFile, progress);
+}
+
+void FileImport::ThumbnailOfLoadedPage(const ItemInfo& item) {
+    const imaging::ProgressFn progress =
+        progress_ != nullptr ? imaging::ProgressFn([this](int percent) { SetPos(percent); })
+                             : imaging::ProgressFn();
+    CreateThumbnail(progress, *control_, item,
+                    [this](const ThumbInfo& thumb) { return db_.SetThumbInfo(thumb); });
+}
+
+int FileImport::Finish(ObjectKey* key, PageUndo& undo) {
+    if (pages_ == 1) {
+        undo.Commit();
+        if (key != nullptr) *key = keys_.front();
+        return kImportDone;
+    }
+    if (progress_ != nullptr) progress_->SetFileNameStatus(" のスタック処理中です。");
+    StackInfo stack;
+    stack.StackTitle = name_.substr(0, name_.rfind('.'));
+    stack.StackPosX = request_.position ? request_.position->x : 0;
+    stack.StackPosY = request_.position ? request_.position->y : 0;
+    stack.OfficialDate = stack.LastModifiedDate = stack.LastAccessedDate = today_;
+    const std::int32_t merged = db_.MergeN(stack, keys_);
+    if (merged != fdb::kOk) {
+        ShowFolderDbError(merged);
+        return kImportStopped;
+    }
+    undo.Commit();
+    stack.CurPageNo = 1;
+    ShowFailure(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
+    if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
+    return kImportDone;
+}
+
+}  // namespace
+
+ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
+                            const std::optional<PanePoint>& position, int pageCount,
+                            std::int32_t today) {
+    ItemInfo item = NewItemOfClass(word, extension, today);
+    if (position && pageCount <= 1) {
+        item.SingleItemPosX = position->x;
+        item.SingleItemPosY = position->y;
+    }
+    return item;
+}
+
+void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
+                           CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
+                           const imaging::ProgressFn& progress) {
+    const std::string folder = GetTempDir();
+    if (folder.empty()) return;
+    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
+    if (capture({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
+        control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
+        CreateThumbnail(progress, control, item,
+                        [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
+    }
+    DeleteFileForce(picture);
+}
+
+int ImportOneFile(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,
+                  ObjectKey* key, const FileImportRequest& request) {
+    return FileImport(document, capture, progress, request).Run(key);
+}

@@ -1,0 +1,116 @@
+#include "import/files/multi_file_import.h"
+
+#include "app/core/settings_block.h"
+#include "app/document/fb3_doc.h"
+#include "app/document/import_progress.h"
+#include "import/files/page_file.h"
+#include "import/import_names.h"
+#include "import/title_lookup.h"
+#include "platform/ole_date.h"
+#include "platform/paths.h"
+#include "store/folder_files.h"
+#include "store/result_codes.h"
+#include "store/show_folder_db_error.h"
+
+namespace {
+
+constexpr std::string_view kDefaultTextExtension = "TXT";
+
+// Entry `index` of a list parallel to the files; empty beyond its end.
+std::string EntryOf(const std::vector<std::string>& list, std::size_t index) {
+    return index < list.size() ? list[index] : std::string();
+}
+
+// The extension of an attached text file's name; nothing when the name is
+// not a plain file name or the extension is not one a page may carry.
+std::optional<std::string> TextExtensionOf(const std::string& text) {
+    if (text.empty() || platform::FileNameOf(text) != text) return std::nullopt;
+    const std::size_t dot = text.rfind('.');
+    const std::string extension =
+        dot == std::string::npos ? std::string(kDefaultTextExtension) : text.substr(dot + 1);
+    const int checked = ValidateTitleAndExt("x", extension);
+    if (checked == kNameEmptyExtension || checked == kNameExtensionTooLong ||
+        checked > kNameExtensionPosition) {
+        return std::nullopt;
+    }
+    return extension;
+}
+
+// Copies the text file beside the item's page file and records its
+// extension. False when the item cannot be read (shown).
+bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index, std::int32_t itemNo,
+                const std::string& destination) {
+    const std::string text = EntryOf(batch.texts, index);
+    const std::optional<std::string> extension = TextExtensionOf(text);
+    if (!extension) return true;
+    ItemInfo item;
+    if (const std::int32_t read = db.GetItemInfo(itemNo, item); read != fdb::kOk) {
+        ShowFolderDbError(read);
+        return false;
+    }
+    const std::string target =
+        platform::JoinPath(destination, item.Title + "." + item.ItemExt + "." + *extension);
+    if (CopyToNewFile(platform::JoinPath(batch.sourceFolder, text), target) != 0) {
+        return true;
+    }
+    item.TextExt = *extension;
+    if (const std::int32_t set = db.SetItemInfo(item, fieldmask::kTextExt); set != fdb::kOk) {
+        ShowFolderDbError(set);
+        DeleteFileForce(target);
+    }
+    return true;
+}
+
+void MakeStack(CFolderDB& db, const std::string& title, const std::vector<ObjectKey>& items,
+               const std::optional<PanePoint>& position, ObjectKey* key) {
+    FolderTitleLookup lookup(db);
+    StackInfo stack;
+    stack.StackTitle = MakeUniqueStackTitle(lookup, title);
+    stack.StackPosX = position ? position->x : 0;
+    stack.StackPosY = position ? position->y : 0;
+    stack.OfficialDate = stack.LastModifiedDate = stack.LastAccessedDate =
+        platform::OleDate::Now().ToYmd();
+    if (const std::int32_t merged = db.MergeN(stack, items); merged != fdb::kOk) {
+        ShowFolderDbError(merged);
+        return;
+    }
+    stack.CurPageNo = 1;
+    if (const std::int32_t set = db.SetStackInfo(stack, fieldmask::kCurPageNo); set != fdb::kOk)
+        ShowFolderDbError(set);
+    if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
+}
+
+}  // namespace
+
+int ImportFileBatch(CFB3Doc& document, ImportProgress& progress, const ImportBatch& batch,
+                    const std::string& destination, ObjectKey* key,
+                    const std::optional<PanePoint>& position, bool scanPostProcessing,
+                    bool showMessages, std::vector<int>* results) {
+    const bool single = batch.files.size() == 1;
+    std::vector<ObjectKey> items;
+    for (std::size_t i = 0; i < batch.files.size(); ++i) {
+        progress.SetFileIndex(progress.FileIndex() + 1);
+        progress.SetFileName(batch.files[i]);
+        progress.SetPos(0);
+        ObjectKey made;
+        const std::string named = EntryOf(batch.titles, i);
+        const std::optional<std::string> title =
+            named.empty() ? std::nullopt : std::optional<std::string>(named);
+        const int result = document.ImportFile(
+            &progress, &made, platform::JoinPath(batch.sourceFolder, batch.files[i]), destination,
+            title, single ? position : std::nullopt, scanPostProcessing, showMessages);
+        if (results != nullptr) results->push_back(result);
+        if (result == kImportStopped || result == kImportFolderFull) return kImportStopped;
+        if (result != kImportDone) continue;
+        if (made.Kind == ObjectKey::kItem) {
+            if (!AttachText(document.FolderDb(), batch, i, made.Number, destination)) {
+                return kImportStopped;
+            }
+            items.push_back(made);
+        }
+        if (single && key != nullptr) *key = made;
+    }
+    if (scanPostProcessing && document.Settings().KankyoScanCreateStack == 0) return kImportDone;
+    if (!single) MakeStack(document.FolderDb(), batch.stackTitle, items, position, key);
+    return kImportDone;
+}

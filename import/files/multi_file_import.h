@@ -1,0 +1,21 @@
+// Importing several files as one document: the work behind the document's
+// ImportFiles. Each file is imported on its own (a text file attached to a
+// page that became a single item), then the single items become one stack.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/import_service.h"
+
+class CFB3Doc;
+class ImportProgress;
+
+// As ImportService::ImportFiles says. An attached text is taken only by a
+// plain file name with an extension of 1 to 8 valid bytes ("TXT" when it
+// has none); the item records it only once the copy is in place.
+int ImportFileBatch(CFB3Doc& document, ImportProgress& progress, const ImportBatch& batch,
+                    const std::string& destination, ObjectKey* key,
+                    const std::optional<PanePoint>& position, bool scanPostProcessing,
+                    bool showMessages, std::vector<int>* results);

@@ -1,0 +1,165 @@
+#include "import/files/page_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "app/document/import_progress.h"
+#include "platform/atomic_file.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "store/disk_checks.h"
+
+namespace {
+
+constexpr std::size_t kCopyChunk = 1 << 20;
+constexpr mode_t kNewFileMode = 0666;
+
+// A page file being written: a temporary file beside the page's name that
+// takes the name only when complete, and is removed otherwise.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& pageFile)
+        : path_(platform::JoinPath(platform::FolderOf(pageFile),
+                                   std::string(platform::kReservedNamePrefix) + "page-XXXXXX")) {
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            path_.clear();
+            return;
+        }
+        // Created for the owner alone; a page file gets the usual mode.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd_, kNewFileMode & ~mask) != 0) error_ = errno;
+    }
+    ~PendingFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // The errno of the first step that failed; 0 while all went well.
+    int error() const { return error_; }
+
+    void Write(const std::uint8_t* bytes, std::size_t size) {
+        while (error_ == 0 && size > 0) {
+            const ssize_t written = ::write(fd_, bytes, size);
+            if (written < 0) {
+                if (errno != EINTR) error_ = errno;
+                continue;
+            }
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+
+    void CopyFrom(const std::string& source) {
+        const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            error_ = errno;
+            return;
+        }
+        std::vector<std::uint8_t> chunk(kCopyChunk);
+        while (error_ == 0) {
+            const ssize_t got = ::read(in, chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) error_ = errno;
+            if (got <= 0) break;
+            Write(chunk.data(), static_cast<std::size_t>(got));
+        }
+        ::close(in);
+    }
+
+    // The source's modification time, the owner's write permission, and the
+    // bytes on the disk.
+    void FinishLike(const std::string& source) {
+        struct stat from {};
+        struct stat own {};
+        if (error_ != 0) return;
+        if (::stat(source.c_str(), &from) != 0 || ::fstat(fd_, &own) != 0) {
+            error_ = errno;
+            return;
+        }
+        const std::array<timespec, 2> times{timespec{0, UTIME_OMIT}, from.st_mtim};
+        if (::futimens(fd_, times.data()) != 0 || ::fchmod(fd_, own.st_mode | S_IWUSR) != 0 ||
+            ::fsync(fd_) != 0) {
+            error_ = errno;
+        }
+    }
+
+    // Gives the file its name; fails (EEXIST) when the name was taken
+    // meanwhile.
+    void MoveTo(const std::string& pageFile) {
+        if (error_ != 0) return;
+        ::close(fd_);
+        fd_ = -1;
+        error_ = platform::RenameWithoutReplacing(path_, pageFile);
+        if (error_ == 0) path_.clear();
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+bool IsDiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+PagePlacement Told(PagePlacement placement) {
+    platform::CurrentPrompter().notify({placement == PagePlacement::DiskFull
+                                            ? "空き容量が不足しています。"
+                                            : "エラーが発生しました。\n処理を中断します。",
+                                        "", platform::PromptIcon::None, true});
+    return placement;
+}
+
+PagePlacement FailureOf(int error) {
+    return Told(IsDiskFull(error) ? PagePlacement::DiskFull : PagePlacement::Failed);
+}
+
+}  // namespace
+
+int CopyToNewFile(const std::string& source, const std::string& target) {
+    PendingFile pending(target);
+    pending.CopyFrom(source);
+    pending.FinishLike(source);
+    pending.MoveTo(target);
+    return pending.error();
+}
+
+PagePlacement PlacePageFile(imaging::ImagingControl& control, ImportProgress* progress,
+                            const std::string& pageFile, const SaveFormat& save,
+                            const std::string& source, bool copy) {
+    if (copy) {
+        const int error = CopyToNewFile(source, pageFile);
+        if (progress != nullptr) progress->SetPos(84);
+        return error == 0 ? PagePlacement::Placed : FailureOf(error);
+    }
+    std::vector<std::uint8_t> encoded;
+    if (control.SaveMemory(encoded, static_cast<short>(save.format), static_cast<short>(save.bits),
+                           static_cast<short>(save.quality)) != imaging::kStatusOk) {
+        return Told(PagePlacement::Failed);
+    }
+    PendingFile pending(pageFile);
+    pending.Write(encoded.data(), encoded.size());
+    if (pending.error() != 0) return FailureOf(pending.error());
+    // The page must leave the folder's drive with room to spare (the check
+    // tells the user itself).
+    if (CheckDiskFreeSpace(std::string(platform::FolderOf(pageFile)))) {
+        return PagePlacement::DiskFull;
+    }
+    if (progress != nullptr) progress->SetPos(84);
+    pending.FinishLike(source);
+    pending.MoveTo(pageFile);
+    return pending.error() == 0 ? PagePlacement::Placed : FailureOf(pending.error());
+}

@@ -1,0 +1,156 @@
+#include "import/outside/outside_requests.h"
+
+#include "import/outside/fb2_data.h"
+#include "import/outside/import_description.h"
+#include "import/outside/outside_profile.h"
+#include "import/outside/request_text.h"
+#include "import/outside/target_folders.h"
+#include "import/rescue_folder.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "store/folder_files.h"
+#include "store/text_helpers.h"
+
+namespace {
+
+constexpr const char* kNoDescription = "インポート情報がありません。";
+
+void Tell(const std::string& text, const std::string& caption = {}) {
+    platform::CurrentPrompter().notify({text, caption, platform::PromptIcon::Warning, true});
+}
+
+// Migrates the documents of one data folder: 0; 5 the folder cannot be
+// listed; 6 a document failed.
+int MigrateFolder(TargetFolderHost& targets, TargetRun& run, const std::string& folder) {
+    const auto documents = ListFb2Documents(folder);
+    if (!documents) return 5;
+    for (const ImportBatch& document : *documents) {
+        if (RegisterPagesInTargets(targets, run, document) != 0) return 6;
+    }
+    return 0;
+}
+
+// One run over target folders: the main window in its modal state under
+// the progress dialog from its start; at its end, however it ends, the last
+// target is left and backed up and the windows are given back.
+class TargetRunScope {
+public:
+    TargetRunScope(OutsideRequestHost& host, TargetRun& run, int total) : host_(host), run_(run) {
+        host_.BeginRun(total);
+    }
+    ~TargetRunScope() {
+        host_.Targets().CloseCurrentFolder();
+        BackupTargetFolder(run_, run_.target);
+        host_.EndRun(run_.firstTarget);
+    }
+    TargetRunScope(const TargetRunScope&) = delete;
+    TargetRunScope& operator=(const TargetRunScope&) = delete;
+
+private:
+    OutsideRequestHost& host_;
+    TargetRun& run_;
+};
+
+// Leaves the import folder empty when a description's run ends, however it
+// ends; unless every page was taken in, its files move to a rescue folder
+// first and the user is told where.
+class ImportFolderScope {
+public:
+    explicit ImportFolderScope(std::string folder) : folder_(std::move(folder)) {}
+    ~ImportFolderScope() {
+        if (!complete) {
+            const std::string rescue = MoveIntoRescueFolder(folder_);
+            if (!rescue.empty())
+                Tell("取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue);
+        }
+        DeleteFolderContents(folder_);
+    }
+    ImportFolderScope(const ImportFolderScope&) = delete;
+    ImportFolderScope& operator=(const ImportFolderScope&) = delete;
+
+    bool complete = false;
+
+private:
+    std::string folder_;
+};
+
+// Imports the description's documents; true when every page was taken in.
+bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description) {
+    const auto counts = ReadDescriptionCounts(description);
+    if (!counts) {
+        Tell(kNoDescription);
+        return false;
+    }
+    TargetRun run{.targetName = "QLPからのインポート",
+                  .selectFailure = "パスが不正です。(MWIO:01)"};
+    const TargetRunScope scope(host, run, counts->pages);
+    for (int n = 1; n <= counts->documents; ++n) {
+        const auto document = ReadDescribedDocument(description, n);
+        if (!document) {
+            Tell(kNoDescription);
+            return false;
+        }
+        if (RegisterPagesInTargets(host.Targets(), run, *document) != 0) return false;
+    }
+    return run.allImported;
+}
+
+}  // namespace
+
+void RunFb2Migration(OutsideRequestHost& host, const std::string& request) {
+    const auto listFile = RequestArgument(request, "/FB2.Import");
+    if (!listFile) return;
+    const auto edited = host.EditMigrationFolders(ReadMigrationList(*listFile));
+    if (!edited) return;
+    std::vector<std::string> folders;
+    for (const std::string& folder : *edited) {
+        if (IsFb2DataFolder(folder)) folders.push_back(folder);
+    }
+    if (folders.empty()) {
+        Tell("移行するデータがありません。", "データ移行");
+        return;
+    }
+    TargetRun run{.targetName = "FB2からのデータ移行",
+                  .selectFailure = "パスが不正です。(MMIO:01)"};
+    const TargetRunScope scope(host, run, 1);
+    for (const std::string& folder : folders) {
+        if (MigrateFolder(host.Targets(), run, folder) != 0) break;
+    }
+}
+
+void RunQlpImport(OutsideRequestHost& host, const std::string& request) {
+    const auto name = RequestArgument(request, "/Import");
+    const std::string importFolder = host.ImportFolder();
+    if (!name || !IsPlainOutsideName(*name) || importFolder.empty()) return;
+    const std::string description = platform::JoinPath(importFolder, *name);
+    if (platform::KindOf(description) != platform::EntryKind::File) {
+        Tell(kNoDescription);
+        return;
+    }
+    ImportFolderScope folder(importFolder);
+    folder.complete = ImportDescribedDocuments(host, description);
+}
+
+void RunCommandLineImport(OutsideRequestHost& host, const std::string& request) {
+    std::vector<std::string> paths;
+    if (SplitCommandLine(request, &paths) != kCommandLineDone || paths.empty()) return;
+    std::string folder;
+    std::vector<std::string> names;
+    bool oneFolder = true;
+    for (const std::string& path : paths) {
+        const std::string_view pathFolder = platform::FolderOf(path);
+        if (pathFolder.empty()) return;
+        const std::string real = platform::CanonicalPath(pathFolder);
+        if (folder.empty()) folder = real;
+        oneFolder = oneFolder && real == folder;
+        names.emplace_back(platform::FileNameOf(path));
+    }
+    const std::string desktop = host.DesktopRoot();
+    if (!oneFolder || desktop.empty() || !platform::IsSameOrInside(folder, desktop)) {
+        host.ImportIntoSelectedFolder(paths);
+        return;
+    }
+    if (!host.RegisterFilesInPlace(platform::WithTrailingSeparator(folder), names)) {
+        Tell("インポートに失敗しました。");
+    }
+}

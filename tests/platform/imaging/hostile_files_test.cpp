@@ -1,0 +1,179 @@
+// Damaged, truncated and hostile files: every one is refused with a failure
+// status, never read past its end (the tests also run clean under
+// AddressSanitizer).
+#include <gtest/gtest.h>
+
+#include "platform/imaging/imaging_control.h"
+#include "tests/platform/imaging/fixtures.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+using imaging::ImagingControl;
+using imaging::Status;
+using imaging_testing::BmpFields;
+using imaging_testing::Bytes;
+
+BmpFields ValidEightBit() {
+    BmpFields f;
+    f.width = 3;
+    f.height = 2;
+    f.palette.assign(256, 0x808080);
+    f.rows.assign(8, 1);
+    return f;
+}
+
+struct BrokenBmp {
+    const char* label;
+    BmpFields fields;
+    bool headerBroken;  // else only the pixel data is
+};
+
+std::vector<BrokenBmp> BrokenBmps() {
+    std::vector<BrokenBmp> cases;
+    const auto add = [&](const char* label, auto change, bool headerBroken = true) {
+        BmpFields f = ValidEightBit();
+        change(f);
+        cases.push_back({label, f, headerBroken});
+    };
+    add("rows cut short", [](BmpFields& f) { f.rows.resize(7); });
+    add("no rows at all", [](BmpFields& f) { f.rows.clear(); });
+    add("palette cut short", [](BmpFields& f) {
+        f.palette.resize(100);
+        f.rows.clear();
+    });
+    add("more colours used than the depth allows", [](BmpFields& f) { f.colorsUsed = 257; });
+    add("width huge", [](BmpFields& f) { f.width = 0x7FFFFFFF; });
+    add("width zero", [](BmpFields& f) { f.width = 0; });
+    add("width negative", [](BmpFields& f) { f.width = -3; });
+    add("height most negative", [](BmpFields& f) { f.height = INT32_MIN; });
+    add("height zero", [](BmpFields& f) { f.height = 0; });
+    add("rows offset beyond the end", [](BmpFields& f) { f.bitsOffset = 1 << 20; });
+    add("rows offset inside the header", [](BmpFields& f) { f.bitsOffset = 20; });
+    add("rows offset before the DIB", [](BmpFields& f) { f.bitsOffset = 3; });
+    add("header size larger than the file", [](BmpFields& f) { f.headerSize = 4000; });
+    add("header size between known ones", [](BmpFields& f) { f.headerSize = 20; });
+    add("two planes", [](BmpFields& f) { f.planes = 2; });
+    add("depth 7", [](BmpFields& f) { f.bitCount = 7; });
+    add("unknown compression", [](BmpFields& f) { f.compression = 9; });
+    add("run-length coding of a 24-bit image", [](BmpFields& f) {
+        f.bitCount = 24;
+        f.compression = 1;
+        f.palette.clear();
+    });
+    add(
+        "run-length data without an end",
+        [](BmpFields& f) {
+            f.compression = 1;
+            f.rows = {3, 1, 0, 0, 3, 1};
+        },
+        false);
+    add(
+        "run-length absolute run past the end",
+        [](BmpFields& f) {
+            f.compression = 1;
+            f.rows = {0, 200, 1, 2, 3};
+        },
+        false);
+    add(
+        "run-length delta cut short",
+        [](BmpFields& f) {
+            f.compression = 1;
+            f.rows = {0, 2, 1};
+        },
+        false);
+    add("bit fields missing", [](BmpFields& f) {
+        f.bitCount = 16;
+        f.compression = 3;
+        f.palette.clear();
+        f.rows.assign(16, 0);
+    });
+    add("bit fields not one run of bits", [](BmpFields& f) {
+        f.bitCount = 16;
+        f.compression = 3;
+        f.palette.clear();
+        f.masks = {0x05, 0, 0, 0, 0xE0, 0x03, 0, 0, 0x1F, 0, 0, 0};
+        f.rows.assign(16, 0);
+    });
+    return cases;
+}
+
+TEST(HostileFilesTest, BrokenBmpHeadersAreRefused) {
+    testing_support::TempDir dir;
+    for (const BrokenBmp& c : BrokenBmps()) {
+        const Bytes bytes = c.fields.ToFile();
+        ImagingControl control;
+        EXPECT_NE(control.LoadMemory(bytes, 0, 1, 1), 0) << c.label;
+        EXPECT_TRUE(control.image().isNull()) << c.label;
+        testing_support::WriteFile(dir / "page.bmp", imaging_testing::ToString(bytes));
+        if (c.headerBroken) {
+            EXPECT_NE(control.GetFileInfo(dir / "page.bmp", 1, 0), 0) << c.label;
+        }
+    }
+}
+
+TEST(HostileFilesTest, TheValidFixtureItselfLoads) {
+    ImagingControl control;
+    ASSERT_EQ(control.LoadMemory(ValidEightBit().ToFile(), 0, 1, 1), 0);
+    EXPECT_EQ(control.GetBitmapWidth(), 3.0f);
+}
+
+// A valid file of each format made by the control, cut at several places.
+TEST(HostileFilesTest, TruncatedFilesOfEveryFormatAreRefused) {
+    ImagingControl source;
+    source.SetBitmap(std::make_shared<imaging::Image>(imaging_testing::PaintedPage(24, 60, 40)));
+    const struct {
+        int format;
+        int bits;
+    } formats[] = {{3, 24}, {29, 1},  {17, 8}, {11, 24}, {6, 24},
+                   {6, 4},  {10, 24}, {2, 8},  {75, 24}};
+    for (const auto& f : formats) {
+        std::vector<std::uint8_t> whole;
+        ASSERT_EQ(
+            source.SaveMemory(whole, static_cast<short>(f.format), static_cast<short>(f.bits), 2),
+            0);
+        for (const double share : {0.0, 0.1, 0.5, 0.9}) {
+            const std::vector<std::uint8_t> cut(
+                whole.begin(), whole.begin() + static_cast<long>(whole.size() * share));
+            ImagingControl control;
+            EXPECT_NE(control.LoadMemory(cut, 0, 1, 1), 0)
+                << "format " << f.format << " cut at " << share;
+        }
+        ImagingControl control;
+        EXPECT_EQ(control.LoadMemory(whole, 0, 1, 1), 0) << "format " << f.format << " whole";
+    }
+}
+
+TEST(HostileFilesTest, TiffDirectoriesPointingOutsideTheFileAreRefused) {
+    ImagingControl source;
+    source.SetBitmap(std::make_shared<imaging::Image>(imaging_testing::PaintedPage(1)));
+    std::vector<std::uint8_t> tiff;
+    ASSERT_EQ(source.SaveMemory(tiff, 29, 1, 0), 0);
+    const auto patched = [&](std::size_t offset, std::uint32_t value) {
+        std::vector<std::uint8_t> copy = tiff;
+        for (int i = 0; i < 4; ++i)
+            copy[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        return copy;
+    };
+    const std::uint32_t ifd = tiff[4] | (tiff[5] << 8) | (tiff[6] << 16) | (tiff[7] << 24);
+    const std::uint16_t entries = static_cast<std::uint16_t>(tiff[ifd] | (tiff[ifd + 1] << 8));
+    std::vector<std::vector<std::uint8_t>> hostile = {
+        patched(4, 0xFFFFFF00u),  // first directory far beyond the end
+        patched(4, static_cast<std::uint32_t>(tiff.size() - 1)),  // directory cut off by the end
+        patched(ifd + 2 + 12 * entries, ifd),  // the next directory is this one again
+    };
+    // Every directory entry's value turned into a huge number, one at a time.
+    for (std::uint16_t e = 0; e < entries; ++e)
+        hostile.push_back(patched(ifd + 2 + 12 * e + 8, 0x7FFFFFF0u));
+    // The directory cases are refused; an entry's bad value may still make a
+    // (wrong) image, but nothing is read outside the file.
+    for (std::size_t i = 0; i < hostile.size(); ++i) {
+        ImagingControl control;
+        const Status status = control.LoadMemory(hostile[i], 0, 1, 1);
+        if (i < 3) {
+            EXPECT_NE(status, 0) << "directory case " << i;
+        }
+    }
+}
+
+}  // namespace
