@@ -70,10 +70,12 @@ public:
     // open.
     std::int32_t RestoreFolderBackup(std::string_view folder);
 
-    // Renumbers the folder's items and stacks densely, keeps the result as
-    // the backup "info.bk" and rewrites "info.mdb" compactly. Called on a
-    // closed object, which it leaves closed. 0, 60, 100, 120, or a code of
-    // `OpenFolder` or `CloseFolder`.
+    // Repairs rows that point at nothing (words, annotations and thumbnails
+    // of missing items are deleted; pages of a missing stack become single
+    // items), renumbers the folder's items and stacks densely, keeps the
+    // result as the backup "info.bk" and rewrites "info.mdb" compactly.
+    // Called on a closed object, which it leaves closed. 0, 60, 100, 120, or
+    // a code of `OpenFolder` or `CloseFolder`.
     std::int32_t CompactFolder(std::string_view folder);
 
     bool IsOpen() const { return connection_.IsOpen(); }
