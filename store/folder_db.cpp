@@ -61,6 +61,15 @@ bool PurgeOrphans(SqlConnection& connection) {
     return true;
 }
 
+// Makes single items of the pages whose stack no longer exists: they would
+// otherwise follow whichever stack is renumbered to their StackNo, or
+// collide with its pages.
+bool UnstackOrphanPages(SqlConnection& connection) {
+    return connection.Execute(
+        "UPDATE ItemMST SET StackNo = NULL, PageNo = NULL "
+        "WHERE StackNo IS NOT NULL AND StackNo NOT IN (SELECT StackNo FROM StackMST)");
+}
+
 std::string DatabaseFileOf(std::string_view folder, std::string_view name) {
     return platform::JoinPath(platform::WithoutTrailingSeparator(folder), name);
 }
@@ -269,7 +278,7 @@ std::int32_t CFolderDB::CompactFolder(std::string_view folder) {
 
 std::int32_t CFolderDB::RenumberRows() {
     SqlTransaction transaction(connection_);
-    bool done = transaction.Begin() && PurgeOrphans(connection_);
+    bool done = transaction.Begin() && PurgeOrphans(connection_) && UnstackOrphanPages(connection_);
     SqlRows items;
     SqlRows stacks;
     done = done && connection_.Query("SELECT ItemNo FROM ItemMST ORDER BY ItemNo", {}, items) &&

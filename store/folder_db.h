@@ -26,6 +26,7 @@
 
 namespace folder_db {
 struct OperationTexts;
+struct ShownPage;
 struct UpdateTexts;
 }  // namespace folder_db
 
@@ -70,10 +71,12 @@ public:
     // open.
     std::int32_t RestoreFolderBackup(std::string_view folder);
 
-    // Renumbers the folder's items and stacks densely, keeps the result as
-    // the backup "info.bk" and rewrites "info.mdb" compactly. Called on a
-    // closed object, which it leaves closed. 0, 60, 100, 120, or a code of
-    // `OpenFolder` or `CloseFolder`.
+    // Repairs rows that point at nothing (words, annotations and thumbnails
+    // of missing items are deleted; pages of a missing stack become single
+    // items), renumbers the folder's items and stacks densely, keeps the
+    // result as the backup "info.bk" and rewrites "info.mdb" compactly.
+    // Called on a closed object, which it leaves closed. 0, 60, 100, 120, or
+    // a code of `OpenFolder` or `CloseFolder`.
     std::int32_t CompactFolder(std::string_view folder);
 
     bool IsOpen() const { return connection_.IsOpen(); }
@@ -175,8 +178,10 @@ public:
     // 100, 120.
     std::int32_t RegisterItem(ItemInfo& info);
     // Removes an item or a page with its words, annotations and thumbnail.
-    // A page's stack closes the gap; a stack left with one page is
-    // dissolved (`result`). 0, 10 no such item, 20, 40, 50, 100, 120.
+    // A page's stack closes the gap and CurPageNo keeps naming the page the
+    // stack showed, else the page now at its number, else the last page; a
+    // stack left with one page is dissolved (`result`). 0, 10 no such item,
+    // 20, 40, 50, 100, 120.
     std::int32_t UnregisterItem(std::int32_t itemNo, UnstackResult& result);
     // Makes every page a single item and removes the stack. 0, 20 no such
     // stack or busy, 40, 50, 100, 120.
@@ -184,8 +189,10 @@ public:
     // Removes a stack with its pages and their dependent rows. 0, 20, 40,
     // 50, 100, 120.
     std::int32_t UnregisterStack(std::int32_t stackNo);
-    // Takes the current page out as a single item; the pages behind it move
-    // up, a stack left with one page is dissolved. 0, 20, 40, 50, 100, 120.
+    // Takes the page the stack shows (its current page, or its first page
+    // when CurPageNo names none) out as a single item; the pages behind it
+    // move up and CurPageNo names the page now at its number, or the last
+    // page. A stack left with one page is dissolved. 0, 20, 40, 50, 100, 120.
     std::int32_t Unstack1(std::int32_t stackNo, UnstackResult& result);
     // Makes one new stack of the listed stacks and single items in list
     // order, titled `info.StackTitle`, with its dates and position; writes
@@ -193,8 +200,9 @@ public:
     // entries, a missing stack or item, a page of a stack given as an item,
     // or an entry listed twice; 20, 40, 50, 100, 120.
     std::int32_t MergeN(StackInfo& info, std::span<const ObjectKey> entries);
-    // Page k of the stack becomes page `newPageNos[k-1]`. 0; 10 when the
-    // list is not a permutation of the stack's pages; 20, 40, 50, 100, 120.
+    // Page k of the stack becomes page `newPageNos[k-1]`; CurPageNo follows
+    // the page the stack showed. 0; 10 when the list is not a permutation of
+    // the stack's pages; 20, 40, 50, 100, 120.
     std::int32_t ReorderAll(std::int32_t stackNo, std::span<const std::int32_t> newPageNos);
 
     // Updates of the columns a field mask names (store/records.h), without
@@ -303,6 +311,7 @@ public:
 
 private:
     using OperationTexts = folder_db::OperationTexts;
+    using ShownPage = folder_db::ShownPage;
     using UpdateTexts = folder_db::UpdateTexts;
 
     // Failures and the guards every operation runs in.
@@ -366,6 +375,9 @@ private:
     bool QueryNumber(std::string_view sql, const SqlParams& params, std::int32_t& number);
 
     // Stack editing.
+    // 0 when the stack exists, 20 naming `operation` when it does not; 120.
+    std::int32_t CheckStackExists(std::int32_t stackNo, std::string_view operation,
+                                  const OperationTexts& texts);
     // Deletes the words, annotations and thumbnails of the items that
     // `condition` (with one parameter, `number`) selects.
     bool DeleteDependants(std::string_view condition, std::int32_t number);
@@ -374,6 +386,12 @@ private:
     bool ClosePageGap(std::int32_t stackNo, std::int32_t removedPage);
     // Makes the stack's pages single items and removes the stack.
     bool DissolveStack(std::int32_t stackNo);
+    // Reads the page the stack shows before its pages change.
+    bool ReadShownPage(std::int32_t stackNo, ShownPage& shown);
+    // After pages left the stack or moved, in the same transaction: CurPageNo
+    // names `shown` where it is still in the stack, else the page now at its
+    // old number, else the last page. A dissolved stack has no row to change.
+    bool RepointCurrentPage(std::int32_t stackNo, const ShownPage& shown);
     std::int32_t CheckMergeEntries(std::span<const ObjectKey> entries);
     std::int32_t MergeEntries(StackInfo& info, std::span<const ObjectKey> entries);
 

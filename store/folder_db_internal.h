@@ -30,6 +30,14 @@ struct UpdateTexts {
     std::string_view textRuleName;
 };
 
+// The page a stack shows: its current page, or its first page when
+// CurPageNo names none of its pages (as the panes show it). Both 0 for a
+// stack without pages.
+struct ShownPage {
+    std::int32_t pageNo = 0;
+    std::int32_t itemNo = 0;
+};
+
 // The names of a stack's three date columns in a snapshot.
 struct StackDateColumns {
     std::string_view official;

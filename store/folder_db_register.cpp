@@ -40,6 +40,17 @@ void ReportUnstacking(const UnstackResult& outcome, UnstackResult& result) {
 
 constexpr std::string_view kStackExists = "SELECT Count(*) FROM StackMST WHERE StackNo = ?";
 
+// The page a stack shows: the page CurPageNo names, else its first page.
+constexpr std::string_view kShownPage =
+    "SELECT PageNo, ItemNo FROM ItemMST WHERE StackNo = ?1 "
+    "ORDER BY PageNo = (SELECT CurPageNo FROM StackMST WHERE StackNo = ?1) DESC, PageNo LIMIT 1";
+
+// Takes the stack, the shown page's item and its number before the change.
+constexpr std::string_view kRepointCurrentPage =
+    "UPDATE StackMST SET CurPageNo = Coalesce("
+    "(SELECT PageNo FROM ItemMST WHERE ItemNo = ?2 AND StackNo = ?1), "
+    "(SELECT Min(?3, Count(*)) FROM ItemMST WHERE StackNo = ?1)) WHERE StackNo = ?1";
+
 // Turns the pages parked under negative numbers positive again.
 constexpr std::string_view kUnparkPages =
     "UPDATE ItemMST SET PageNo = -PageNo WHERE StackNo = ? AND PageNo < 0";
@@ -98,15 +109,13 @@ std::int32_t CFolderDB::UnregisterItem(std::int32_t itemNo, UnstackResult& resul
         const std::int32_t stackNo = rows.GetLong("StackNo");
         const std::int32_t pageNo = rows.GetLong("PageNo");
         std::int32_t pages = 0;
-        bool done = (!isPage || QueryNumber(folder_db::kPageCount, {stackNo}, pages)) &&
+        ShownPage shown;
+        bool done = (!isPage || (QueryNumber(folder_db::kPageCount, {stackNo}, pages) &&
+                                 ReadShownPage(stackNo, shown))) &&
                     DeleteDependants("ItemNo = ?", itemNo) &&
                     connection_.Execute("DELETE FROM ItemMST WHERE ItemNo = ?", {itemNo});
         if (done && isPage && pages > 2) {
-            done = connection_.Execute(
-                       "UPDATE StackMST SET CurPageNo = CurPageNo - 1 "
-                       "WHERE StackNo = ? AND CurPageNo = ?",
-                       {stackNo, pages}) &&
-                   ClosePageGap(stackNo, pageNo);
+            done = ClosePageGap(stackNo, pageNo) && RepointCurrentPage(stackNo, shown);
         } else if (done && isPage) {
             outcome = {.Dissolved = 1, .StackNo = stackNo};
             done = DissolveStack(stackNo);
@@ -119,25 +128,16 @@ std::int32_t CFolderDB::UnregisterItem(std::int32_t itemNo, UnstackResult& resul
 
 std::int32_t CFolderDB::UnstackAll(std::int32_t stackNo) {
     return Edit("UnstackAll", kUnstackAll, [&] {
-        std::int32_t exists = 0;
-        if (!QueryNumber(kStackExists, {stackNo}, exists)) return FailStatement(kUnstackAll.engine);
-        if (exists == 0) {
-            return Fail(fdb::kWrongState, folder_db::MissingStackMessage(stackNo, "UnstackAll"));
-        }
+        const std::int32_t exists = CheckStackExists(stackNo, "UnstackAll", kUnstackAll);
+        if (exists != fdb::kOk) return exists;
         return DissolveStack(stackNo) ? fdb::kOk : FailStatement(kUnstackAll.engine);
     });
 }
 
 std::int32_t CFolderDB::UnregisterStack(std::int32_t stackNo) {
     return Edit("UnregisterStack", kUnregisterStack, [&] {
-        std::int32_t exists = 0;
-        if (!QueryNumber(kStackExists, {stackNo}, exists)) {
-            return FailStatement(kUnregisterStack.engine);
-        }
-        if (exists == 0) {
-            return Fail(fdb::kWrongState,
-                        folder_db::MissingStackMessage(stackNo, "UnregisterStack"));
-        }
+        const std::int32_t exists = CheckStackExists(stackNo, "UnregisterStack", kUnregisterStack);
+        if (exists != fdb::kOk) return exists;
         const bool done =
             DeleteDependants("ItemNo IN (SELECT ItemNo FROM ItemMST WHERE StackNo = ?)", stackNo) &&
             connection_.Execute("DELETE FROM ItemMST WHERE StackNo = ?", {stackNo}) &&
@@ -149,30 +149,20 @@ std::int32_t CFolderDB::UnregisterStack(std::int32_t stackNo) {
 std::int32_t CFolderDB::Unstack1(std::int32_t stackNo, UnstackResult& result) {
     UnstackResult outcome;
     const std::int32_t code = Edit("Unstack1", kUnstack1, [&] {
-        SqlRows stack;
-        if (!connection_.Query("SELECT CurPageNo FROM StackMST WHERE StackNo = ?", {stackNo},
-                               stack)) {
-            return FailStatement(kUnstack1.engine);
-        }
-        if (!stack.MoveFirst()) {
-            return Fail(fdb::kWrongState, folder_db::MissingStackMessage(stackNo, "Unstack1"));
-        }
-        const std::int32_t current = stack.GetLong("CurPageNo");
+        const std::int32_t exists = CheckStackExists(stackNo, "Unstack1", kUnstack1);
+        if (exists != fdb::kOk) return exists;
         std::int32_t pages = 0;
-        if (!QueryNumber(folder_db::kPageCount, {stackNo}, pages)) {
+        ShownPage shown;
+        if (!QueryNumber(folder_db::kPageCount, {stackNo}, pages) ||
+            !ReadShownPage(stackNo, shown)) {
             return FailStatement(kUnstack1.engine);
         }
         bool done = false;
         if (pages > 2) {
             done = connection_.Execute(
-                       "UPDATE ItemMST SET StackNo = NULL, PageNo = NULL "
-                       "WHERE StackNo = ? AND PageNo = ?",
-                       {stackNo, current}) &&
-                   (current == pages
-                        ? connection_.Execute(
-                              "UPDATE StackMST SET CurPageNo = CurPageNo - 1 WHERE StackNo = ?",
-                              {stackNo})
-                        : ClosePageGap(stackNo, current));
+                       "UPDATE ItemMST SET StackNo = NULL, PageNo = NULL WHERE ItemNo = ?",
+                       {shown.itemNo}) &&
+                   ClosePageGap(stackNo, shown.pageNo) && RepointCurrentPage(stackNo, shown);
         } else {
             outcome = {.Dissolved = 1, .StackNo = stackNo};
             done = DissolveStack(stackNo);
@@ -290,15 +280,25 @@ std::int32_t CFolderDB::ReorderAll(std::int32_t stackNo, std::span<const std::in
         }
         // Every page is parked under the negative of its new number, then
         // all are turned positive: no two pages ever share a number.
-        bool done = true;
+        ShownPage shown;
+        bool done = ReadShownPage(stackNo, shown);
         for (std::int32_t page = 1; done && page <= pages; ++page) {
             done = connection_.Execute(
                 "UPDATE ItemMST SET PageNo = ? WHERE StackNo = ? AND PageNo = ?",
                 {-newPageNos[static_cast<std::size_t>(page - 1)], stackNo, page});
         }
-        done = done && connection_.Execute(kUnparkPages, {stackNo});
+        done = done && connection_.Execute(kUnparkPages, {stackNo}) &&
+               RepointCurrentPage(stackNo, shown);
         return done ? fdb::kOk : FailStatement(kReorderAll.engine);
     });
+}
+
+std::int32_t CFolderDB::CheckStackExists(std::int32_t stackNo, std::string_view operation,
+                                         const OperationTexts& texts) {
+    std::int32_t exists = 0;
+    if (!QueryNumber(kStackExists, {stackNo}, exists)) return FailStatement(texts.engine);
+    if (exists != 0) return fdb::kOk;
+    return Fail(fdb::kWrongState, folder_db::MissingStackMessage(stackNo, operation));
 }
 
 bool CFolderDB::DeleteDependants(std::string_view condition, std::int32_t number) {
@@ -321,4 +321,16 @@ bool CFolderDB::DissolveStack(std::int32_t stackNo) {
     return connection_.Execute("UPDATE ItemMST SET StackNo = NULL, PageNo = NULL WHERE StackNo = ?",
                                {stackNo}) &&
            connection_.Execute("DELETE FROM StackMST WHERE StackNo = ?", {stackNo});
+}
+
+bool CFolderDB::ReadShownPage(std::int32_t stackNo, ShownPage& shown) {
+    SqlRows rows;
+    if (!connection_.Query(kShownPage, {stackNo}, rows)) return false;
+    shown =
+        rows.MoveFirst() ? ShownPage{rows.GetLong("PageNo"), rows.GetLong("ItemNo")} : ShownPage{};
+    return true;
+}
+
+bool CFolderDB::RepointCurrentPage(std::int32_t stackNo, const ShownPage& shown) {
+    return connection_.Execute(kRepointCurrentPage, {stackNo, shown.itemNo, shown.pageNo});
 }

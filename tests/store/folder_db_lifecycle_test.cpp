@@ -564,6 +564,32 @@ TEST_F(FolderDbLifecycleTest, CompactionRenumbersRowsAndDropsOrphans) {
     EXPECT_EQ(version, 10000);
 }
 
+// Stack 1's row was deleted behind the program's back; renumbering stack 2
+// to 1 would give its pages the key (1, n) the orphans still hold.
+TEST_F(FolderDbLifecycleTest, CompactionMakesPagesOfAMissingStackSingleItems) {
+    CopyTemplateInto(folder);
+    Execute(file, store_testing::Join({store_testing::StackStatements(1, "lost", 1, {1, 2}),
+                                       store_testing::StackStatements(2, "kept", 2, {3, 4, 5}),
+                                       {store_testing::SingleItemStatement(6, "single"),
+                                        "DELETE FROM StackMST WHERE StackNo = 1"}}));
+    CFolderDB db;
+    ASSERT_EQ(db.CompactFolder(folder), fdb::kOk) << db.GetLastError().Message;
+    EXPECT_EQ(Rows(file, "SELECT ItemNo, StackNo, PageNo FROM ItemMST ORDER BY ItemNo"),
+              (std::vector<std::string>{"1||", "2||", "3|1|1", "4|1|2", "5|1|3", "6||"}));
+    ASSERT_EQ(db.OpenFolder(folder, 0), fdb::kOk) << db.GetLastError().Message;
+    EXPECT_EQ(store_testing::DocumentCounts(db), (std::vector<std::int32_t>{3, 1, 6}))
+        << "single items, stacks, all items";
+    StackInfo kept;
+    ASSERT_EQ(db.GetStackInfo(1, kept), fdb::kOk) << db.GetLastError().Message;
+    EXPECT_EQ(kept.StackTitle, "kept");
+    EXPECT_EQ(kept.PageCount, 3);
+    EXPECT_EQ(kept.CurPageNo, 2);
+    ItemInfo freed;
+    ASSERT_EQ(db.GetItemInfo(2, freed), fdb::kOk);
+    EXPECT_EQ(std::vector<std::int32_t>({freed.InStack, freed.StackNo, freed.PageNo}),
+              std::vector<std::int32_t>({0, 0, 0}));
+}
+
 TEST_F(FolderDbLifecycleTest, CompactionReplacesAReadOnlyOldBackup) {
     CopyTemplateInto(folder);
     Execute(file, {"INSERT INTO ItemMST(ItemNo, ItemTitle) VALUES(4, 'only.pdf')"});

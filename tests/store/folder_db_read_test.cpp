@@ -130,15 +130,9 @@ TEST_F(FolderDbReadTest, EveryReadOfAClosedDatabaseAnswers40) {
 
 TEST_F(FolderDbReadTest, CountThenFirstNextUntilTheEndThenPost) {
     SeedMixedFolder();
-    std::int32_t singles = 0;
-    std::int32_t stacks = 0;
-    std::int32_t total = 0;
-    ASSERT_EQ(db.GetSingleItemCount(singles), fdb::kOk);
-    ASSERT_EQ(db.GetStackCount(stacks), fdb::kOk);
-    ASSERT_EQ(db.GetTotalItemCount(total), fdb::kOk);
-    EXPECT_EQ(singles, 2);
-    EXPECT_EQ(stacks, 2);
-    EXPECT_EQ(total, 7);
+    const std::vector<std::int32_t> counts = store_testing::DocumentCounts(db);
+    ASSERT_EQ(counts, (std::vector<std::int32_t>{2, 2, 7})) << "single items, stacks, all items";
+    const std::int32_t stacks = counts[1];
 
     ASSERT_EQ(db.GetFirstStack(), fdb::kOk);
     std::vector<std::string> read;

@@ -23,6 +23,11 @@ const std::string kLayout =
     "SELECT CASE WHEN StackNo IS NULL THEN ItemNo ELSE StackNo || '/' || PageNo || ':' || ItemNo "
     "END FROM ItemMST ORDER BY StackNo IS NOT NULL, StackNo, PageNo, ItemNo";
 const std::string kStacks = "SELECT StackNo, StackTitle, CurPageNo FROM StackMST ORDER BY StackNo";
+// Each stack's current page as "StackNo/CurPageNo:ItemNo"; a stack whose
+// CurPageNo names none of its pages gives no row.
+const std::string kCurrentPages =
+    "SELECT StackMST.StackNo || '/' || CurPageNo || ':' || ItemNo FROM StackMST "
+    "INNER JOIN ItemMST ON ItemMST.StackNo = StackMST.StackNo AND PageNo = CurPageNo";
 
 // Stack 1 of four pages: in page order, or with its items numbered against
 // the page order (as a reordering or a merge leaves them).
@@ -44,6 +49,33 @@ std::vector<std::string> WithItemNos(const std::vector<std::string>& rows,
     }
     std::sort(mapped.begin(), mapped.end());
     return mapped;
+}
+
+// A change to stack 1, given the numbers of its pages 1, 2, ... as they were.
+using StackChange = std::function<std::int32_t(CFolderDB&, const std::vector<int>& itemNos)>;
+
+StackChange RemovePage(int page) {
+    return [page](CFolderDB& db, const std::vector<int>& itemNos) {
+        UnstackResult result;
+        return db.UnregisterItem(itemNos[static_cast<std::size_t>(page - 1)], result);
+    };
+}
+
+StackChange TakeOutCurrentPage() {
+    return [](CFolderDB& db, const std::vector<int>&) {
+        UnstackResult result;
+        return db.Unstack1(1, result);
+    };
+}
+
+StackChange Reorder(std::vector<std::int32_t> newPageNos) {
+    return [newPageNos](CFolderDB& db, const std::vector<int>&) {
+        return db.ReorderAll(1, newPageNos);
+    };
+}
+
+StackChange UnstackEveryPage() {
+    return [](CFolderDB& db, const std::vector<int>&) { return db.UnstackAll(1); };
 }
 
 class FolderDbRegisterTest : public FolderDbTest {
@@ -147,7 +179,7 @@ TEST_F(FolderDbRegisterTest, RemovingAPageKeepsThePageNumbersOfAnyStack) {
     };
     const Case cases[] = {
         {"the first page", 1, 1, {"1/1:b", "1/2:c", "1/3:d"}, "1|S|1"},
-        {"a middle page before the current one", 2, 3, {"1/1:a", "1/2:c", "1/3:d"}, "1|S|3"},
+        {"a middle page before the current one", 2, 3, {"1/1:a", "1/2:c", "1/3:d"}, "1|S|2"},
         {"the current last page", 4, 4, {"1/1:a", "1/2:b", "1/3:c"}, "1|S|3"},
     };
     for (const StackOrder& order : kOrders) {
@@ -207,6 +239,104 @@ TEST_F(FolderDbRegisterTest, TakingTheCurrentPageOutOfAStack) {
             EXPECT_EQ(SortedLayout(), WithItemNos(c.layout, itemNos))
                 << order.name << ", " << c.name;
             EXPECT_EQ(Query(kStacks), c.stacks) << order.name << ", " << c.name;
+        }
+    }
+}
+
+// CurPageNo follows the page the stack showed; when that page left, it names
+// the page now at its number, else the last page, never a page beyond them.
+// A CurPageNo that names no page counts as the first page, which the panes
+// show for it.
+TEST_F(FolderDbRegisterTest, CurPageNoNamesTheSamePageAfterPagesLeaveOrMove) {
+    struct Case {
+        const char* name;
+        int curPageNo;  // before, on the four pages a, b, c, d
+        StackChange change;
+        std::vector<std::string> layout;  // letters name the pages as they were
+        std::vector<std::string> current;
+    };
+    const Case cases[] = {
+        {"UnregisterItem of the current page",
+         2,
+         RemovePage(2),
+         {"1/1:a", "1/2:c", "1/3:d"},
+         {"1/2:c"}},
+        {"UnregisterItem of the current last page",
+         4,
+         RemovePage(4),
+         {"1/1:a", "1/2:b", "1/3:c"},
+         {"1/3:c"}},
+        {"UnregisterItem of a page before the current one",
+         3,
+         RemovePage(1),
+         {"1/1:b", "1/2:c", "1/3:d"},
+         {"1/2:c"}},
+        {"UnregisterItem of a page after the current one",
+         2,
+         RemovePage(4),
+         {"1/1:a", "1/2:b", "1/3:c"},
+         {"1/2:b"}},
+        {"UnregisterItem while CurPageNo names no page",
+         9,
+         RemovePage(3),
+         {"1/1:a", "1/2:b", "1/3:d"},
+         {"1/1:a"}},
+        {"Unstack1 of a middle page",
+         2,
+         TakeOutCurrentPage(),
+         {"b", "1/1:a", "1/2:c", "1/3:d"},
+         {"1/2:c"}},
+        {"Unstack1 of the last page",
+         4,
+         TakeOutCurrentPage(),
+         {"d", "1/1:a", "1/2:b", "1/3:c"},
+         {"1/3:c"}},
+        {"Unstack1 with a CurPageNo beyond the pages takes out the first page",
+         7,
+         TakeOutCurrentPage(),
+         {"a", "1/1:b", "1/2:c", "1/3:d"},
+         {"1/1:b"}},
+        {"Unstack1 with CurPageNo 0 takes out the first page",
+         0,
+         TakeOutCurrentPage(),
+         {"a", "1/1:b", "1/2:c", "1/3:d"},
+         {"1/1:b"}},
+        {"ReorderAll moving the current page",
+         2,
+         Reorder({4, 1, 2, 3}),
+         {"1/1:b", "1/2:c", "1/3:d", "1/4:a"},
+         {"1/1:b"}},
+        {"ReorderAll swapping pages before the current one",
+         3,
+         Reorder({2, 1, 3, 4}),
+         {"1/1:b", "1/2:a", "1/3:c", "1/4:d"},
+         {"1/3:c"}},
+        {"ReorderAll swapping pages after the current one",
+         1,
+         Reorder({1, 2, 4, 3}),
+         {"1/1:a", "1/2:b", "1/3:d", "1/4:c"},
+         {"1/1:a"}},
+        {"ReorderAll while CurPageNo names no page",
+         9,
+         Reorder({2, 1, 3, 4}),
+         {"1/1:b", "1/2:a", "1/3:c", "1/4:d"},
+         {"1/2:a"}},
+        {"UnstackAll takes the stack and its CurPageNo away",
+         2,
+         UnstackEveryPage(),
+         {"a", "b", "c", "d"},
+         {}},
+    };
+    for (const StackOrder& order : kOrders) {
+        for (const Case& c : cases) {
+            Seed(Join({{"DELETE FROM ItemMST", "DELETE FROM StackMST"},
+                       StackStatements(1, "S", c.curPageNo, order.itemNos)}));
+            ASSERT_EQ(c.change(db, order.itemNos), fdb::kOk)
+                << order.name << ", " << c.name << ": " << db.GetLastError().Message;
+            EXPECT_EQ(SortedLayout(), WithItemNos(c.layout, order.itemNos))
+                << order.name << ", " << c.name;
+            EXPECT_EQ(Query(kCurrentPages), WithItemNos(c.current, order.itemNos))
+                << order.name << ", " << c.name;
         }
     }
 }
@@ -319,7 +449,7 @@ TEST_F(FolderDbRegisterTest, ReorderAllMovesEveryPage) {
                                                             "1/2:" + std::to_string(itemNos[2]),
                                                             "1/3:" + std::to_string(itemNos[0])}))
             << order.name;
-        EXPECT_EQ(Query(kStacks), std::vector<std::string>{"1|S|2"});
+        EXPECT_EQ(Query(kStacks), std::vector<std::string>{"1|S|1"}) << "the current page moved";
     }
 }
 

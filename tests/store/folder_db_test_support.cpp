@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "store/folder_db_key.h"
 #include "store/known_folders.h"
+#include "store/result_codes.h"
 #include "store/sql_connection.h"
 
 namespace store_testing {
@@ -108,6 +109,16 @@ std::vector<std::string> StackStatements(int stackNo, const std::string& title, 
 std::string SingleItemStatement(int itemNo, const std::string& title) {
     return "INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt) VALUES(" + std::to_string(itemNo) +
            ", '" + title + ".jpg', 'jpg')";
+}
+
+std::vector<std::int32_t> DocumentCounts(CFolderDB& db) {
+    std::int32_t singles = 0;
+    std::int32_t stacks = 0;
+    std::int32_t total = 0;
+    EXPECT_EQ(db.GetSingleItemCount(singles), fdb::kOk) << db.GetLastError().Message;
+    EXPECT_EQ(db.GetStackCount(stacks), fdb::kOk) << db.GetLastError().Message;
+    EXPECT_EQ(db.GetTotalItemCount(total), fdb::kOk) << db.GetLastError().Message;
+    return {singles, stacks, total};
 }
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {

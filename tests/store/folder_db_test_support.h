@@ -47,6 +47,10 @@ std::vector<std::string> StackStatements(int stackNo, const std::string& title, 
 // A statement that adds the single item "<title>.jpg".
 std::string SingleItemStatement(int itemNo, const std::string& title);
 
+// The counts of single items, of stacks and of all items with the pages,
+// in this order; a failing count fails the test.
+std::vector<std::int32_t> DocumentCounts(CFolderDB& db);
+
 // The statements of all parts, in order.
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
 
