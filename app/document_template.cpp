@@ -89,7 +89,7 @@ void DocumentTemplate::OpenSelectedDocument() {
 }
 
 bool DocumentTemplate::ShowsThumbnails() const {
-    return document_.PaneMode() == CFB3Doc::kThumbnailMode;
+    return document_.PaneMode() == PaneMode::Thumbnails;
 }
 
 void DocumentTemplate::SetThumbnailCaptionFontSize(int tenths) {

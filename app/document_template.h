@@ -26,6 +26,8 @@ public:
     CFB3Doc& Document() { return document_; }
     // The view; null before CreateView and after the frame has gone.
     CFB3View* View() const;
+    // The frame the view was made in; null before CreateView.
+    CMainFrame* Frame() const { return frame_; }
 
     // FrameDocument.
     bool CreateView(CMainFrame& frame, CommandRouter& router) override;

@@ -101,15 +101,15 @@ CFB3View::~CFB3View() {
     // The pane reads its records until it goes, and keeps its setting.
     delete thumbnailPane_;
     profile_.WriteInt("SeparatePos", splitterPosition_);
-    profile_.WriteInt("RightMode", document_.PaneMode());
+    profile_.WriteInt("RightMode", static_cast<int>(document_.PaneMode()));
     profile_.Sync();
 }
 
 void CFB3View::OnInitialUpdate() {
     splitterPosition_ = profile_.GetInt("SeparatePos", kDefaultSplitterPosition);
-    const int mode = profile_.GetInt("RightMode", CFB3Doc::kThumbnailMode);
-    document_.SetPaneMode(mode == CFB3Doc::kListMode ? CFB3Doc::kListMode
-                                                     : CFB3Doc::kThumbnailMode);
+    const int mode = profile_.GetInt("RightMode", static_cast<int>(PaneMode::Thumbnails));
+    document_.SetPaneMode(mode == static_cast<int>(PaneMode::List) ? PaneMode::List
+                                                                   : PaneMode::Thumbnails);
     ShowPaneOfMode();
     // The view gets its size once the frame is shown; laid out earlier, the
     // splitter would be clamped to a view of no width.
@@ -120,7 +120,7 @@ void CFB3View::OnInitialUpdate() {
 }
 
 void CFB3View::ShowPaneOfMode() {
-    const bool thumbnails = document_.PaneMode() == CFB3Doc::kThumbnailMode;
+    const bool thumbnails = document_.PaneMode() == PaneMode::Thumbnails;
     thumbnailPane_->setVisible(thumbnails);
     listPane_->setVisible(!thumbnails);
     frame_.GetArrangeMenu()->setEnabled(thumbnails);
@@ -192,8 +192,8 @@ void CFB3View::OnTreeSelChanged() {
 }
 
 void CFB3View::OnListMode() {
-    if (document_.PaneMode() != CFB3Doc::kListMode) {
-        document_.SetPaneMode(CFB3Doc::kListMode);
+    if (document_.PaneMode() != PaneMode::List) {
+        document_.SetPaneMode(PaneMode::List);
         thumbnailPane_->SetRedraw(false);
         thumbnailPane_->ClearCells();
         thumbnailPane_->SetRedraw(true);
@@ -204,8 +204,8 @@ void CFB3View::OnListMode() {
 }
 
 void CFB3View::OnThumbnailMode() {
-    if (document_.PaneMode() != CFB3Doc::kThumbnailMode) {
-        document_.SetPaneMode(CFB3Doc::kThumbnailMode);
+    if (document_.PaneMode() != PaneMode::Thumbnails) {
+        document_.SetPaneMode(PaneMode::Thumbnails);
         ShowPaneOfMode();
         listPane_->DeleteAllRows();
         document_.MakeListForThumbView(tree_->GetCurrentPath(), true);
@@ -221,7 +221,7 @@ void CFB3View::EnterViewerMode(int index) {
         frame_.ShowDocumentCount(-1);
         viewerContainer_->raise();
         viewerContainer_->show();
-        const bool thumbnails = document_.PaneMode() == CFB3Doc::kThumbnailMode;
+        const bool thumbnails = document_.PaneMode() == PaneMode::Thumbnails;
         savedScroll_ = thumbnails ? thumbnailPane_->ScrollOrigin() : listPane_->ScrollPosition();
         toolBarWasVisible_ = !frame_.GetMainToolBar()->isHidden();
         appBarWasVisible_ = !frame_.GetAppBar()->isHidden();
@@ -256,7 +256,7 @@ int CFB3View::LeaveViewerMode(bool ask) {
     }
     ApplyAccelerators();
     const WaitCursor wait;
-    if (document_.PaneMode() == CFB3Doc::kThumbnailMode) {
+    if (document_.PaneMode() == PaneMode::Thumbnails) {
         thumbnailPane_->PositionNewItems();
         if (thumbnailPane_->AutoSort()) {
             thumbnailPane_->ArrangeThumbnails(13, false, false);
@@ -276,8 +276,8 @@ int CFB3View::LeaveViewerMode(bool ask) {
 }
 
 void CFB3View::OpenSelectedDocument() {
-    const int index = document_.PaneMode() == CFB3Doc::kListMode ? listPane_->FirstSelected()
-                                                                 : thumbnailPane_->FirstSelected();
+    const int index = document_.PaneMode() == PaneMode::List ? listPane_->FirstSelected()
+                                                             : thumbnailPane_->FirstSelected();
     if (index >= 0) EnterViewerMode(index);
 }
 
@@ -295,6 +295,6 @@ void CFB3View::OnCommand(int id) {
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
-    const int mode = id == kCmdListMode ? CFB3Doc::kListMode : CFB3Doc::kThumbnailMode;
+    const PaneMode mode = id == kCmdListMode ? PaneMode::List : PaneMode::Thumbnails;
     state.checked = document_.PaneMode() == mode;
 }

@@ -21,7 +21,6 @@
 #include "app/document/import_progress.h"
 #include "app/folder_tree_icons.h"
 #include "app/main_frame.h"
-#include "import/files/dropped_files.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -619,7 +618,7 @@ void CFolderTree::ImportDroppedFiles(const std::vector<std::string>& paths, QPoi
     const std::string folder = GetItemPath(item);
     {
         const std::unique_ptr<ImportProgress> progress = document_.ShowImportProgress();
-        ImportDroppedFileList(document_, *progress, paths, folder);
+        document_.ImportFileList(*progress, paths, folder);
     }
     if (currentItem() == item) document_.MakeListForThumbView(folder, false);
 }

@@ -1,7 +1,6 @@
 #include "app/frame_request_host.h"
 
 #include <QComboBox>
-#include <QPoint>
 
 #include "app/core/work_folders.h"
 #include "app/dlg_migrate_folder.h"
@@ -12,21 +11,21 @@
 #include "app/main_frame.h"
 #include "platform/paths.h"
 
-FrameRequestHost::FrameRequestHost(DocumentTemplate& document)
-    : document_(document), targets_(document.Document()) {}
+FrameRequestHost::FrameRequestHost(DocumentTemplate& document, const PrinterCapture& capture)
+    : document_(document), targets_(document.Document(), capture) {}
 
 FrameRequestHost::~FrameRequestHost() = default;
 
 std::optional<std::vector<std::string>> FrameRequestHost::EditMigrationFolders(
     const std::vector<std::string>& folders) {
-    CDlgMigrateFolder dialog(CMainFrame::Instance());
+    CDlgMigrateFolder dialog(document_.Frame());
     dialog.SetFolders(folders);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.GetFolders();
 }
 
 void FrameRequestHost::BeginRun(int total) {
-    if (CMainFrame* frame = CMainFrame::Instance()) frame->BringToFront();
+    if (CMainFrame* frame = document_.Frame()) frame->BringToFront();
     progress_ = document_.Document().ShowImportProgress();
     progress_->SetFileCount(total);
     progress_->SetFileIndex(0);
@@ -36,7 +35,7 @@ void FrameRequestHost::BeginRun(int total) {
 void FrameRequestHost::EndRun(const std::string& firstTarget) {
     targets_.SetProgress(nullptr);
     progress_.reset();
-    if (CMainFrame* frame = CMainFrame::Instance()) frame->BringToFront();
+    if (CMainFrame* frame = document_.Frame()) frame->BringToFront();
     if (CFolderTree* tree = Tree(); tree != nullptr && tree->currentItem() != nullptr) {
         tree->RefreshItem(tree->currentItem());
     }
@@ -51,18 +50,15 @@ std::string FrameRequestHost::ImportFolder() {
 }
 
 std::string FrameRequestHost::DesktopRoot() {
-    CMainFrame* frame = CMainFrame::Instance();
+    CMainFrame* frame = document_.Frame();
     if (frame == nullptr || frame->GetDesktopCombo() == nullptr) return {};
     return frame->GetDesktopCombo()->currentText().toStdString();
 }
 
-void FrameRequestHost::ImportIntoSelectedFolder(const std::vector<std::string>& paths) {
-    if (CFolderTree* tree = Tree()) tree->ImportDroppedFiles(paths, QPoint(0, 0));
-}
-
-bool FrameRequestHost::RegisterFilesInPlace(const std::string& folder,
-                                            const std::vector<std::string>& names) {
-    return document_.Document().RegisterFilesInPlace(folder, names);
+std::string FrameRequestHost::SelectedFolder() {
+    CFolderTree* tree = Tree();
+    if (tree == nullptr || tree->currentItem() == nullptr) return {};
+    return tree->GetItemPath(tree->currentItem());
 }
 
 CFolderTree* FrameRequestHost::Tree() const {

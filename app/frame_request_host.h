@@ -1,11 +1,14 @@
 // The windows that the runs of requests from outside work with, as the
-// program binds them: the main frame (brought to the front, kept disabled
-// under the import progress dialog while a run lasts), the migration folder
-// dialog, the desktop bar's current desktop and the folder tree.
+// program binds them: the main frame of the document template (brought to
+// the front, kept disabled under the import progress dialog while a run
+// lasts), the migration folder dialog, the desktop bar's current desktop and
+// the folder tree; and the runs' targets over the document and the file
+// import, with the capture of PDF and office pages.
 #pragma once
 
 #include <memory>
 
+#include "import/document_capture.h"
 #include "import/outside/outside_requests.h"
 #include "import/outside/target_folders.h"
 
@@ -15,7 +18,7 @@ class ImportProgress;
 
 class FrameRequestHost final : public OutsideRequestHost {
 public:
-    explicit FrameRequestHost(DocumentTemplate& document);
+    FrameRequestHost(DocumentTemplate& document, const PrinterCapture& capture);
     ~FrameRequestHost() override;
     FrameRequestHost(const FrameRequestHost&) = delete;
     FrameRequestHost& operator=(const FrameRequestHost&) = delete;
@@ -27,9 +30,7 @@ public:
     void EndRun(const std::string& firstTarget) override;
     std::string ImportFolder() override;
     std::string DesktopRoot() override;
-    void ImportIntoSelectedFolder(const std::vector<std::string>& paths) override;
-    bool RegisterFilesInPlace(const std::string& folder,
-                              const std::vector<std::string>& names) override;
+    std::string SelectedFolder() override;
 
 private:
     // The tree of the main view; null while there is none.

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document(AppProfile(), viewer, import);
-    FrameRequestHost host(document);
+    FrameRequestHost host(document, import.Capture());
     OutsideRequestRuns requests(host);
     CFB3App app({document, viewer, scanner, search, requests, scanning}, AppProfile(), &prompter);
 

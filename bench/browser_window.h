@@ -82,7 +82,7 @@ private:
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;
     DocumentTemplate documents_{profile_, viewer_, import_};
-    FrameRequestHost host_{documents_};
+    FrameRequestHost host_{documents_, import_.Capture()};
     OutsideRequestRuns requests_{host_};
     CommandRouter router_;
     std::unique_ptr<CMainFrame> frame_;

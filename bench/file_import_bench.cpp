@@ -48,7 +48,7 @@ class ImportBench {
 public:
     explicit ImportBench(PrinterCapture capture) : import_(std::move(capture)) {
         document_.SetWindows(&windows_);
-        document_.SetPaneMode(CFB3Doc::kThumbnailMode);
+        document_.SetPaneMode(PaneMode::Thumbnails);
         for (int cell = 0; cell <= kFiles; ++cell)
             windows_.thumbnails.anchors[cell] = QPoint(0, 0);
     }
@@ -124,8 +124,8 @@ void ImportMixed(benchmark::State& state, bool capture) {
     for (auto _ : state) {
         const std::string folder = platform::WithTrailingSeparator(bench.NewFolder());
         for (const std::string& file : files) {
-            if (bench.document().ImportFile(nullptr, nullptr, file, folder, std::nullopt,
-                                            std::nullopt, false, false) != kImportDone)
+            if (bench.document().ImportFile({.source = file, .folder = folder}, nullptr) !=
+                ImportResult::Done)
                 state.SkipWithError("a file was not imported");
         }
     }

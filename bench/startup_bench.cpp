@@ -102,7 +102,7 @@ struct AbsentServices {
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document{AppProfile(), viewer, import};
-    FrameRequestHost host{document};
+    FrameRequestHost host{document, import.Capture()};
     OutsideRequestRuns requests{host};
     ShellServices services{document, viewer, scanner, search, requests, scanning};
 };

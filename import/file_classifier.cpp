@@ -64,19 +64,19 @@ bool EndsWithExtension(std::string_view path, std::string_view extension) {
            platform::EqualsIgnoreAsciiCase(path.substr(path.size() - extension.size()), extension);
 }
 
-bool Refuse(bool showMessages, std::string text) {
+std::nullopt_t Refuse(bool showMessages, std::string text) {
     if (showMessages)
         platform::CurrentPrompter().notify({.text = std::move(text),
                                             .icon = platform::PromptIcon::Warning,
                                             .raiseMainWindow = true});
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool ClassifyFile(imaging::ImagingControl& control, ImportClass& word, const std::string& path,
-                  bool showMessages) {
-    word = 0;
+std::optional<ImportClass> ClassifyFile(imaging::ImagingControl& control, const std::string& path,
+                                        bool showMessages) {
+    ImportClass word = 0;
     // Only a regular file is read: opening a named pipe would wait for a
     // writer, and a device would give whatever it gives.
     std::error_code error;
@@ -98,8 +98,7 @@ bool ClassifyFile(imaging::ImagingControl& control, ImportClass& word, const std
     }
     for (const ExtensionClass& c : kExtensionClasses) {
         if (EndsWithExtension(path, c.extension)) {
-            word |= c.word;
-            return false;
+            return word | c.word;
         }
     }
     if (head->starts_with(kSpoolMagic)) {
@@ -110,7 +109,7 @@ bool ClassifyFile(imaging::ImagingControl& control, ImportClass& word, const std
         word = IsLeadRaster(control, path);
         if (word == 0) word = kOther;
     }
-    return false;
+    return word;
 }
 
 ImportClass IsLeadRaster(imaging::ImagingControl& control, const std::string& path) {

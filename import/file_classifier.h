@@ -4,6 +4,7 @@
 // the imaging control reads it as a page image.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "import/import_class.h"
@@ -12,12 +13,12 @@ namespace imaging {
 class ImagingControl;
 }
 
-// Classifies the file at `path` into `word` with the help of `control`
-// (whose file facts it changes). True when the file is refused: it cannot
+// The class word of the file at `path`, found with the help of `control`
+// (whose file facts it changes); nothing when the file is refused: it cannot
 // be read ("ファイルを開けませんでした。...") or is a damaged compound file
 // ("ファイルが不正です。..."), the message shown when `showMessages` is set.
-bool ClassifyFile(imaging::ImagingControl& control, ImportClass& word, const std::string& path,
-                  bool showMessages);
+std::optional<ImportClass> ClassifyFile(imaging::ImagingControl& control, const std::string& path,
+                                        bool showMessages);
 
 // kRaster when the control reads the file as one of the formats the import
 // takes as page images (never for a name ending in ".pdf"), else 0.

@@ -227,7 +227,7 @@ void CFB3Doc::CloseCurrentFolder() {
 
 void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) {
     holder_.RemoveAll();
-    if (paneMode_ == kListMode) {
+    if (paneMode_ == PaneMode::List) {
         windows_->ListPane().DeleteAllRows();
     } else {
         ThumbnailPaneApi& pane = windows_->ThumbnailPane();
@@ -246,9 +246,9 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     holder_.SetPath(path);
     std::int32_t found = 0;
     if (VerifyFolderDatabase(path, found) != fdb::kOk) {
-        if (paneMode_ != kListMode) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
+        if (paneMode_ != PaneMode::List) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
         Notify("指定されたフォルダにアクセスできませんでした。", true);
-        if (paneMode_ != kListMode) {
+        if (paneMode_ != PaneMode::List) {
             windows_->ThumbnailPane().SetRedraw(true);
             windows_->ThumbnailPane().RepaintNow();
         }
@@ -257,7 +257,7 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     if (found == 0) return ShowEmptyPane();
     if (!SelectFolder(path, true)) {
         Notify("パスが不正です。(DMLFTV:01)");
-        if (paneMode_ != kListMode) {
+        if (paneMode_ != PaneMode::List) {
             windows_->ThumbnailPane().SetRedraw(true);
             windows_->ThumbnailPane().RepaintNow();
         }
@@ -280,7 +280,7 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
 }
 
 void CFB3Doc::ShowEmptyPane() {
-    if (paneMode_ == kListMode) return;
+    if (paneMode_ == PaneMode::List) return;
     ThumbnailPaneApi& pane = windows_->ThumbnailPane();
     pane.RecalcScrollExtent(true, true);
     pane.SetRedraw(true);
@@ -349,12 +349,12 @@ void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running
 }
 
 void CFB3Doc::AddToPane(int index, const StackInfo* stack, const ItemInfo& item) {
-    if (paneMode_ == kListMode) return windows_->ListPane().AddRow(index, stack, item);
+    if (paneMode_ == PaneMode::List) return windows_->ListPane().AddRow(index, stack, item);
     windows_->ThumbnailPane().AddCell(index, stack, &item, nullptr, {}, false);
 }
 
 void CFB3Doc::FinishPane(bool resetScroll) {
-    if (paneMode_ == kListMode) return windows_->ListPane().SortRows(-1, true);
+    if (paneMode_ == PaneMode::List) return windows_->ListPane().SortRows(-1, true);
     ThumbnailPaneApi& pane = windows_->ThumbnailPane();
     pane.PositionNewItems();
     if (pane.AutoSort()) {
@@ -474,7 +474,7 @@ void CFB3Doc::SelectEntryByKey(const ObjectKey& key) {
     while (index < holder_.GetSize() && holder_.GetAt(index).Key() != key)
         ++index;
     if (index == holder_.GetSize()) return;
-    if (paneMode_ == kListMode) return windows_->ListPane().SelectOnlyEntry(index);
+    if (paneMode_ == PaneMode::List) return windows_->ListPane().SelectOnlyEntry(index);
     ThumbnailPaneApi& pane = windows_->ThumbnailPane();
     const QPoint origin = pane.ScrollOrigin();
     const QPoint shown =
@@ -483,33 +483,32 @@ void CFB3Doc::SelectEntryByKey(const ObjectKey& key) {
     pane.SelectOnly(index);
 }
 
-int CFB3Doc::ImportFile(ImportProgress* progress, ObjectKey* key, const std::string& source,
-                        const std::string& folder, const std::optional<std::string>& title,
-                        const std::optional<PanePoint>& position, bool scanPostProcessing,
-                        bool showMessages) {
-    return import_.ImportFile(*this, progress, key, source, folder, title, position,
-                              scanPostProcessing, showMessages);
+ImportResult CFB3Doc::ImportFile(const FileImportRequest& request, ImportProgress* progress,
+                                 ObjectKey* key) {
+    return import_.ImportFile(*this, request, progress, key);
 }
 
-int CFB3Doc::ImportFiles(ImportProgress& progress, const ImportBatch& batch,
-                         const std::string& destination, ObjectKey* key,
-                         const std::optional<PanePoint>& position, bool scanPostProcessing,
-                         bool showMessages, std::vector<int>* results) {
-    return import_.ImportFiles(*this, progress, batch, destination, key, position,
-                               scanPostProcessing, showMessages, results);
+RunOutcome CFB3Doc::ImportFiles(const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
+                                std::vector<ImportResult>* results) {
+    return import_.ImportFiles(*this, batch, progress, key, results);
+}
+
+void CFB3Doc::ImportFileList(ImportProgress& progress, const std::vector<std::string>& paths,
+                             const std::string& folder) {
+    import_.ImportFileList(*this, progress, paths, folder);
 }
 
 void CFB3Doc::RegisterScannedImages() {
     import_.RegisterScannedImages(*this);
 }
 
-bool CFB3Doc::RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
-                                    bool printerThumbnails) {
+RunOutcome CFB3Doc::RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
+                                          bool printerThumbnails) {
     return import_.RefreshFolderFromDisk(*this, progress, folder, printerThumbnails);
 }
 
-bool CFB3Doc::RegisterFilesInPlace(const std::string& folder,
-                                   const std::vector<std::string>& names) {
+RunOutcome CFB3Doc::RegisterFilesInPlace(const std::string& folder,
+                                         const std::vector<std::string>& names) {
     return import_.RegisterFilesInPlace(*this, folder, names);
 }
 

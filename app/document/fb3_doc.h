@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/document/import_service.h"
+#include "app/document/pane_mode.h"
 #include "store/folder_db.h"
 #include "store/item_holder.h"
 #include "store/records.h"
@@ -36,9 +37,6 @@ class CFB3Doc : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kThumbnailMode = 1;
-    static constexpr int kListMode = 2;
-
     // Accelerator tables: the browser's, the browser's while a label or title
     // is edited in place, and the viewer's.
     static constexpr int kBrowserAccelerators = 100;
@@ -55,9 +53,9 @@ public:
     ItemHolder& Holder() { return holder_; }
     CFolderDB& FolderDb() { return folderDb_; }
 
-    // 1 thumbnail pane, 2 list pane; set by the view.
-    int PaneMode() const { return paneMode_; }
-    void SetPaneMode(int mode) { paneMode_ = mode; }
+    // Set by the view.
+    ::PaneMode PaneMode() const { return paneMode_; }
+    void SetPaneMode(::PaneMode mode) { paneMode_ = mode; }
 
     // Set while a folder label, a list row title or a cell title is edited
     // in place.
@@ -128,20 +126,17 @@ public:
     void SelectEntryByKey(const ObjectKey& key);
 
     // The import (ImportService tells what each does).
-    int ImportFile(ImportProgress* progress, ObjectKey* key, const std::string& source,
-                   const std::string& folder, const std::optional<std::string>& title,
-                   const std::optional<PanePoint>& position, bool scanPostProcessing,
-                   bool showMessages);
-    int ImportFiles(ImportProgress& progress, const ImportBatch& batch,
-                    const std::string& destination, ObjectKey* key,
-                    const std::optional<PanePoint>& position, bool scanPostProcessing,
-                    bool showMessages, std::vector<int>* results = nullptr);
+    ImportResult ImportFile(const FileImportRequest& request, ImportProgress* progress,
+                            ObjectKey* key = nullptr);
+    RunOutcome ImportFiles(const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
+                           std::vector<ImportResult>* results = nullptr);
+    void ImportFileList(ImportProgress& progress, const std::vector<std::string>& paths,
+                        const std::string& folder);
     void RegisterScannedImages();
-    // The refresh from disk and the registration in place (ImportService
-    // tells what each does).
-    bool RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
-                               bool printerThumbnails);
-    bool RegisterFilesInPlace(const std::string& folder, const std::vector<std::string>& names);
+    RunOutcome RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
+                                     bool printerThumbnails);
+    RunOutcome RegisterFilesInPlace(const std::string& folder,
+                                    const std::vector<std::string>& names);
     // Stores the user's login name (empty when it cannot be found) as the
     // item's creator word; a failure is shown.
     void SetCreatorToUserName(std::int32_t itemNo);
@@ -178,7 +173,7 @@ private:
     DocumentWindows* windows_ = nullptr;
     ItemHolder holder_;
     CFolderDB folderDb_;
-    int paneMode_ = 0;
+    ::PaneMode paneMode_ = ::PaneMode::Thumbnails;
     bool labelEditing_ = false;
     std::string currentFolderPath_;
     // Set when the imaging control failed during a fill, so that the rest

@@ -32,8 +32,8 @@ bool InSplitterBand(int position, QPoint point, int height) {
            point.y() >= kBorder && point.y() <= height - kBorder;
 }
 
-int ViewerOrderCode(int paneMode, int sortColumn, bool descending) {
-    if (paneMode == 1) return 13;
+int ViewerOrderCode(PaneMode paneMode, int sortColumn, bool descending) {
+    if (paneMode == PaneMode::Thumbnails) return 13;
     if (sortColumn < 0) return 1;
     return 1 + 2 * sortColumn + (descending ? 1 : 0);
 }

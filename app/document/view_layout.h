@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "app/document/pane_mode.h"
+
 // Neither the tree nor the pane may be narrower than this.
 inline constexpr int kSplitterMargin = 176;
 
@@ -36,7 +38,7 @@ bool InSplitterBand(int position, QPoint point, int height);
 // The document order the viewer is handed: 13 from the thumbnail pane; from
 // the list pane 1 + 2 x the sorted column + 1 when descending, or 1 when no
 // column is sorted (-1).
-int ViewerOrderCode(int paneMode, int sortColumn, bool descending);
+int ViewerOrderCode(PaneMode paneMode, int sortColumn, bool descending);
 
 // The scroll origin at which a cell whose anchor (horizontal centre, top;
 // client coordinates) and extent are given lies within the client area,

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "app/core/settings_block.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/import_progress.h"
+#include "import/files/file_import.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -12,16 +14,32 @@ void Tell(const std::string& text) {
     platform::CurrentPrompter().notify({text, "インポート", platform::PromptIcon::None});
 }
 
+std::filesystem::file_status StatusOf(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::status(path, error);
+}
+
+// How many of the paths from `first` on are files, which the list would
+// still have imported.
+std::size_t FilesFrom(const std::vector<std::string>& paths, std::size_t first) {
+    std::size_t files = 0;
+    for (std::size_t i = first; i < paths.size(); ++i) {
+        const std::filesystem::file_status status = StatusOf(paths[i]);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) ++files;
+    }
+    return files;
+}
+
 }  // namespace
 
-void ImportDroppedFileList(CFB3Doc& document, ImportProgress& progress,
-                           const std::vector<std::string>& paths, const std::string& folder) {
+void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
+                           ImportProgress& progress, const std::vector<std::string>& paths,
+                           const std::string& folder) {
     progress.SetFileCount(static_cast<int>(paths.size()));
     bool folderReported = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        const std::filesystem::file_status status = StatusOf(path);
         if (!std::filesystem::exists(status)) {
             Tell("「 " + path + " 」をインポートしようとしましたが、発見できませんでした。");
             continue;
@@ -37,9 +55,13 @@ void ImportDroppedFileList(CFB3Doc& document, ImportProgress& progress,
         progress.SetFileIndex(static_cast<int>(i) + 1);
         progress.SetFileName(path);
         progress.SetPos(0);
-        if (document.ImportFile(&progress, nullptr, path, folder, std::nullopt, std::nullopt, false,
-                                true) == kImportStopped) {
-            break;
+        const ImportResult result = ImportOneFile(
+            document, capture, {.source = path, .folder = folder, .showMessages = true}, &progress,
+            nullptr);
+        if (result == ImportResult::FolderFull) {
+            TellFolderFull(folder, document.Settings().RegistrationLimit, FilesFrom(paths, i));
+            return;
         }
+        if (result == ImportResult::Stopped) return;
     }
 }

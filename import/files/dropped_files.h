@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "import/document_capture.h"
+
 class CFB3Doc;
 class ImportProgress;
 
-// Imports each of `paths` into `folder` (ending in "/") through the
-// document's import, in the order given. A path that does not exist is
-// reported and skipped; the first folder of the list is reported, later ones
-// are skipped silently; an import that stops (a cancel, an error) ends the
-// list, and the documents imported before it stay.
-void ImportDroppedFileList(CFB3Doc& document, ImportProgress& progress,
-                           const std::vector<std::string>& paths, const std::string& folder);
+// Imports each of `paths` into `folder` (ending in "/"), in the order given;
+// `capture` makes the pictures of PDF and office files for their thumbnails.
+// A path that does not exist is reported and skipped; the first folder of
+// the list is reported, later ones are skipped silently; an import that
+// stops (a cancel, an error) ends the list, and the documents imported
+// before it stay. The first file that finds the folder full ends the list
+// with one message that says how many files were not imported; they stay
+// where they are.
+void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
+                           ImportProgress& progress, const std::vector<std::string>& paths,
+                           const std::string& folder);

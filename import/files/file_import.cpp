@@ -121,7 +121,7 @@ public:
           request_(request),
           folderPath_(platform::WithoutTrailingSeparator(request.folder)) {}
 
-    int Run(ObjectKey* key);
+    ImportResult Run(ObjectKey* key);
 
 private:
     bool Cancelled() { return progress_ != nullptr && progress_->CheckCancel(); }
@@ -129,25 +129,28 @@ private:
         if (progress_ != nullptr) progress_->SetPos(percent);
     }
     // The message of a refused file, shown when messages are asked for.
-    int Refuse(const std::string& text) {
+    void TellRefusal(const std::string& text) {
         if (request_.showMessages) Warn(text + request_.source);
-        return kImportRefused;
+    }
+    ImportResult Refuse(const std::string& text) {
+        TellRefusal(text);
+        return ImportResult::Refused;
     }
     bool IsImageKind() const { return (word_ & kImageKinds) != 0; }
     ImportClass Kind() const { return word_ & kKindMask; }
 
-    int CheckName();
+    ImportResult CheckName();
     int CountPages();
     bool OpenFolder();
     bool BeyondLimit();
-    int ImportPage(int page, PageUndo& undo);
+    ImportResult ImportPage(int page, PageUndo& undo);
     imaging::Status LoadPage(int page, const std::string& pageSource);
     SaveFormat ChooseFormat(const std::string& pageSource, std::string& ext, bool& keep);
-    int RegisterPage(ItemInfo& item, const std::string& base, const std::string& ext);
+    ImportResult RegisterPage(ItemInfo& item, const std::string& base, const std::string& ext);
     bool TooLong(const std::string& title, const std::string& ext);
     void MakeThumbnail(const ItemInfo& item, const std::string& pageFile);
     void ThumbnailOfLoadedPage(const ItemInfo& item);
-    int Finish(ObjectKey* key, PageUndo& undo);
+    ImportResult Finish(ObjectKey* key, PageUndo& undo);
 
     CFB3Doc& document_;
     CFolderDB& db_;
@@ -167,42 +170,44 @@ private:
     const std::int32_t today_ = platform::OleDate::Now().ToYmd();
 };
 
-int FileImport::Run(ObjectKey* key) {
+ImportResult FileImport::Run(ObjectKey* key) {
     const WaitCursor wait;
     SetPos(0);
-    if (Cancelled()) return kImportStopped;
+    if (Cancelled()) return ImportResult::Stopped;
     if (CheckDiskFreeSpace(request_.folder) ||
         CheckDestinationFolder(request_.folder, "インポート")) {
-        return kImportStopped;
+        return ImportResult::Stopped;
     }
     control_ = document_.PrepareLeadControl(false);
-    if (control_ == nullptr) return kImportStopped;
+    if (control_ == nullptr) return ImportResult::Stopped;
     name_ = request_.title.value_or(std::string(platform::FileNameOf(request_.source)));
-    if (const int refused = CheckName(); refused != kImportDone) return refused;
+    if (const ImportResult refused = CheckName(); refused != ImportResult::Done) return refused;
     pages_ = CountPages();
-    if (pages_ < 1) return kImportRefused;
-    if (Cancelled() || !OpenFolder()) return kImportStopped;
-    if (BeyondLimit()) return kImportFolderFull;
+    if (pages_ < 1) return ImportResult::Refused;
+    if (Cancelled() || !OpenFolder()) return ImportResult::Stopped;
+    if (BeyondLimit()) return ImportResult::FolderFull;
     if (pages_ != 1) {
         FolderTitleLookup lookup(db_);
         name_ = MakeUniqueTitle(lookup, name_);
     }
     nameLimit_ = FileNameLimit(folderPath_);
-    if (CheckImportName(name_, pages_, nameLimit_)) return kImportRefused;
+    if (CheckImportName(name_, pages_, nameLimit_)) return ImportResult::Refused;
     PageUndo undo(db_);
     for (int page = 1; page <= pages_; ++page) {
-        if (const int result = ImportPage(page, undo); result != kImportDone) return result;
+        if (const ImportResult result = ImportPage(page, undo); result != ImportResult::Done)
+            return result;
     }
     return Finish(key, undo);
 }
 
-// The name's own checks and the classification: 1 when the file may be
+// The name's own checks and the classification: Done when the file may be
 // imported.
-int FileImport::CheckName() {
+ImportResult FileImport::CheckName() {
     if (IsReservedFileName(name_)) return Refuse("このファイルはインポートできません。\n");
-    if (ClassifyFile(*control_, word_, request_.source, request_.showMessages)) {
-        return kImportRefused;
-    }
+    const std::optional<ImportClass> word =
+        ClassifyFile(*control_, request_.source, request_.showMessages);
+    if (!word) return ImportResult::Refused;
+    word_ = *word;
     const std::size_t dot = name_.rfind('.');
     if (dot == std::string::npos) {
         return Refuse(
@@ -210,7 +215,7 @@ int FileImport::CheckName() {
             "ん。\n");
     }
     if (dot == 0) return Refuse("ファイル名が不正です。\nこのファイルはインポートできません。\n");
-    return kImportDone;
+    return ImportResult::Done;
 }
 
 // The number of pages; 0 when the file cannot be converted (told on
@@ -226,14 +231,14 @@ int FileImport::CountPages() {
             if (progress_ != nullptr) progress_->SetFileNameStatus(" の変換中です。");
             ClearTempDir();
             const int pages = spool_.Convert(request_.source);
-            if (pages < 1) Refuse("ファイルを展開できません。\n");
+            if (pages < 1) TellRefusal("ファイルを展開できません。\n");
             return pages;
         }
         case kKindDrawing: {
             std::vector<std::uint8_t> bitmap;
             std::size_t size = 0;
             if (LoadDrawFile(bitmap, size, request_.source) != kDrawFileDone) {
-                Refuse("ファイルをコンバートできません。\n");
+                TellRefusal("ファイルをコンバートできません。\n");
                 return 0;
             }
             drawingStatus_ = control_->LoadMemory(bitmap, 1, 0, 1);
@@ -255,18 +260,12 @@ bool FileImport::OpenFolder() {
 bool FileImport::BeyondLimit() {
     std::int32_t registered = 0;
     ShowFailure(db_.GetTotalItemCount(registered));
-    if (registered + pages_ <= settings_.RegistrationLimit) return false;
-    if (request_.showMessages) {
-        Say(folderPath_ + "\nこのフォルダは登録上限(" +
-            std::to_string(settings_.RegistrationLimit) +
-            "件)を超えました。\n追加登録できません。");
-    }
-    return true;
+    return registered + pages_ > settings_.RegistrationLimit;
 }
 
-int FileImport::ImportPage(int page, PageUndo& undo) {
+ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
     SetPos(0);
-    if (Cancelled()) return kImportStopped;
+    if (Cancelled()) return ImportResult::Stopped;
     const std::size_t dot = name_.rfind('.');
     std::string ext = name_.substr(dot + 1);
     std::string base = name_.substr(0, dot);
@@ -284,7 +283,7 @@ int FileImport::ImportPage(int page, PageUndo& undo) {
         }
         if (LoadPage(page, pageSource) != imaging::kStatusOk) {
             Say("エラーが発生しました。\n処理を中断します。");
-            return kImportRefused;
+            return ImportResult::Refused;
         }
         if (request_.scanPostProcessing) {
             keep = false;
@@ -293,10 +292,11 @@ int FileImport::ImportPage(int page, PageUndo& undo) {
         save = ChooseFormat(pageSource, ext, keep);
     }
     SetPos(40);
-    if (Cancelled()) return kImportStopped;
+    if (Cancelled()) return ImportResult::Stopped;
     ItemInfo item = FillImportItemInfo(word_, ext, request_.position, pages_, today_);
-    if (Cancelled()) return kImportStopped;
-    if (const int registered = RegisterPage(item, base, ext); registered != kImportDone) {
+    if (Cancelled()) return ImportResult::Stopped;
+    if (const ImportResult registered = RegisterPage(item, base, ext);
+        registered != ImportResult::Done) {
         return registered;
     }
     const std::string pageFile =
@@ -308,9 +308,9 @@ int FileImport::ImportPage(int page, PageUndo& undo) {
     switch (PlacePageFile(*control_, progress_, pageFile, save, request_.source,
                           keep || !IsImageKind())) {
         case PagePlacement::DiskFull:
-            return kImportStopped;
+            return ImportResult::Stopped;
         case PagePlacement::Failed:
-            return kImportRefused;
+            return ImportResult::Refused;
         case PagePlacement::Placed:
             undo.AddFile(pageFile);
             break;
@@ -319,7 +319,7 @@ int FileImport::ImportPage(int page, PageUndo& undo) {
     MakeThumbnail(item, pageFile);
     control_->SetBitmap({});
     SetPos(100);
-    return kImportDone;
+    return ImportResult::Done;
 }
 
 imaging::Status FileImport::LoadPage(int page, const std::string& pageSource) {
@@ -362,24 +362,25 @@ SaveFormat FileImport::ChooseFormat(const std::string& pageSource, std::string& 
 }
 
 // Registers the page under a title no file of the folder and no item of its
-// database carries yet. 1 registered (`item.Title` is the title); 0 the
-// title would be too long; -1 the registration failed.
-int FileImport::RegisterPage(ItemInfo& item, const std::string& base, const std::string& ext) {
+// database carries yet. Done (`item.Title` is the title); Refused: the title
+// would be too long; Stopped: the registration failed.
+ImportResult FileImport::RegisterPage(ItemInfo& item, const std::string& base,
+                                      const std::string& ext) {
     int counter = 1;
     item.Title = MakeUniqueItemName(nullptr, counter, request_.folder, base, "", ext);
-    if (TooLong(item.Title, ext)) return kImportRefused;
+    if (TooLong(item.Title, ext)) return ImportResult::Refused;
     std::int32_t registered = db_.RegisterItem(item);
     if (registered == fdb::kDuplicateItem) {
         ++counter;
         FolderTitleLookup lookup(db_);
         item.Title =
             MakeUniqueItemName(&lookup, counter, request_.folder, base, UniqueSuffix(counter), ext);
-        if (TooLong(item.Title, ext)) return kImportRefused;
+        if (TooLong(item.Title, ext)) return ImportResult::Refused;
         registered = db_.RegisterItem(item);
     }
-    if (registered == fdb::kOk) return kImportDone;
+    if (registered == fdb::kOk) return ImportResult::Done;
     ShowFolderDbError(registered);
-    return kImportStopped;
+    return ImportResult::Stopped;
 }
 
 bool FileImport::TooLong(const std::string& title, const std::string& ext) {
@@ -411,11 +412,11 @@ void FileImport::ThumbnailOfLoadedPage(const ItemInfo& item) {
                     [this](const ThumbInfo& thumb) { return db_.SetThumbInfo(thumb); });
 }
 
-int FileImport::Finish(ObjectKey* key, PageUndo& undo) {
+ImportResult FileImport::Finish(ObjectKey* key, PageUndo& undo) {
     if (pages_ == 1) {
         undo.Commit();
         if (key != nullptr) *key = keys_.front();
-        return kImportDone;
+        return ImportResult::Done;
     }
     if (progress_ != nullptr) progress_->SetFileNameStatus(" のスタック処理中です。");
     StackInfo stack;
@@ -426,13 +427,13 @@ int FileImport::Finish(ObjectKey* key, PageUndo& undo) {
     const std::int32_t merged = db_.MergeN(stack, keys_);
     if (merged != fdb::kOk) {
         ShowFolderDbError(merged);
-        return kImportStopped;
+        return ImportResult::Stopped;
     }
     undo.Commit();
     stack.CurPageNo = 1;
     ShowFailure(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
     if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
-    return kImportDone;
+    return ImportResult::Done;
 }
 
 }  // namespace
@@ -462,7 +463,18 @@ void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCaptur
     DeleteFileForce(picture);
 }
 
-int ImportOneFile(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,
-                  ObjectKey* key, const FileImportRequest& request) {
+ImportResult ImportOneFile(CFB3Doc& document, const PrinterCapture& capture,
+                           const FileImportRequest& request, ImportProgress* progress,
+                           ObjectKey* key) {
     return FileImport(document, capture, progress, request).Run(key);
+}
+
+void TellFolderFull(const std::string& folder, std::int32_t limit, std::size_t notImported) {
+    std::string text = platform::WithoutTrailingSeparator(folder) + "\nこのフォルダは登録上限(" +
+                       std::to_string(limit) + "件)を超えました。\n追加登録できません。";
+    if (notImported > 1) {
+        text += "\n" + std::to_string(notImported) +
+                "個のファイルはインポートせず、元の場所に残しました。";
+    }
+    Say(text);
 }

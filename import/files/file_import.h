@@ -24,15 +24,6 @@ class ImagingControl;
 }
 class ImportProgress;
 
-struct FileImportRequest {
-    std::string source;
-    std::string folder;  // ending in "/"
-    std::optional<std::string> title;
-    std::optional<PanePoint> position;
-    bool scanPostProcessing = false;
-    bool showMessages = false;
-};
-
 // The row of a new page of a file of class `word` stored with `extension`,
 // dated `today` (yyyymmdd): its levels from the class word, placed at
 // `position` when the file has at most one page.
@@ -48,11 +39,17 @@ void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCaptur
                            const imaging::ProgressFn& progress);
 
 // Imports the file as ImportService::ImportFile says; `capture` makes the
-// pictures of PDF and office files for their thumbnails. 1 done; 0 refused
-// (not importable, a page that does not load, a name too long, a page file
-// that cannot be written), the batch goes on; -1 cancelled, a full disk, an
-// unusable folder database or a failed registration; -2 the folder's
-// registration limit. The reason has been shown (refusals of the file
-// itself only when `showMessages` asks).
-int ImportOneFile(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,
-                  ObjectKey* key, const FileImportRequest& request);
+// pictures of PDF and office files for their thumbnails. Refused: not
+// importable, a page that does not load, a name too long, a page file that
+// cannot be written; Stopped: cancelled, a full disk, an unusable folder
+// database or a failed registration; FolderFull: the folder's registration
+// limit, which the caller tells (TellFolderFull). The other reasons have
+// been shown (refusals of the file itself only when the request asks).
+ImportResult ImportOneFile(CFB3Doc& document, const PrinterCapture& capture,
+                           const FileImportRequest& request, ImportProgress* progress,
+                           ObjectKey* key);
+
+// Tells the user that `folder` (ending in "/") reached its registration
+// limit of `limit` documents; `notImported` files, when more than one, were
+// left where they were.
+void TellFolderFull(const std::string& folder, std::int32_t limit, std::size_t notImported);

@@ -2,6 +2,7 @@
 
 #include "app/core/settings_block.h"
 #include "app/document/fb3_doc.h"
+#include "import/files/dropped_files.h"
 #include "import/files/file_import.h"
 #include "import/files/folder_refresh.h"
 #include "import/files/guarded_import.h"
@@ -12,61 +13,34 @@
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_db.h"
 
-namespace {
-
-// What the refresh needs of the import: spool files imported without
-// progress or messages, and thumbnails of printed documents captured.
-class RefreshImportsOf final : public RefreshImports {
-public:
-    RefreshImportsOf(CFB3Doc& document, const PrinterCapture& capture)
-        : document_(document), capture_(capture) {}
-
-    int ImportSpoolFile(const std::string& path, const std::string& folder) override {
-        return ImportOneFile(document_, capture_, nullptr, nullptr,
-                             {path, folder, std::nullopt, std::nullopt, false, false});
-    }
-    void MakePrinterThumbnail(const ItemInfo& item, const std::string& path) override {
-        if (imaging::ImagingControl* control = document_.PrepareLeadControl(false)) {
-            MakeCapturedThumbnail(*control, capture_, document_.FolderDb(), item, path, {});
-        }
-    }
-
-private:
-    CFB3Doc& document_;
-    const PrinterCapture& capture_;
-};
-
-}  // namespace
-
 FileImportService::FileImportService(PrinterCapture capture) : capture_(std::move(capture)) {}
 
-int FileImportService::ImportFile(CFB3Doc& document, ImportProgress* progress, ObjectKey* key,
-                                  const std::string& source, const std::string& folder,
-                                  const std::optional<std::string>& title,
-                                  const std::optional<PanePoint>& position, bool scanPostProcessing,
-                                  bool showMessages) {
-    return Guarded([&] {
-        return ImportOneFile(document, capture_, progress, key,
-                             {source, folder, title, position, scanPostProcessing, showMessages});
+ImportResult FileImportService::ImportFile(CFB3Doc& document, const FileImportRequest& request,
+                                           ImportProgress* progress, ObjectKey* key) {
+    const ImportResult result = Guarded(ImportResult::Stopped, [&] {
+        return ImportOneFile(document, capture_, request, progress, key);
+    });
+    if (result == ImportResult::FolderFull && request.showMessages)
+        TellFolderFull(request.folder, document.Settings().RegistrationLimit, 1);
+    return result;
+}
+
+RunOutcome FileImportService::ImportFiles(CFB3Doc& document, const ImportBatch& batch,
+                                          ImportProgress& progress, ObjectKey* key,
+                                          std::vector<ImportResult>* results) {
+    return Guarded(RunOutcome::Stopped, [&] {
+        return ImportFileBatch(document, capture_, batch, progress, key, results);
     });
 }
 
-int FileImportService::ImportFiles(CFB3Doc& document, ImportProgress& progress,
-                                   const ImportBatch& batch, const std::string& destination,
-                                   ObjectKey* key, const std::optional<PanePoint>& position,
-                                   bool scanPostProcessing, bool showMessages,
-                                   std::vector<int>* results) {
-    return Guarded([&] {
-        return ImportFileBatch(document, progress, batch, destination, key, position,
-                               scanPostProcessing, showMessages, results);
-    });
+void FileImportService::ImportFileList(CFB3Doc& document, ImportProgress& progress,
+                                       const std::vector<std::string>& paths,
+                                       const std::string& folder) {
+    Guarded([&] { ImportDroppedFileList(document, capture_, progress, paths, folder); });
 }
 
 void FileImportService::RegisterScannedImages(CFB3Doc& document) {
-    Guarded([&] {
-        RegisterScanOutput(document);
-        return kImportDone;
-    });
+    Guarded([&] { RegisterScanOutput(document, capture_); });
 }
 
 void FileImportService::CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
@@ -79,22 +53,18 @@ int FileImportService::GetBmpDpi(const std::string& path) {
     return ::GetBmpDpi(path);
 }
 
-bool FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
-                                              const std::string& folder, bool printerThumbnails) {
-    RefreshImportsOf imports(document, capture_);
-    FolderRefresh refresh(document, imports, document.Settings().RegistrationLimit);
-    return Guarded([&] {
-               return refresh.RefreshFolderFromDisk(progress, folder, printerThumbnails)
-                          ? kImportStopped
-                          : kImportDone;
-           }) == kImportStopped;
+RunOutcome FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
+                                                    const std::string& folder,
+                                                    bool printerThumbnails) {
+    FolderRefresh refresh(document, capture_, document.Settings().RegistrationLimit);
+    return Guarded(RunOutcome::Stopped, [&] {
+        return refresh.RefreshFolderFromDisk(progress, folder, printerThumbnails);
+    });
 }
 
-bool FileImportService::RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
-                                             const std::vector<std::string>& names) {
-    RefreshImportsOf imports(document, capture_);
-    FolderRefresh refresh(document, imports, document.Settings().RegistrationLimit);
-    return Guarded([&] {
-               return refresh.RegisterFilesInPlace(folder, names) ? kImportDone : kImportStopped;
-           }) == kImportDone;
+RunOutcome FileImportService::RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
+                                                   const std::vector<std::string>& names) {
+    FolderRefresh refresh(document, capture_, document.Settings().RegistrationLimit);
+    return Guarded(RunOutcome::Stopped,
+                   [&] { return refresh.RegisterFilesInPlace(folder, names); });
 }

@@ -7,6 +7,7 @@
 
 #include "app/document/fb3_doc.h"
 #include "import/file_classifier.h"
+#include "import/files/file_import.h"
 #include "import/files/prepare_folder_database.h"
 #include "import/import_class.h"
 #include "import/import_names.h"
@@ -101,14 +102,16 @@ std::set<std::string> PresentNames(const std::string& folder) {
 
 }  // namespace
 
-FolderRefresh::FolderRefresh(CFB3Doc& document, RefreshImports& imports, std::int32_t limit)
-    : document_(document), imports_(imports), limit_(limit) {}
+FolderRefresh::FolderRefresh(CFB3Doc& document, const PrinterCapture& capture, std::int32_t limit)
+    : document_(document), capture_(capture), limit_(limit) {}
 
-bool FolderRefresh::RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
-                                          bool printerThumbnails) {
+RunOutcome FolderRefresh::RefreshFolderFromDisk(RefreshProgress& progress,
+                                                const std::string& folder, bool printerThumbnails) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> visited;
     return Walk(progress, platform::WithTrailingSeparator(platform::CanonicalPath(folder)),
-                printerThumbnails, visited);
+                printerThumbnails, visited)
+               ? RunOutcome::Stopped
+               : RunOutcome::Done;
 }
 
 bool FolderRefresh::Walk(RefreshProgress& progress, const std::string& folder,
@@ -125,7 +128,7 @@ bool FolderRefresh::Walk(RefreshProgress& progress, const std::string& folder,
     if (std::find(visited.begin(), visited.end(), id) != visited.end()) return false;
     visited.push_back(id);
 
-    if (RefreshOneFolder(progress, folder, printerThumbnails)) return true;
+    if (OneFolderStops(progress, folder, printerThumbnails)) return true;
     for (const platform::FolderEntry& entry :
          platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
         if (entry.kind != platform::EntryKind::Folder || IsHidden(entry.name)) continue;
@@ -137,8 +140,15 @@ bool FolderRefresh::Walk(RefreshProgress& progress, const std::string& folder,
     return false;
 }
 
-bool FolderRefresh::RefreshOneFolder(RefreshProgress& progress, const std::string& folder,
-                                     bool printerThumbnails) {
+RunOutcome FolderRefresh::RefreshOneFolder(RefreshProgress& progress, const std::string& folder,
+                                           bool printerThumbnails) {
+    return OneFolderStops(progress, folder, printerThumbnails) ? RunOutcome::Stopped
+                                                               : RunOutcome::Done;
+}
+
+// Refreshes one folder; true when the user cancelled or an import stopped.
+bool FolderRefresh::OneFolderStops(RefreshProgress& progress, const std::string& folder,
+                                   bool printerThumbnails) {
     if (progress.CheckCancel()) return true;
     progress.SetStatusText("検索中...\n" + folder);
     if (!IsUsableFolder(folder)) return false;
@@ -162,14 +172,15 @@ bool FolderRefresh::RefreshOneFolder(RefreshProgress& progress, const std::strin
     }
     if (progress.CheckCancel()) return true;
     return RegisterFiles(folder, names, printerThumbnails, &progress, cancelled) ==
-               Outcome::Stopped ||
+               RunOutcome::Stopped ||
            cancelled;
 }
 
-bool FolderRefresh::RegisterFilesInPlace(const std::string& folder,
-                                         const std::vector<std::string>& names) {
-    if (!IsUsableFolder(folder) || document_.PrepareLeadControl(true) == nullptr) return false;
-    if (!OpenOrMakeDatabase(folder, "パスが不正です。(DUF:01)")) return false;
+RunOutcome FolderRefresh::RegisterFilesInPlace(const std::string& folder,
+                                               const std::vector<std::string>& names) {
+    if (!IsUsableFolder(folder) || document_.PrepareLeadControl(true) == nullptr)
+        return RunOutcome::Stopped;
+    if (!OpenOrMakeDatabase(folder, "パスが不正です。(DUF:01)")) return RunOutcome::Stopped;
     std::vector<std::string> taken;
     for (const std::string& name : names) {
         if (name.find('/') == std::string::npos &&
@@ -179,10 +190,12 @@ bool FolderRefresh::RegisterFilesInPlace(const std::string& folder,
         }
     }
     bool cancelled = false;
-    if (RegisterFiles(folder, taken, true, nullptr, cancelled) == Outcome::Stopped) return true;
+    // An import that stopped was told; the registration itself was done.
+    if (RegisterFiles(folder, taken, true, nullptr, cancelled) == RunOutcome::Stopped)
+        return RunOutcome::Done;
     document_.MakeListForThumbView(platform::WithTrailingSeparator(document_.Holder().GetPath()),
                                    true);
-    return true;
+    return RunOutcome::Done;
 }
 
 // Removes the rows of the folder's database whose page file is gone. False
@@ -284,19 +297,19 @@ bool FolderRefresh::AdoptsItsText(const std::string& title, const std::string& e
     return true;
 }
 
-FolderRefresh::Outcome FolderRefresh::RegisterFiles(const std::string& folder,
-                                                    const std::vector<std::string>& names,
-                                                    bool printerThumbnails,
-                                                    RefreshProgress* progress, bool& cancelled) {
+RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
+                                        const std::vector<std::string>& names,
+                                        bool printerThumbnails, RefreshProgress* progress,
+                                        bool& cancelled) {
     imaging::ImagingControl* control = document_.PrepareLeadControl(false);
-    if (control == nullptr) return Outcome::Stopped;
+    if (control == nullptr) return RunOutcome::Stopped;
     CFolderDB& db = document_.FolderDb();
     const std::int32_t today = Today();
     const std::size_t nameLimit = FileNameLimit(folder);
     std::int32_t total = 0;
     if (const std::int32_t code = db.GetTotalItemCount(total); code != fdb::kOk) {
         ShowFolderDbError(code);
-        return Outcome::Done;
+        return RunOutcome::Done;
     }
     bool limitReached = false;
     std::vector<std::string> spoolFiles;
@@ -304,7 +317,7 @@ FolderRefresh::Outcome FolderRefresh::RegisterFiles(const std::string& folder,
     for (const std::string& name : names) {
         if (progress != nullptr && progress->CheckCancel()) {
             cancelled = true;
-            return Outcome::Done;
+            return RunOutcome::Done;
         }
         const std::string path = platform::JoinPath(folder, name);
         const auto parts = SplitName(name);
@@ -316,8 +329,9 @@ FolderRefresh::Outcome FolderRefresh::RegisterFiles(const std::string& folder,
         std::int32_t itemNo = 0;
         if (db.FindItem(parts->title, parts->ext, found, itemNo) != fdb::kOk || found != 0)
             continue;
-        ImportClass word = 0;
-        if (ClassifyFile(*control, word, path, false)) continue;
+        const std::optional<ImportClass> classified = ClassifyFile(*control, path, false);
+        if (!classified) continue;
+        ImportClass word = *classified;
 
         switch (word & kKindMask) {
             case kKindRaster:
@@ -357,16 +371,38 @@ FolderRefresh::Outcome FolderRefresh::RegisterFiles(const std::string& folder,
         }
         if ((word & kImageLevelMask) == kImageLevelPrinted &&
             (word & kThumbMask) == kThumbPrinter && printerThumbnails) {
-            imports_.MakePrinterThumbnail(item, path);
+            MakePrinterThumbnail(item, path);
         }
     }
-    if (limitReached) return Outcome::Done;
+    if (limitReached) return RunOutcome::Done;
+    return ImportSpoolFiles(spoolFiles, folder);
+}
 
+// The thumbnail of a registered row whose picture comes from the virtual
+// printer, made without a progress dialog.
+void FolderRefresh::MakePrinterThumbnail(const ItemInfo& item, const std::string& path) {
+    if (imaging::ImagingControl* control = document_.PrepareLeadControl(false))
+        MakeCapturedThumbnail(*control, capture_, document_.FolderDb(), item, path, {});
+}
+
+// Imports the spool files found in `folder` as new documents, without
+// progress or messages, and deletes each one imported; a full folder leaves
+// the rest where they are.
+RunOutcome FolderRefresh::ImportSpoolFiles(const std::vector<std::string>& spoolFiles,
+                                           const std::string& folder) {
     for (const std::string& spool : spoolFiles) {
-        const int result = imports_.ImportSpoolFile(spool, folder);
-        if (result == -1) return Outcome::Stopped;
-        if (result == -2) break;
-        if (result == 1) DeleteFileForce(spool);
+        switch (ImportOneFile(document_, capture_, {.source = spool, .folder = folder}, nullptr,
+                              nullptr)) {
+            case ImportResult::Stopped:
+                return RunOutcome::Stopped;
+            case ImportResult::FolderFull:
+                return RunOutcome::Done;
+            case ImportResult::Done:
+                DeleteFileForce(spool);
+                break;
+            case ImportResult::Refused:
+                break;
+        }
     }
-    return Outcome::Done;
+    return RunOutcome::Done;
 }

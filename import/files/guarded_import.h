@@ -5,14 +5,15 @@
 #include <exception>
 #include <new>
 
-#include "app/document/import_service.h"
 #include "platform/prompter.h"
 
-template <typename Work>
-int Guarded(Work&& work) {
-    const auto tell = [](const char* text, platform::PromptIcon icon) {
+// `work` returns a result; `stopped` is the result of work that an exception
+// ended.
+template <typename Result, typename Work>
+Result Guarded(Result stopped, Work&& work) {
+    const auto tell = [&](const char* text, platform::PromptIcon icon) {
         platform::CurrentPrompter().notify({text, "", icon, true});
-        return kImportStopped;
+        return stopped;
     };
     try {
         return work();
@@ -22,4 +23,13 @@ int Guarded(Work&& work) {
         return tell("インポート中にエラーが発生しました。\n処理を中断します。",
                     platform::PromptIcon::None);
     }
+}
+
+// Work without a result.
+template <typename Work>
+void Guarded(Work&& work) {
+    Guarded(false, [&] {
+        work();
+        return true;
+    });
 }

@@ -3,6 +3,7 @@
 #include "app/core/settings_block.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/import_progress.h"
+#include "import/files/file_import.h"
 #include "import/files/page_file.h"
 #include "import/import_names.h"
 #include "import/title_lookup.h"
@@ -82,10 +83,9 @@ void MakeStack(CFolderDB& db, const std::string& title, const std::vector<Object
 
 }  // namespace
 
-int ImportFileBatch(CFB3Doc& document, ImportProgress& progress, const ImportBatch& batch,
-                    const std::string& destination, ObjectKey* key,
-                    const std::optional<PanePoint>& position, bool scanPostProcessing,
-                    bool showMessages, std::vector<int>* results) {
+RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
+                           const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
+                           std::vector<ImportResult>* results) {
     const bool single = batch.files.size() == 1;
     std::vector<ObjectKey> items;
     for (std::size_t i = 0; i < batch.files.size(); ++i) {
@@ -94,23 +94,33 @@ int ImportFileBatch(CFB3Doc& document, ImportProgress& progress, const ImportBat
         progress.SetPos(0);
         ObjectKey made;
         const std::string named = EntryOf(batch.titles, i);
-        const std::optional<std::string> title =
-            named.empty() ? std::nullopt : std::optional<std::string>(named);
-        const int result = document.ImportFile(
-            &progress, &made, platform::JoinPath(batch.sourceFolder, batch.files[i]), destination,
-            title, single ? position : std::nullopt, scanPostProcessing, showMessages);
+        const ImportResult result = ImportOneFile(
+            document, capture,
+            {.source = platform::JoinPath(batch.sourceFolder, batch.files[i]),
+             .folder = batch.destination,
+             .title = named.empty() ? std::nullopt : std::optional<std::string>(named),
+             .position = single ? batch.position : std::nullopt,
+             .scanPostProcessing = batch.scanPostProcessing,
+             .showMessages = batch.showMessages},
+            &progress, &made);
         if (results != nullptr) results->push_back(result);
-        if (result == kImportStopped || result == kImportFolderFull) return kImportStopped;
-        if (result != kImportDone) continue;
+        if (result == ImportResult::FolderFull && batch.showMessages) {
+            TellFolderFull(batch.destination, document.Settings().RegistrationLimit,
+                           batch.files.size() - i);
+        }
+        if (result == ImportResult::Stopped || result == ImportResult::FolderFull)
+            return RunOutcome::Stopped;
+        if (result != ImportResult::Done) continue;
         if (made.Kind == ObjectKey::kItem) {
-            if (!AttachText(document.FolderDb(), batch, i, made.Number, destination)) {
-                return kImportStopped;
+            if (!AttachText(document.FolderDb(), batch, i, made.Number, batch.destination)) {
+                return RunOutcome::Stopped;
             }
             items.push_back(made);
         }
         if (single && key != nullptr) *key = made;
     }
-    if (scanPostProcessing && document.Settings().KankyoScanCreateStack == 0) return kImportDone;
-    if (!single) MakeStack(document.FolderDb(), batch.stackTitle, items, position, key);
-    return kImportDone;
+    if (batch.scanPostProcessing && document.Settings().KankyoScanCreateStack == 0)
+        return RunOutcome::Done;
+    if (!single) MakeStack(document.FolderDb(), batch.stackTitle, items, batch.position, key);
+    return RunOutcome::Done;
 }

@@ -3,11 +3,10 @@
 // page that became a single item), then the single items become one stack.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "app/document/import_service.h"
+#include "import/document_capture.h"
 
 class CFB3Doc;
 class ImportProgress;
@@ -15,7 +14,8 @@ class ImportProgress;
 // As ImportService::ImportFiles says. An attached text is taken only by a
 // plain file name with an extension of 1 to 8 valid bytes ("TXT" when it
 // has none); the item records it only once the copy is in place.
-int ImportFileBatch(CFB3Doc& document, ImportProgress& progress, const ImportBatch& batch,
-                    const std::string& destination, ObjectKey* key,
-                    const std::optional<PanePoint>& position, bool scanPostProcessing,
-                    bool showMessages, std::vector<int>* results);
+// `capture` makes the pictures of PDF and office files for their
+// thumbnails.
+RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
+                           const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
+                           std::vector<ImportResult>* results);

@@ -6,7 +6,7 @@
 #include "app/core/work_folders.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/import_progress.h"
-#include "import/files/file_import.h"
+#include "import/files/multi_file_import.h"
 #include "import/files/prepare_folder_database.h"
 #include "import/import_names.h"
 #include "import/rescue_folder.h"
@@ -65,7 +65,7 @@ std::string ScanPageFileName(int page) {
     return std::to_string(page) + std::string(kScanPageExtension);
 }
 
-void RegisterScanOutput(CFB3Doc& document) {
+void RegisterScanOutput(CFB3Doc& document, const PrinterCapture& capture) {
     const std::string scanOut = WorkFolder(kScanOutWorkFolder);
     if (scanOut.empty()) return;
     const ScanOutputRescue rescue(scanOut);
@@ -75,9 +75,11 @@ void RegisterScanOutput(CFB3Doc& document) {
         Say("パスが不正です。(DISI:01)");
         return;
     }
-    ImportBatch batch;
-    batch.sourceFolder = scanOut;
-    batch.files = ScannedPages(scanOut);
+    ImportBatch batch{.sourceFolder = scanOut,
+                      .files = ScannedPages(scanOut),
+                      .destination = platform::WithTrailingSeparator(folder),
+                      .scanPostProcessing = true,
+                      .showMessages = true};
     if (batch.files.empty()) return;
     const std::size_t count = batch.files.size();
     batch.stackTitle = document.MakeScanTitle();
@@ -90,19 +92,20 @@ void RegisterScanOutput(CFB3Doc& document) {
                                (count > 1 ? PageSuffix(static_cast<int>(page)) : std::string()) +
                                std::string(kScanPageExtension));
     }
-    const std::string destination = platform::WithTrailingSeparator(folder);
     ObjectKey key;
-    std::vector<int> results;
+    std::vector<ImportResult> results;
     {
         const std::unique_ptr<ImportProgress> progress = document.ShowImportProgress();
         progress->CheckCancel();
         progress->SetFileCount(static_cast<int>(count));
-        document.ImportFiles(*progress, batch, destination, &key, std::nullopt, true, true,
-                             &results);
+        // A stop leaves its pages in the scan output folder, which the rescue
+        // takes care of.
+        static_cast<void>(ImportFileBatch(document, capture, batch, *progress, &key, &results));
     }
-    document.MakeListForThumbView(destination, false);
+    document.MakeListForThumbView(batch.destination, false);
     if (key.Number != 0) document.SelectEntryByKey(key);
     for (std::size_t i = 0; i < results.size(); ++i) {
-        if (results[i] == kImportDone) DeleteFileForce(platform::JoinPath(scanOut, batch.files[i]));
+        if (results[i] == ImportResult::Done)
+            DeleteFileForce(platform::JoinPath(scanOut, batch.files[i]));
     }
 }

@@ -30,23 +30,40 @@ int MigrateFolder(TargetFolderHost& targets, TargetRun& run, const std::string& 
     return 0;
 }
 
-// One run over target folders: the main window in its modal state under
-// the progress dialog from its start; at its end, however it ends, the last
-// target is left and backed up and the windows are given back.
-class TargetRunScope {
+// One run: the main window in its modal state under the progress dialog
+// from its start; at its end, however it ends, the windows are given back
+// and the folder `firstTarget` names by then (when it names one) selected in
+// the tree.
+class RunScope {
 public:
-    TargetRunScope(OutsideRequestHost& host, TargetRun& run, int total) : host_(host), run_(run) {
+    RunScope(OutsideRequestHost& host, int total, const std::string* firstTarget = nullptr)
+        : host_(host), firstTarget_(firstTarget) {
         host_.BeginRun(total);
     }
+    ~RunScope() { host_.EndRun(firstTarget_ != nullptr ? *firstTarget_ : std::string()); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    OutsideRequestHost& host_;
+    const std::string* firstTarget_;
+};
+
+// One run over target folders; at its end, before the windows are given
+// back, the last target is left and backed up.
+class TargetRunScope {
+public:
+    TargetRunScope(OutsideRequestHost& host, TargetRun& run, int total)
+        : windows_(host, total, &run.firstTarget), host_(host), run_(run) {}
     ~TargetRunScope() {
         host_.Targets().CloseCurrentFolder();
         BackupTargetFolder(run_, run_.target);
-        host_.EndRun(run_.firstTarget);
     }
     TargetRunScope(const TargetRunScope&) = delete;
     TargetRunScope& operator=(const TargetRunScope&) = delete;
 
 private:
+    RunScope windows_;
     OutsideRequestHost& host_;
     TargetRun& run_;
 };
@@ -93,6 +110,15 @@ bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& descr
         if (RegisterPagesInTargets(host.Targets(), run, *document) != 0) return false;
     }
     return run.allImported;
+}
+
+// Imports the files into the folder selected in the tree, as a drop on it
+// does; the folder is shown again afterwards.
+void ImportIntoSelectedFolder(OutsideRequestHost& host, const std::vector<std::string>& paths) {
+    const std::string folder = host.SelectedFolder();
+    if (folder.empty()) return;
+    const RunScope scope(host, static_cast<int>(paths.size()));
+    host.Targets().ImportFileList(paths, folder);
 }
 
 }  // namespace
@@ -147,10 +173,11 @@ void RunCommandLineImport(OutsideRequestHost& host, const std::string& request) 
     }
     const std::string desktop = host.DesktopRoot();
     if (!oneFolder || desktop.empty() || !platform::IsSameOrInside(folder, desktop)) {
-        host.ImportIntoSelectedFolder(paths);
+        ImportIntoSelectedFolder(host, paths);
         return;
     }
-    if (!host.RegisterFilesInPlace(platform::WithTrailingSeparator(folder), names)) {
+    if (host.Targets().RegisterFilesInPlace(platform::WithTrailingSeparator(folder), names) ==
+        RunOutcome::Stopped) {
         Tell("インポートに失敗しました。");
     }
 }

@@ -11,7 +11,8 @@
 
 class TargetFolderHost;
 
-// What the runs need of the main window, the tree and the import.
+// What the runs need of the main window and the tree, and (Targets) of the
+// document and the file import.
 class OutsideRequestHost {
 public:
     virtual ~OutsideRequestHost() = default;
@@ -32,13 +33,8 @@ public:
     virtual std::string ImportFolder() = 0;
     // The current desktop's folder; empty when none.
     virtual std::string DesktopRoot() = 0;
-    // Imports the files into the folder selected in the tree, as a drop on
-    // it does.
-    virtual void ImportIntoSelectedFolder(const std::vector<std::string>& paths) = 0;
-    // Registers the files of `folder` (ending in "/") where they lie; false
-    // when the folder cannot be used.
-    virtual bool RegisterFilesInPlace(const std::string& folder,
-                                      const std::vector<std::string>& names) = 0;
+    // The folder selected in the tree, ending in "/"; empty when none.
+    virtual std::string SelectedFolder() = 0;
 };
 
 // "/FB2.Import" and the list file: the folders it names, checked and edited
@@ -53,5 +49,6 @@ void RunFb2Migration(OutsideRequestHost& host, const std::string& request);
 void RunQlpImport(OutsideRequestHost& host, const std::string& request);
 
 // Paths of files: registered where they lie when all lie in one folder
-// inside the current desktop, else imported into the selected folder.
+// inside the current desktop, else imported into the folder selected in the
+// tree, as a drop on it does.
 void RunCommandLineImport(OutsideRequestHost& host, const std::string& request);

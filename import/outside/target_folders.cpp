@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "app/core/settings_block.h"
 #include "app/document/fb3_doc.h"
+#include "import/files/dropped_files.h"
+#include "import/files/folder_refresh.h"
+#include "import/files/multi_file_import.h"
 #include "import/outside/clean_title.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -42,16 +46,19 @@ bool NewTarget(TargetFolderHost& host, TargetRun& run) {
     return MakeTargetFolder(run.target) == kTargetMade;
 }
 
-// The pages from `first`, `count` of them, with their titles cleaned.
+// The pages from `first`, `count` of them, with their titles cleaned, to be
+// imported into `target` with messages shown.
 ImportBatch PagesToImport(const ImportBatch& document, std::size_t first, std::size_t count,
-                          bool& notice) {
+                          const std::string& target, bool& notice) {
     const auto from = static_cast<std::ptrdiff_t>(first);
     const auto to = static_cast<std::ptrdiff_t>(first + count);
-    ImportBatch part{CleanStackTitle(document.stackTitle, notice),
-                     platform::WithTrailingSeparator(document.sourceFolder),
-                     {document.files.begin() + from, document.files.begin() + to},
-                     {document.texts.begin() + from, document.texts.begin() + to},
-                     {document.titles.begin() + from, document.titles.begin() + to}};
+    ImportBatch part{.stackTitle = CleanStackTitle(document.stackTitle, notice),
+                     .sourceFolder = platform::WithTrailingSeparator(document.sourceFolder),
+                     .files = {document.files.begin() + from, document.files.begin() + to},
+                     .texts = {document.texts.begin() + from, document.texts.begin() + to},
+                     .titles = {document.titles.begin() + from, document.titles.begin() + to},
+                     .destination = platform::WithTrailingSeparator(target),
+                     .showMessages = true};
     for (std::string& title : part.titles)
         CleanTitle(title, notice);
     return part;
@@ -112,17 +119,28 @@ void BackupTargetFolder(TargetRun& run, const std::string& path) {
     }
 }
 
-int DocumentTargetHost::ImportPages(const ImportBatch& pages, const std::string& destination,
-                                    bool& allImported) {
-    if (progress_ == nullptr) return kImportStopped;
-    std::vector<int> results;
-    const int result = document_.ImportFiles(*progress_, pages, destination, nullptr, std::nullopt,
-                                             false, true, &results);
+RunOutcome DocumentTargetHost::ImportPages(const ImportBatch& pages, bool& allImported) {
+    if (progress_ == nullptr) return RunOutcome::Stopped;
+    std::vector<ImportResult> results;
+    const RunOutcome outcome =
+        ImportFileBatch(document_, capture_, pages, *progress_, nullptr, &results);
     if (results.size() != pages.files.size() ||
-        std::any_of(results.begin(), results.end(), [](int r) { return r != kImportDone; })) {
+        std::any_of(results.begin(), results.end(),
+                    [](ImportResult r) { return r != ImportResult::Done; })) {
         allImported = false;
     }
-    return result;
+    return outcome;
+}
+
+void DocumentTargetHost::ImportFileList(const std::vector<std::string>& paths,
+                                        const std::string& folder) {
+    if (progress_ != nullptr) ImportDroppedFileList(document_, capture_, *progress_, paths, folder);
+}
+
+RunOutcome DocumentTargetHost::RegisterFilesInPlace(const std::string& folder,
+                                                    const std::vector<std::string>& names) {
+    return FolderRefresh(document_, capture_, document_.Settings().RegistrationLimit)
+        .RegisterFilesInPlace(folder, names);
 }
 
 int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const ImportBatch& document) {
@@ -145,11 +163,8 @@ int RegisterPagesInTargets(TargetFolderHost& host, TargetRun& run, const ImportB
         const std::size_t room = static_cast<std::size_t>(run.limit - count);
         if (room == 0) return Failed(5, kUnexpected);
         const std::size_t take = std::min(room, left);
-        const ImportBatch pages = PagesToImport(document, done, take, run.renameNotice);
-        if (host.ImportPages(pages, platform::WithTrailingSeparator(run.target), run.allImported) ==
-            kImportStopped) {
-            return 6;
-        }
+        const ImportBatch pages = PagesToImport(document, done, take, run.target, run.renameNotice);
+        if (host.ImportPages(pages, run.allImported) == RunOutcome::Stopped) return 6;
         done += take;
         if (done == total) return 0;
     }

@@ -7,13 +7,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "import/document_capture.h"
 #include "import/outside/fb2_data.h"
 
 class CFB3Doc;
 class ImportProgress;
 
-// What registering into target folders needs of the document and the import.
+// What the runs of requests need of the document and the file import: the
+// target folders they register into, and the files of a command line
+// imported into a folder or registered where they lie.
 class TargetFolderHost {
 public:
     virtual ~TargetFolderHost() = default;
@@ -27,18 +31,27 @@ public:
     virtual int OpenTarget(const std::string& folder, const std::string& selectFailure,
                            std::int32_t& count) = 0;
     virtual void CloseCurrentFolder() = 0;
-    // Imports the pages as one document into `destination` (ending in
-    // "/"). 1, or -1 when the import stopped. `allImported` is cleared when
-    // a page was left out.
-    virtual int ImportPages(const ImportBatch& pages, const std::string& destination,
-                            bool& allImported) = 0;
+    // Imports the pages as one document into their destination.
+    // `allImported` is cleared when a page was left out.
+    virtual RunOutcome ImportPages(const ImportBatch& pages, bool& allImported) = 0;
+    // Imports each of `paths` into `folder` (ending in "/") as a document of
+    // its own, as files dropped on the folder are.
+    virtual void ImportFileList(const std::vector<std::string>& paths,
+                                const std::string& folder) = 0;
+    // Registers the named files of `folder` (ending in "/") where they lie
+    // and fills the panes again; Stopped when the folder cannot be used.
+    virtual RunOutcome RegisterFilesInPlace(const std::string& folder,
+                                            const std::vector<std::string>& names) = 0;
 };
 
-// The target folders over the document and its import, the pages imported
-// with messages shown and the progress dialog of the run moved on.
+// The runs' targets over the document and the file import, the files
+// imported with messages shown and the progress dialog of the run moved on;
+// `capture` makes the pictures of PDF and office files for their
+// thumbnails.
 class DocumentTargetHost : public TargetFolderHost {
 public:
-    explicit DocumentTargetHost(CFB3Doc& document) : document_(document) {}
+    DocumentTargetHost(CFB3Doc& document, const PrinterCapture& capture)
+        : document_(document), capture_(capture) {}
 
     // The progress dialog of the run; null between runs (imports then stop).
     void SetProgress(ImportProgress* progress) { progress_ = progress; }
@@ -47,13 +60,16 @@ public:
     int OpenTarget(const std::string& folder, const std::string& selectFailure,
                    std::int32_t& count) override;
     void CloseCurrentFolder() override;
-    int ImportPages(const ImportBatch& pages, const std::string& destination,
-                    bool& allImported) override;
+    RunOutcome ImportPages(const ImportBatch& pages, bool& allImported) override;
+    void ImportFileList(const std::vector<std::string>& paths, const std::string& folder) override;
+    RunOutcome RegisterFilesInPlace(const std::string& folder,
+                                    const std::vector<std::string>& names) override;
 
 protected:
     CFB3Doc& document_;
 
 private:
+    const PrinterCapture& capture_;
     ImportProgress* progress_ = nullptr;
 };
 

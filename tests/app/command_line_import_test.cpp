@@ -93,7 +93,7 @@ protected:
     testing_support::FakeShell fakes;
     FileImportService import{[](const CaptureJob&) { return 2; }};
     DocumentTemplate documents{profile, fakes.viewer, import};
-    FrameRequestHost host{documents};
+    FrameRequestHost host{documents, import.Capture()};
     OutsideRequestRuns requests{host};
     ShellServices shell{documents,    fakes.viewer, fakes.scanner,
                         fakes.search, requests,     fakes.scanning};

@@ -206,7 +206,7 @@ TEST_F(DesktopsTest, AHotScanAskedForWhileTheViewerIsOpenIsDropped) {
 }
 
 // The windows a run of a request works with, recorded; the migration folder
-// dialog is cancelled.
+// dialog is cancelled, and no folder is selected to import into.
 class RecordingRequestHost final : public OutsideRequestHost {
 public:
     TargetFolderHost& Targets() override { std::abort(); }
@@ -219,11 +219,9 @@ public:
     void EndRun(const std::string&) override { log.push_back("end"); }
     std::string ImportFolder() override { return WorkFolder(kImportWorkFolder); }
     std::string DesktopRoot() override { return {}; }
-    void ImportIntoSelectedFolder(const std::vector<std::string>& paths) override {
-        log.push_back("import " + paths.front());
-    }
-    bool RegisterFilesInPlace(const std::string&, const std::vector<std::string>&) override {
-        return false;
+    std::string SelectedFolder() override {
+        log.push_back("selected folder");
+        return {};
     }
 
     std::vector<std::string> log;
@@ -239,7 +237,8 @@ TEST_F(DesktopsTest, RequestsThatFailLeaveTheOnesBehindThemToRun) {
     window.QueueRequest({RequestKind::Migration, "/FB2.Import \"/l.txt\""});
     window.QueueRequest({RequestKind::CommandLineImport, "\"/b.tif\""});
     QCoreApplication::processEvents();
-    EXPECT_EQ(host.log, (std::vector<std::string>{"dialog 0", "import /a.tif", "import /b.tif"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"dialog 0", "selected folder", "selected folder"}));
     EXPECT_EQ(prompts.prompter.texts(), (std::vector<std::string>{"インポート情報がありません。"}));
     EXPECT_TRUE(window.Requests.MigrationQueue.empty());
     EXPECT_TRUE(window.Requests.ImportDescriptionQueue.empty());

@@ -143,7 +143,8 @@ public:
     imaging::ImagingControl* PrepareLeadControl(bool recreate) override {
         log.push_back(recreate ? "prepare control anew" : "prepare control");
         if (controlFails) return nullptr;
-        control = std::make_unique<imaging::ImagingControl>();
+        // As the program's: the control is kept until it is to be made anew.
+        if (recreate || control == nullptr) control = std::make_unique<imaging::ImagingControl>();
         return control.get();
     }
     void DestroyLeadControl() override { control.reset(); }
@@ -191,15 +192,16 @@ private:
 // `onRun`, when set, is called with each entry as its run starts.
 class FakeImport final : public ImportService {
 public:
-    int ImportFile(CFB3Doc&, ImportProgress*, ObjectKey*, const std::string&, const std::string&,
-                   const std::optional<std::string>&, const std::optional<PanePoint>&, bool,
-                   bool) override {
-        return kImportDone;
+    ImportResult ImportFile(CFB3Doc&, const FileImportRequest&, ImportProgress*,
+                            ObjectKey*) override {
+        return ImportResult::Done;
     }
-    int ImportFiles(CFB3Doc&, ImportProgress&, const ImportBatch&, const std::string&, ObjectKey*,
-                    const std::optional<PanePoint>&, bool, bool, std::vector<int>*) override {
-        return kImportDone;
+    RunOutcome ImportFiles(CFB3Doc&, const ImportBatch&, ImportProgress&, ObjectKey*,
+                           std::vector<ImportResult>*) override {
+        return RunOutcome::Done;
     }
+    void ImportFileList(CFB3Doc&, ImportProgress&, const std::vector<std::string>&,
+                        const std::string&) override {}
     void RegisterScannedImages(CFB3Doc&) override {}
 
     void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
@@ -216,12 +218,13 @@ public:
         folderDb.SetThumbInfo(info);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
-    bool RefreshFolderFromDisk(CFB3Doc&, RefreshProgress&, const std::string&, bool) override {
-        return false;
+    RunOutcome RefreshFolderFromDisk(CFB3Doc&, RefreshProgress&, const std::string&,
+                                     bool) override {
+        return RunOutcome::Done;
     }
-    bool RegisterFilesInPlace(CFB3Doc&, const std::string&,
-                              const std::vector<std::string>&) override {
-        return true;
+    RunOutcome RegisterFilesInPlace(CFB3Doc&, const std::string&,
+                                    const std::vector<std::string>&) override {
+        return RunOutcome::Done;
     }
     struct Made {
         int itemNo;

@@ -71,7 +71,7 @@ protected:
         testing_support::EnsureAppObject<QGuiApplication>();
         UseOwnProgramFolder();
         document.SetWindows(&windows);
-        document.SetPaneMode(CFB3Doc::kThumbnailMode);
+        document.SetPaneMode(PaneMode::Thumbnails);
     }
 
     // A document folder holding the template with the statements run on it.
@@ -139,7 +139,7 @@ TEST_F(DocumentTest, TheListPaneGetsRowsSortedOnceAtTheEnd) {
     const std::string folder =
         Folder("docs", store_testing::Join({store_testing::StackStatements(1, "S1", 1, {1, 2}),
                                             {ItemRow(3, "a", "txt", 0)}}));
-    document.SetPaneMode(CFB3Doc::kListMode);
+    document.SetPaneMode(PaneMode::List);
     windows.thumbnails.autoSort = true;
 
     document.MakeListForThumbView(folder + "/", false);
@@ -589,7 +589,7 @@ TEST_F(DocumentTest, SelectingAnEntryScrollsItIntoViewAndSelectsItAlone) {
     document.SelectEntryByKey({ObjectKey::kItem, 1});
     document.SelectEntryByKey({ObjectKey::kItem, 2});
     document.SelectEntryByKey({ObjectKey::kStack, 1});
-    document.SetPaneMode(CFB3Doc::kListMode);
+    document.SetPaneMode(PaneMode::List);
     document.SelectEntryByKey({ObjectKey::kItem, 2});
 
     EXPECT_EQ(windows.log,

@@ -178,10 +178,10 @@ TEST(ViewLayoutTest, ChildrenAndBand) {
 }
 
 TEST(ViewLayoutTest, TheOrderHandedToTheViewer) {
-    EXPECT_EQ(ViewerOrderCode(1, 3, true), 13);
-    EXPECT_EQ(ViewerOrderCode(2, 3, true), 8);
-    EXPECT_EQ(ViewerOrderCode(2, 0, false), 1);
-    EXPECT_EQ(ViewerOrderCode(2, -1, false), 1);
+    EXPECT_EQ(ViewerOrderCode(PaneMode::Thumbnails, 3, true), 13);
+    EXPECT_EQ(ViewerOrderCode(PaneMode::List, 3, true), 8);
+    EXPECT_EQ(ViewerOrderCode(PaneMode::List, 0, false), 1);
+    EXPECT_EQ(ViewerOrderCode(PaneMode::List, -1, false), 1);
 }
 
 TEST(ViewLayoutTest, ScrollingACellIntoView) {

@@ -39,7 +39,8 @@ protected:
     void Drop(const std::vector<std::string>& paths, int cancelAtFile = 0) {
         testing_support::PaneLog log;
         FakeProgress progress(log, cancelAtFile);
-        ImportDroppedFileList(document, progress, paths, platform::WithTrailingSeparator(folder));
+        ImportDroppedFileList(document, import.Capture(), progress, paths,
+                              platform::WithTrailingSeparator(folder));
     }
 
     // The scan output folder, holding pages "1.bmp", ... as named.
@@ -77,8 +78,8 @@ TEST_F(BatchImportTest, ACancelDuringTheSecondFileOfFiveStopsTheList) {
 }
 
 // Missing names and folders are reported (the first folder only) and
-// skipped; a full folder refuses each further file and the list goes on.
-TEST_F(BatchImportTest, MissingFilesFoldersAndAFullFolderAreReportedAndSkipped) {
+// skipped.
+TEST_F(BatchImportTest, MissingFilesAndFoldersAreReportedAndSkipped) {
     const std::vector<std::string> photos = FivePhotos(0);
     ::mkdir((dir / "a").c_str(), 0700);
     ::mkdir((dir / "b").c_str(), 0700);
@@ -90,14 +91,28 @@ TEST_F(BatchImportTest, MissingFilesFoldersAndAFullFolderAreReportedAndSkipped) 
                       " 」をインポートしようとしました。\nフォルダはインポートできません。",
                   "「 " + dir / "gone.jpg" +
                       " 」をインポートしようとしましたが、発見できませんでした。"}));
+}
 
-    prompts.prompter.shown.clear();
-    windows.settings.RegistrationLimit = 3;
-    Drop({photos[2], photos[3], photos[4]});
-    EXPECT_EQ(Items(), (std::vector<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
-    const std::string full =
-        folder + "\nこのフォルダは登録上限(3件)を超えました。\n追加登録できません。";
-    EXPECT_EQ(prompts.prompter.texts(), (std::vector<std::string>{full, full}));
+// The first file that finds the folder full ends the list with one message
+// that counts the files left out (not one message per file); they stay
+// where they were.
+TEST_F(BatchImportTest, AFullFolderEndsTheListWithOneMessage) {
+    std::vector<std::string> rows;
+    for (int n = 1; n <= 498; ++n)
+        rows.push_back(testing_support::ItemRow(n, "old" + std::to_string(n), "txt", 0));
+    testing_support::MakeDocumentFolder(folder, rows);
+    const std::vector<std::string> photos = FivePhotos(0);
+    const std::vector<std::string> sourcesBefore = SortedNames(sources);
+
+    Drop(photos);
+
+    EXPECT_EQ(Files(), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
+    EXPECT_EQ(
+        prompts.prompter.texts(),
+        std::vector<std::string>{
+            folder + "\nこのフォルダは登録上限(500件)を超えました。\n追加登録できません。\n3個の"
+                     "ファイルはインポートせず、元の場所に残しました。"});
+    EXPECT_EQ(SortedNames(sources), sourcesBefore);
 }
 
 // Several files become one stack; a text is attached to its page only by a
@@ -108,20 +123,19 @@ TEST_F(BatchImportTest, SeveralFilesBecomeOneStackWithTheirAttachedTexts) {
     WriteFile(sources + "/p1.txt", "first page");
     WriteFile(sources + "/notes", "second page");
     WriteFile(dir / "outside.txt", "not to be taken");
-    ImportBatch batch;
-    batch.stackTitle = "album";
-    batch.sourceFolder = platform::WithTrailingSeparator(sources);
-    batch.files = {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
-    batch.texts = {"p1.txt", "notes", "missing.txt", "../outside.txt"};
-    batch.titles = {"", "", "", ""};
+    const ImportBatch batch{.stackTitle = "album",
+                            .sourceFolder = platform::WithTrailingSeparator(sources),
+                            .files = {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"},
+                            .texts = {"p1.txt", "notes", "missing.txt", "../outside.txt"},
+                            .titles = {"", "", "", ""},
+                            .destination = platform::WithTrailingSeparator(folder),
+                            .showMessages = true};
     testing_support::PaneLog log;
     FakeProgress progress(log, 0);
     ObjectKey key;
-    std::vector<int> results;
-    EXPECT_EQ(document.ImportFiles(progress, batch, platform::WithTrailingSeparator(folder), &key,
-                                   std::nullopt, false, true, &results),
-              kImportDone);
-    EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1}));
+    std::vector<ImportResult> results;
+    EXPECT_EQ(document.ImportFiles(batch, progress, &key, &results), RunOutcome::Done);
+    EXPECT_EQ(results, std::vector<ImportResult>(4, ImportResult::Done));
     EXPECT_EQ(Items(),
               (std::vector<std::string>{"p1.jpg@1:1", "p2.jpg@1:2", "p3.jpg@1:3", "p4.jpg@1:4"}));
     ASSERT_EQ(key.Kind, ObjectKey::kStack);

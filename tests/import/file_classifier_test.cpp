@@ -120,9 +120,9 @@ TEST(FileClassifierTest, TheClassWordOfEachKindOfFile) {
         fixture.make(dir, path);
         imaging::ImagingControl control;
         testing_support::RecordingPrompterScope scope;
-        ImportClass word = 0xFFFFFFFF;
-        EXPECT_FALSE(ClassifyFile(control, word, path, true)) << fixture.name;
-        EXPECT_EQ(word, fixture.word) << fixture.name << std::hex << ": 0x" << word;
+        const std::optional<ImportClass> word = ClassifyFile(control, path, true);
+        ASSERT_TRUE(word) << fixture.name;
+        EXPECT_EQ(*word, fixture.word) << fixture.name << std::hex << ": 0x" << *word;
         EXPECT_TRUE(scope.prompter.shown.empty()) << fixture.name;
     }
 }
@@ -191,8 +191,7 @@ TEST(FileClassifierTest, FilesThatCannotBeReadOrAreDamagedAreRefused) {
             }
             imaging::ImagingControl control;
             testing_support::RecordingPrompterScope scope;
-            ImportClass word = 7;
-            EXPECT_TRUE(ClassifyFile(control, word, path, show)) << c.name;
+            EXPECT_EQ(ClassifyFile(control, path, show), std::nullopt) << c.name;
             const auto& shown = scope.prompter.shown;
             if (!show) {
                 EXPECT_TRUE(shown.empty()) << c.name;

@@ -104,16 +104,19 @@ protected:
         EXPECT_TRUE(InitAppFolders(dir / "bin/mortenab"));
         testing_support::UseOwnProgramFolder();
         document.SetWindows(&windows);
-        document.SetPaneMode(CFB3Doc::kThumbnailMode);
+        document.SetPaneMode(PaneMode::Thumbnails);
         ::mkdir(folder.c_str(), 0700);
         ::mkdir(sources.c_str(), 0700);
     }
     ~FileImportTest() override { SetFreeSpaceSource({}); }
 
-    int Import(const std::string& source, ImportProgress* progress = nullptr,
-               std::optional<std::string> title = std::nullopt, ObjectKey* key = nullptr) {
-        return document.ImportFile(progress, key, source, platform::WithTrailingSeparator(folder),
-                                   title, std::nullopt, false, true);
+    ImportResult Import(const std::string& source, ImportProgress* progress = nullptr,
+                        std::optional<std::string> title = std::nullopt, ObjectKey* key = nullptr) {
+        return document.ImportFile({.source = source,
+                                    .folder = platform::WithTrailingSeparator(folder),
+                                    .title = std::move(title),
+                                    .showMessages = true},
+                                   progress, key);
     }
 
     // Every item of the folder: "title.ext", with "@stack:page" for pages.

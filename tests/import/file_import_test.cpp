@@ -26,7 +26,7 @@ TEST_F(FileImportTest, AOneBitG4PageIsCopiedByteForByteKeepingItsTimeAndBecoming
     ::chmod(source.c_str(), 0444);
 
     ObjectKey key;
-    ASSERT_EQ(Import(source, nullptr, std::nullopt, &key), kImportDone);
+    ASSERT_EQ(Import(source, nullptr, std::nullopt, &key), ImportResult::Done);
     EXPECT_EQ(Items(), std::vector<std::string>{"memo.tif"});
     EXPECT_EQ(Files(), std::vector<std::string>{"memo.tif"});
     EXPECT_TRUE(SameBytes(source, Page("memo.tif")));
@@ -52,7 +52,7 @@ TEST_F(FileImportTest, WithThePngSettingAOneBitPageIsSavedAsAOneBitPngThatDecode
     windows.settings.KankyoAutoCmp1 = 3;
     const std::string source = dir / "in/memo.tif";
     SaveImage(source, imaging::kFormatTiffG4, 1);
-    ASSERT_EQ(Import(source), kImportDone);
+    ASSERT_EQ(Import(source), ImportResult::Done);
     EXPECT_EQ(Items(), std::vector<std::string>{"memo.png"});
     imaging::ImagingControl control;
     ASSERT_EQ(control.GetFileInfo(Page("memo.png"), 1, 0), imaging::kStatusOk);
@@ -66,10 +66,10 @@ TEST_F(FileImportTest, WithThePngSettingAOneBitPageIsSavedAsAOneBitPngThatDecode
 TEST_F(FileImportTest, AThreePageTiffBecomesAStackAndTheSecondOneIsMadeUnique) {
     const std::string source = dir / "in/report.tif";
     SaveImage(source, imaging::kFormatTiffG4, 1, 3);
-    ASSERT_EQ(Import(source), kImportDone);
+    ASSERT_EQ(Import(source), ImportResult::Done);
     CountingProgress progress(1000);
     ObjectKey key;
-    ASSERT_EQ(Import(source, &progress, std::nullopt, &key), kImportDone);
+    ASSERT_EQ(Import(source, &progress, std::nullopt, &key), ImportResult::Done);
     EXPECT_EQ(progress.steps, (std::vector<std::string>{"の1頁目", "の2頁目", "の3頁目"}));
 
     EXPECT_EQ(Items(), (std::vector<std::string>{
@@ -97,10 +97,10 @@ TEST_F(FileImportTest, AThreePageTiffBecomesAStackAndTheSecondOneIsMadeUnique) {
 TEST_F(FileImportTest, DuplicatesAreMadeUniqueByTheDiskAndByTheDatabase) {
     const std::string source = dir / "in/photo.jpg";
     SaveImage(source, imaging::kFormatJpeg, 24);
-    ASSERT_EQ(Import(source), kImportDone);
-    ASSERT_EQ(Import(source), kImportDone);
+    ASSERT_EQ(Import(source), ImportResult::Done);
+    ASSERT_EQ(Import(source), ImportResult::Done);
     ASSERT_EQ(::unlink(Page("photo.jpg").c_str()), 0);
-    ASSERT_EQ(Import(source), kImportDone);
+    ASSERT_EQ(Import(source), ImportResult::Done);
     EXPECT_EQ(Items(), (std::vector<std::string>{"photo.jpg", "photoその2.jpg", "photoその3.jpg"}));
     EXPECT_EQ(Files(), (std::vector<std::string>{"photoその2.jpg", "photoその3.jpg"}));
 }
@@ -109,10 +109,10 @@ TEST_F(FileImportTest, DuplicatesAreMadeUniqueByTheDiskAndByTheDatabase) {
 // it was.
 TEST_F(FileImportTest, RefusalsAndErrorsSayWhyAndLeaveTheFolderAsItWas) {
     SaveImage(dir / "in/good.jpg", imaging::kFormatJpeg, 24);
-    ASSERT_EQ(Import(dir / "in/good.jpg"), kImportDone);
+    ASSERT_EQ(Import(dir / "in/good.jpg"), ImportResult::Done);
     std::string longTitle(196, 'a');
     SaveImage(dir / "in/" + longTitle + ".jpg", imaging::kFormatJpeg, 24);
-    ASSERT_EQ(Import(dir / "in/" + longTitle + ".jpg"), kImportDone);
+    ASSERT_EQ(Import(dir / "in/" + longTitle + ".jpg"), ImportResult::Done);
     SaveImage(dir / "in/cut.jpg", imaging::kFormatJpeg, 24, 1, 400, 300);
     const std::string cut = ReadFile(dir / "in/cut.jpg");
     WriteFile(dir / "in/cut.jpg", cut.substr(0, 700));
@@ -125,29 +125,29 @@ TEST_F(FileImportTest, RefusalsAndErrorsSayWhyAndLeaveTheFolderAsItWas) {
         std::string source;
         std::optional<std::string> title;
         int limit;
-        int result;
+        ImportResult result;
         std::string message;
     };
     const std::string in = dir / "in/";
     const std::string kCannotOpen =
         "ファイルを開けませんでした。\nこのファイルは現在使用中です。\n";
     const std::vector<Case> cases{
-        {"missing file", in + "missing.jpg", std::nullopt, 500, kImportRefused,
+        {"missing file", in + "missing.jpg", std::nullopt, 500, ImportResult::Refused,
          kCannotOpen + in + "missing.jpg"},
-        {"a folder", dir / "in", std::string("in.jpg"), 500, kImportRefused,
+        {"a folder", dir / "in", std::string("in.jpg"), 500, ImportResult::Refused,
          kCannotOpen + dir / "in"},
-        {"JPEG cut short", in + "cut.jpg", std::nullopt, 500, kImportRefused, ""},
-        {"reserved name", in + "good.jpg", std::string("info.mdb"), 500, kImportRefused,
+        {"JPEG cut short", in + "cut.jpg", std::nullopt, 500, ImportResult::Refused, ""},
+        {"reserved name", in + "good.jpg", std::string("info.mdb"), 500, ImportResult::Refused,
          "このファイルはインポートできません。\n" + in + "good.jpg"},
-        {"no extension", in + "good.jpg", std::string("good"), 500, kImportRefused,
+        {"no extension", in + "good.jpg", std::string("good"), 500, ImportResult::Refused,
          "拡張子のないファイルをインポートしようとしました。\nこのファイルはインポートできません。"
          "\n" +
              in + "good.jpg"},
-        {"nothing before the dot", in + "good.jpg", std::string(".jpg"), 500, kImportRefused,
+        {"nothing before the dot", in + "good.jpg", std::string(".jpg"), 500, ImportResult::Refused,
          "ファイル名が不正です。\nこのファイルはインポートできません。\n" + in + "good.jpg"},
-        {"unique title too long", in + longTitle + ".jpg", std::nullopt, 500, kImportRefused,
+        {"unique title too long", in + longTitle + ".jpg", std::nullopt, 500, ImportResult::Refused,
          "ファイル名が長すぎます。\nこのファイルはインポートできません。"},
-        {"two pages over the limit", in + "two.tif", std::nullopt, 3, kImportFolderFull,
+        {"two pages over the limit", in + "two.tif", std::nullopt, 3, ImportResult::FolderFull,
          folder + "\nこのフォルダは登録上限(3件)を超えました。\n追加登録できません。"},
     };
     for (const Case& c : cases) {
@@ -164,7 +164,7 @@ TEST_F(FileImportTest, RefusalsAndErrorsSayWhyAndLeaveTheFolderAsItWas) {
     }
     // One page more fits the limit of 3.
     windows.settings.RegistrationLimit = 3;
-    EXPECT_EQ(Import(in + "good.jpg"), kImportDone);
+    EXPECT_EQ(Import(in + "good.jpg"), ImportResult::Done);
 }
 
 // A file the imaging control cannot read at all is an other file: stored
@@ -173,7 +173,7 @@ TEST_F(FileImportTest, AnEmptyOrUnreadableImageIsKeptAsAnOtherFile) {
     WriteFile(dir / "in/empty.tif", "");
     WriteFile(dir / "in/broken.tif", std::string("II*\0", 4) + std::string(400, '\x7f'));
     for (const std::string title : {"empty", "broken"}) {
-        ASSERT_EQ(Import(dir / ("in/" + title + ".tif")), kImportDone) << title;
+        ASSERT_EQ(Import(dir / ("in/" + title + ".tif")), ImportResult::Done) << title;
         EXPECT_TRUE(SameBytes(dir / ("in/" + title + ".tif"), Page(title + ".tif"))) << title;
         const ItemInfo item = Item(title, "tif");
         EXPECT_EQ(item.ImageLevel, 0) << title;
@@ -185,7 +185,7 @@ TEST_F(FileImportTest, AnEmptyOrUnreadableImageIsKeptAsAnOtherFile) {
 TEST_F(FileImportTest, AFullDiskStopsTheImportAndLeavesNothingHalfDone) {
     SaveImage(dir / "in/report.tif", imaging::kFormatTiffG4, 1, 3);
     SetFreeSpaceSource([](const std::string&) { return std::optional<std::uint64_t>(1000); });
-    EXPECT_EQ(Import(dir / "in/report.tif"), kImportStopped);
+    EXPECT_EQ(Import(dir / "in/report.tif"), ImportResult::Stopped);
     EXPECT_EQ(prompts.prompter.texts().size(), 1u);
 
     // The disk fills up while the second page is written: the first page and
@@ -195,7 +195,7 @@ TEST_F(FileImportTest, AFullDiskStopsTheImportAndLeavesNothingHalfDone) {
         return std::optional<std::uint64_t>(++asked >= 3 ? 1000 : 1ull << 34);
     });
     prompts.prompter.shown.clear();
-    EXPECT_EQ(Import(dir / "in/report.tif"), kImportStopped);
+    EXPECT_EQ(Import(dir / "in/report.tif"), ImportResult::Stopped);
     EXPECT_EQ(prompts.prompter.texts().size(), 1u);
     EXPECT_TRUE(Items().empty());
     EXPECT_TRUE(Files().empty()) << Files().front();
@@ -207,13 +207,13 @@ TEST_F(FileImportTest, ACancelledMultiPageImportIsUndone) {
     SaveImage(dir / "in/report.tif", imaging::kFormatTiffG4, 1, 3);
     for (const int look : {1, 2, 4, 7, 9}) {
         CountingProgress progress(look);
-        EXPECT_EQ(Import(dir / "in/report.tif", &progress), kImportStopped) << look;
+        EXPECT_EQ(Import(dir / "in/report.tif", &progress), ImportResult::Stopped) << look;
         EXPECT_TRUE(Items().empty()) << look;
         EXPECT_TRUE(Files().empty()) << look;
     }
     EXPECT_TRUE(prompts.prompter.texts().empty());
     CountingProgress never(1000);
-    EXPECT_EQ(Import(dir / "in/report.tif", &never), kImportDone);
+    EXPECT_EQ(Import(dir / "in/report.tif", &never), ImportResult::Done);
 }
 
 // The virtual printer's spool file becomes TIFF pages, which leave the
@@ -231,8 +231,8 @@ TEST_F(FileImportTest, SpoolAndDrawingFilesAreConvertedAndTheirWorkFilesGo) {
         import_testing::DrawSample(32, 4, 200, import_testing::RunLengthCode(rows));
     WriteFile(dir / "in/memo.qdw", std::string(drawing.begin(), drawing.end()));
 
-    ASSERT_EQ(Import(dir / "in/print.spl"), kImportDone);
-    ASSERT_EQ(Import(dir / "in/memo.qdw"), kImportDone);
+    ASSERT_EQ(Import(dir / "in/print.spl"), ImportResult::Done);
+    ASSERT_EQ(Import(dir / "in/memo.qdw"), ImportResult::Done);
     EXPECT_EQ(Items(), (std::vector<std::string>{"printの1頁目.tif@1:1", "printの2頁目.tif@1:2",
                                                  "memo.tif"}));
     EXPECT_EQ(Decoded(Page("printの1頁目.tif")).size(), QSize(160, 80));
@@ -249,7 +249,7 @@ TEST_F(FileImportTest, PdfAndOfficeFilesGetThumbnailsThroughTheCapture) {
     const CaptureTools tools = CaptureTools::Installed();
     ASSERT_FALSE(tools.pdfRenderer.empty()) << "pdftoppm (poppler-utils) is not installed";
     WritePdf(dir / "in/paper.pdf");
-    ASSERT_EQ(Import(dir / "in/paper.pdf"), kImportDone);
+    ASSERT_EQ(Import(dir / "in/paper.pdf"), ImportResult::Done);
     EXPECT_TRUE(SameBytes(dir / "in/paper.pdf", Page("paper.pdf")));
     EXPECT_TRUE(HasThumbnail(Item("paper", "pdf").ItemNo));
     EXPECT_EQ(captured, std::vector<std::string>{"paper.pdf"});
@@ -263,7 +263,7 @@ TEST_F(FileImportTest, PdfAndOfficeFilesGetThumbnailsThroughTheCapture) {
                                 dir / "maker",
                                 std::chrono::seconds(120)}));
         ASSERT_TRUE(make.Wait() == platform::OutsideState::Exited && make.Succeeded());
-        ASSERT_EQ(Import(dir / "in/letter.doc"), kImportDone);
+        ASSERT_EQ(Import(dir / "in/letter.doc"), ImportResult::Done);
         EXPECT_TRUE(HasThumbnail(Item("letter", "doc").ItemNo));
     }
     const auto left =

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "app/core/app_folders.h"
 #include "import/files/folder_refresh.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
@@ -38,26 +39,22 @@ public:
     std::vector<std::string> status;
 };
 
-class FakeRefreshImports final : public RefreshImports {
-public:
-    int ImportSpoolFile(const std::string& path, const std::string&) override {
-        spools.push_back(std::string(platform::FileNameOf(path)));
-        return spoolResult;
-    }
-    void MakePrinterThumbnail(const ItemInfo& item, const std::string&) override {
-        printed.push_back(item.Title + "." + item.ItemExt);
-    }
-
-    std::vector<std::string> spools;
-    std::vector<std::string> printed;
-    int spoolResult = 1;
-};
-
 class FolderRefreshTest : public import_testing::OutsideDocumentTest {
 protected:
+    // Spool files are converted in the temporary work folder.
+    FolderRefreshTest() {
+        EXPECT_TRUE(InitAppFolders(dir / "bin/mortenab"));
+        testing_support::UseOwnProgramFolder();
+    }
+
     FakeProgress progress;
-    FakeRefreshImports imports;
-    FolderRefresh refresh{document, imports, 500};
+    // The documents the capture was asked to render for a thumbnail.
+    std::vector<std::string> captured;
+    const PrinterCapture capture = [this](const CaptureJob& job) {
+        captured.push_back(std::string(platform::FileNameOf(job.document)));
+        return 2;
+    };
+    FolderRefresh refresh{document, capture, 500};
 };
 
 std::string TwoPageTiff(const std::string& path) {
@@ -72,6 +69,14 @@ std::string TwoPageTiff(const std::string& path) {
 
 std::string Bytes(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
+}
+
+// A spool file of the virtual printer holding one page.
+std::string OnePageSpool() {
+    import_testing::SpoolSample spool;
+    spool.PageHeader(true, 1, 200, 200, 200, 160, 80);
+    spool.Line(std::vector<std::uint8_t>(20, 0x0F)).Record("EP").Record("ED");
+    return spool.text();
 }
 
 TEST_F(FolderRefreshTest, RowsOfVanishedPagesGoAndAStackLeftWithOnePageIsDissolved) {
@@ -89,7 +94,7 @@ TEST_F(FolderRefreshTest, RowsOfVanishedPagesGoAndAStackLeftWithOnePageIsDissolv
     // The page file's name differs from the row's only in case.
     Png(platform::JoinPath(folder, "D.PNG"));
 
-    EXPECT_FALSE(refresh.RefreshOneFolder(progress, folder + "/", false));
+    EXPECT_EQ(refresh.RefreshOneFolder(progress, folder + "/", false), RunOutcome::Done);
     EXPECT_EQ(Rows(folder),
               (std::vector<std::string>{"a.png image", "b.png image", "d.png image"}));
     EXPECT_EQ(progress.status, (std::vector<std::string>{"検索中...\n" + folder + "/"}));
@@ -107,44 +112,44 @@ TEST_F(FolderRefreshTest, FilesTheDatabaseLacksAreRegisteredWhereTheyLie) {
     WriteFile(folder + "/report.pdf", "%PDF-1.4\n%%EOF\n");
     TwoPageTiff(folder + "/multi.tif");
     WriteFile(folder + "/sketch.qdw", Bytes(import_testing::DrawSample(16, 2, 200, {})));
-    WriteFile(folder + "/print.prn", import_testing::SpoolSample().Record("BD").text());
-    WriteFile(folder + "/print2.prn", import_testing::SpoolSample().Record("BD").text());
+    WriteFile(folder + "/print.prn", OnePageSpool());
+    // A spool file without a page is refused and stays.
+    WriteFile(folder + "/empty.prn", import_testing::SpoolSample().Record("BD").text());
     for (const char* skipped :
          {".hidden.png", "driver.DLL", "noextension", "~mb.aside.png", "a.", "bad[name].png"}) {
         WriteFile(folder + "/" + skipped, "x");
     }
     const unsigned long inode = InodeOf(folder + "/page.png");
     const std::vector<std::string> before = Names(folder);
-    imports.spoolResult = 1;
 
-    EXPECT_FALSE(refresh.RefreshOneFolder(progress, folder + "/", true));
+    EXPECT_EQ(refresh.RefreshOneFolder(progress, folder + "/", true), RunOutcome::Done);
 
     std::vector<std::string> rows = Rows(folder);
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (std::vector<std::string>{"b.jpg text image", "multi.tif", "notes.txt",
-                                              "page.png image", "report.pdf", "sketch.qdw"}));
+                                              "page.png image", "print.tif image", "report.pdf",
+                                              "sketch.qdw"}));
     EXPECT_EQ(InodeOf(folder + "/page.png"), inode);
     std::vector<std::string> after = before;
-    after.erase(std::remove_if(after.begin(), after.end(),
-                               [](const std::string& n) { return n.ends_with(".prn"); }),
-                after.end());
-    EXPECT_EQ(Names(folder), after) << "nothing copied, the imported spool files deleted";
-    std::sort(imports.spools.begin(), imports.spools.end());
-    EXPECT_EQ(imports.spools, (std::vector<std::string>{"print.prn", "print2.prn"}));
-    EXPECT_EQ(imports.printed, (std::vector<std::string>{"report.pdf"}));
+    after.erase(std::find(after.begin(), after.end(), "print.prn"));
+    after.push_back("print.tif");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(Names(folder), after)
+        << "nothing copied; the spool file became a page and was deleted";
+    EXPECT_EQ(captured, (std::vector<std::string>{"report.pdf"}));
 
     // A second refresh finds nothing new.
-    EXPECT_FALSE(refresh.RefreshOneFolder(progress, folder + "/", true));
-    EXPECT_EQ(Rows(folder).size(), 6u);
+    EXPECT_EQ(refresh.RefreshOneFolder(progress, folder + "/", true), RunOutcome::Done);
+    EXPECT_EQ(Rows(folder).size(), 7u);
 }
 
 TEST_F(FolderRefreshTest, AnImageTakesOverItsTextRegisteredBefore) {
     const std::string folder = dir / "f";
     WriteFile(folder + "/c.png.TXT", "text first");
-    EXPECT_FALSE(refresh.RefreshOneFolder(progress, folder + "/", false));
+    EXPECT_EQ(refresh.RefreshOneFolder(progress, folder + "/", false), RunOutcome::Done);
     EXPECT_EQ(Rows(folder), (std::vector<std::string>{"c.png.TXT"}));
     Png(folder + "/c.png");
-    EXPECT_FALSE(refresh.RefreshOneFolder(progress, folder + "/", false));
+    EXPECT_EQ(refresh.RefreshOneFolder(progress, folder + "/", false), RunOutcome::Done);
     EXPECT_EQ(Rows(folder), (std::vector<std::string>{"c.png text image"}));
 }
 
@@ -159,14 +164,15 @@ TEST_F(FolderRefreshTest, AFullFolderTakesWhatFitsAndSaysSoOnce) {
     testing_support::MakeDocumentFolder(folder, rows);
     for (const char* name : {"new1.txt", "new2.txt", "new3.txt"})
         WriteFile(folder + "/" + name, "x");
-    WriteFile(folder + "/late.prn", import_testing::SpoolSample().Record("BD").text());
+    WriteFile(folder + "/late.prn", OnePageSpool());
 
-    EXPECT_FALSE(refresh.RefreshOneFolder(progress, folder + "/", false));
+    EXPECT_EQ(refresh.RefreshOneFolder(progress, folder + "/", false), RunOutcome::Done);
     EXPECT_EQ(Rows(folder).size(), 500u);
     EXPECT_EQ(prompts.prompter.texts(),
               (std::vector<std::string>{
                   folder + "\nこのフォルダは登録上限を超えました。\n追加登録できません。"}));
-    EXPECT_TRUE(imports.spools.empty()) << "spool files wait when the folder is full";
+    EXPECT_EQ(platform::KindOf(folder + "/late.prn"), platform::EntryKind::File)
+        << "spool files wait when the folder is full";
 }
 
 TEST_F(FolderRefreshTest, TheWalkFollowsNoLinkEntersNoProgramOrSystemFolderAndEndsOnALoop) {
@@ -184,7 +190,7 @@ TEST_F(FolderRefreshTest, TheWalkFollowsNoLinkEntersNoProgramOrSystemFolderAndEn
     const std::vector<std::string> system = SystemFolders();
     SetSystemFolders({root + "/sys"});
 
-    EXPECT_FALSE(refresh.RefreshFolderFromDisk(progress, root + "/", false));
+    EXPECT_EQ(refresh.RefreshFolderFromDisk(progress, root + "/", false), RunOutcome::Done);
 
     SetSystemFolders(system);
     testing_support::UseOwnProgramFolder();
@@ -203,7 +209,7 @@ TEST_F(FolderRefreshTest, ACancelEndsTheWalk) {
     Png(root + "/a/1.png");
     Png(root + "/b/2.png");
     progress.cancelAfter = 3;
-    EXPECT_TRUE(refresh.RefreshFolderFromDisk(progress, root, false));
+    EXPECT_EQ(refresh.RefreshFolderFromDisk(progress, root, false), RunOutcome::Stopped);
     EXPECT_LE(progress.status.size(), 2u);
 }
 
@@ -216,8 +222,9 @@ TEST_F(FolderRefreshTest, FilesNamedAreRegisteredInPlaceAndThePaneFilledAgain) {
     document.MakeListForThumbView(folder + "/", true);
     windows.log.clear();
 
-    EXPECT_TRUE(refresh.RegisterFilesInPlace(
-        folder + "/", {"scan.png", "memo.txt", "missing.png", "../f/other.txt"}));
+    EXPECT_EQ(refresh.RegisterFilesInPlace(
+                  folder + "/", {"scan.png", "memo.txt", "missing.png", "../f/other.txt"}),
+              RunOutcome::Done);
 
     EXPECT_EQ(Rows(folder), (std::vector<std::string>{"scan.png image", "memo.txt"}));
     EXPECT_EQ(InodeOf(folder + "/scan.png"), inode);
@@ -225,7 +232,7 @@ TEST_F(FolderRefreshTest, FilesNamedAreRegisteredInPlaceAndThePaneFilledAgain) {
     EXPECT_NE(std::find(windows.log.begin(), windows.log.end(), "clear cells"), windows.log.end());
     EXPECT_EQ(document.Holder().GetSize(), 2);
 
-    EXPECT_FALSE(refresh.RegisterFilesInPlace(dir / "nowhere/", {"a.png"}));
+    EXPECT_EQ(refresh.RegisterFilesInPlace(dir / "nowhere/", {"a.png"}), RunOutcome::Stopped);
 }
 
 }  // namespace

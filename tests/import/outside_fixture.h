@@ -46,7 +46,7 @@ protected:
         testing_support::EnsureAppObject<QGuiApplication>();
         testing_support::UseOwnProgramFolder();
         document.SetWindows(&windows);
-        document.SetPaneMode(CFB3Doc::kThumbnailMode);
+        document.SetPaneMode(PaneMode::Thumbnails);
     }
 
     std::vector<std::string> Rows(const std::string& folder) {

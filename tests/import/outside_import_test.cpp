@@ -33,10 +33,12 @@ using testing_support::ReadFile;
 using testing_support::WriteFile;
 
 // The windows of a run over the document: its import progress, the folder
-// dialog answering with the list it was given, the tree recorded.
+// dialog answering with the list it was given, the tree recorded and its
+// selection set by the test.
 class DocumentRequestHost final : public OutsideRequestHost {
 public:
-    explicit DocumentRequestHost(CFB3Doc& document) : document_(document), targets_(document) {}
+    DocumentRequestHost(CFB3Doc& document, const PrinterCapture& capture)
+        : document_(document), targets_(document, capture) {}
 
     TargetFolderHost& Targets() override { return targets_; }
     std::optional<std::vector<std::string>> EditMigrationFolders(
@@ -55,16 +57,11 @@ public:
     }
     std::string ImportFolder() override { return WorkFolder(kImportWorkFolder); }
     std::string DesktopRoot() override { return desktop; }
-    void ImportIntoSelectedFolder(const std::vector<std::string>& paths) override {
-        log.push_back("import " + paths.front());
-    }
-    bool RegisterFilesInPlace(const std::string& folder,
-                              const std::vector<std::string>& names) override {
-        return document_.RegisterFilesInPlace(folder, names);
-    }
+    std::string SelectedFolder() override { return selected; }
 
     std::vector<std::string> log;
     std::string desktop;
+    std::string selected;
 
 private:
     CFB3Doc& document_;
@@ -84,7 +81,7 @@ protected:
     }
 
     const std::string shown = dir / "desk/shown";
-    DocumentRequestHost host{document};
+    DocumentRequestHost host{document, import.Capture()};
 };
 
 TEST_F(OutsideImportTest, ADescriptionsDocumentsArriveWithTheirTextsAndTheFilesAreGone) {
@@ -164,6 +161,26 @@ TEST_F(OutsideImportTest, AFileNamedInsideTheDesktopIsRegisteredWhereItLies) {
     EXPECT_EQ(InodeOf(dir / "desk/sub/scan.png"), inode);
     EXPECT_EQ(Names(dir / "desk/sub"), (std::vector<std::string>{"scan.png"}));
     EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(OutsideImportTest, FilesNamedOutsideTheDesktopAreImportedIntoTheSelectedFolder) {
+    Png(dir / "elsewhere/a.png");
+    Png(dir / "elsewhere/b.png");
+    host.selected = shown + "/";
+
+    RunCommandLineImport(host, "\"" + (dir / "elsewhere/a.png") + "\" \"" +
+                                   (dir / "elsewhere/missing.png") + "\" \"" +
+                                   (dir / "elsewhere/b.png") + "\"");
+
+    EXPECT_EQ(Rows(shown), (std::vector<std::string>{"a.jpg image", "b.jpg image"}))
+        << "colour pages are stored in the settings' format";
+    EXPECT_EQ(Names(dir / "elsewhere"), (std::vector<std::string>{"a.png", "b.png"}))
+        << "imported files are copied, never moved";
+    EXPECT_EQ(
+        prompts.prompter.texts(),
+        std::vector<std::string>{"「 " + (dir / "elsewhere/missing.png") +
+                                 " 」をインポートしようとしましたが、発見できませんでした。"});
+    EXPECT_EQ(host.log, (std::vector<std::string>{"end "}));
 }
 
 }  // namespace

@@ -30,11 +30,10 @@ class RowTargetHost final : public DocumentTargetHost {
 public:
     using DocumentTargetHost::DocumentTargetHost;
 
-    int ImportPages(const ImportBatch& pages, const std::string& destination,
-                    bool& allImported) override {
+    RunOutcome ImportPages(const ImportBatch& pages, bool& allImported) override {
         if (fails) throw std::runtime_error("import failed");
         std::string call =
-            pages.stackTitle + " into " + destination + " from " + pages.sourceFolder + ":";
+            pages.stackTitle + " into " + pages.destination + " from " + pages.sourceFolder + ":";
         std::vector<ObjectKey> keys;
         for (std::size_t i = 0; i < pages.files.size(); ++i) {
             call += " " + pages.titles[i] + "<" + pages.files[i];
@@ -58,15 +57,32 @@ public:
         calls.push_back(call);
         return result;
     }
+    void ImportFileList(const std::vector<std::string>& paths, const std::string& folder) override {
+        std::string line = "import into " + folder + ":";
+        for (const std::string& path : paths)
+            line += " " + path;
+        log->push_back(line);
+    }
+    RunOutcome RegisterFilesInPlace(const std::string& folder,
+                                    const std::vector<std::string>& names) override {
+        std::string line = "in place " + folder + ":";
+        for (const std::string& name : names)
+            line += " " + name;
+        log->push_back(line);
+        return inPlace;
+    }
 
     std::vector<std::string> calls;
-    int result = 1;
+    RunOutcome result = RunOutcome::Done;
     bool fails = false;
+    RunOutcome inPlace = RunOutcome::Done;
+    // The request host's log, where the command lines' imports go.
+    std::vector<std::string>* log = nullptr;
 };
 
 class FakeRequestHost final : public OutsideRequestHost {
 public:
-    explicit FakeRequestHost(RowTargetHost& targets) : targets_(targets) {}
+    explicit FakeRequestHost(RowTargetHost& targets) : targets_(targets) { targets_.log = &log; }
 
     TargetFolderHost& Targets() override { return targets_; }
     std::optional<std::vector<std::string>> EditMigrationFolders(
@@ -79,27 +95,14 @@ public:
     void EndRun(const std::string& firstTarget) override { log.push_back("end " + firstTarget); }
     std::string ImportFolder() override { return importFolder; }
     std::string DesktopRoot() override { return desktop; }
-    void ImportIntoSelectedFolder(const std::vector<std::string>& paths) override {
-        std::string line = "import";
-        for (const std::string& path : paths)
-            line += " " + path;
-        log.push_back(line);
-    }
-    bool RegisterFilesInPlace(const std::string& folder,
-                              const std::vector<std::string>& names) override {
-        std::string line = "in place " + folder + ":";
-        for (const std::string& name : names)
-            line += " " + name;
-        log.push_back(line);
-        return inPlaceResult;
-    }
+    std::string SelectedFolder() override { return selected; }
 
     std::vector<std::string> log;
     std::vector<std::string> shownFolders;
     std::optional<std::vector<std::string>> edited;
     std::string importFolder;
     std::string desktop;
-    bool inPlaceResult = true;
+    std::string selected = "/selected/";
 
 private:
     RowTargetHost& targets_;
@@ -136,7 +139,8 @@ protected:
     }
 
     const std::string shown = dir / "desk/shown";
-    RowTargetHost targets{document};
+    const PrinterCapture capture = [](const CaptureJob&) { return 2; };
+    RowTargetHost targets{document, capture};
     FakeRequestHost host{targets};
 };
 
@@ -305,40 +309,51 @@ TEST_F(OutsideRequestTest, FilesOfOneFolderInsideTheDesktopAreRegisteredInPlace)
     struct Case {
         const char* what;
         std::string request;
-        std::string done;
+        std::vector<std::string> done;
+    };
+    // An import into the selected folder, as a run of the windows.
+    const auto imported = [](int files, const std::string& paths) {
+        return std::vector<std::string>{"begin " + std::to_string(files),
+                                        "import into /selected/: " + paths, "end "};
     };
     const Case cases[] = {
-        {"one file in the desktop", "\"" + desk + "/sub/a b.png\"",
-         "in place " + desk + "/sub/: a b.png"},
+        {"one file in the desktop",
+         "\"" + desk + "/sub/a b.png\"",
+         {"in place " + desk + "/sub/: a b.png"}},
         {"files of one folder reached through a link",
          "\"" + (dir / "link/a.png") + "\" \"" + desk + "/sub/b.png\"",
-         "in place " + desk + "/sub/: a.png b.png"},
-        {"files of the desktop's own folder", "\"" + desk + "/c.png\"",
-         "in place " + desk + "/: c.png"},
+         {"in place " + desk + "/sub/: a.png b.png"}},
+        {"files of the desktop's own folder",
+         "\"" + desk + "/c.png\"",
+         {"in place " + desk + "/: c.png"}},
         {"two folders, one inside the desktop",
          "\"" + desk + "/sub/a.png\" \"" + (dir / "elsewhere/b.png") + "\"",
-         "import " + desk + "/sub/a.png " + (dir / "elsewhere/b.png")},
+         imported(2, desk + "/sub/a.png " + (dir / "elsewhere/b.png"))},
         {"a folder outside the desktop", "\"" + (dir / "elsewhere/b.png") + "\"",
-         "import " + (dir / "elsewhere/b.png")},
+         imported(1, dir / "elsewhere/b.png")},
         {"a folder whose name begins like the desktop's", "\"" + desk + "top/x.png\"",
-         "import " + desk + "top/x.png"},
+         imported(1, desk + "top/x.png")},
     };
     for (const Case& c : cases) {
         host.log.clear();
         RunCommandLineImport(host, c.request);
-        EXPECT_EQ(host.log, std::vector<std::string>{c.done}) << c.what;
+        EXPECT_EQ(host.log, c.done) << c.what;
     }
     host.log.clear();
     RunCommandLineImport(host, "\"open");
     RunCommandLineImport(host, "noslash.png");
     EXPECT_TRUE(host.log.empty());
-    host.inPlaceResult = false;
+    targets.inPlace = RunOutcome::Stopped;
     RunCommandLineImport(host, "\"" + desk + "/x.png\"");
     EXPECT_EQ(prompts.prompter.texts(), (std::vector<std::string>{"インポートに失敗しました。"}));
     host.desktop.clear();
     host.log.clear();
     RunCommandLineImport(host, "\"" + desk + "/x.png\"");
-    EXPECT_EQ(host.log, (std::vector<std::string>{"import " + desk + "/x.png"}));
+    EXPECT_EQ(host.log, imported(1, desk + "/x.png"));
+    host.selected.clear();
+    host.log.clear();
+    RunCommandLineImport(host, "\"" + desk + "/x.png\"");
+    EXPECT_TRUE(host.log.empty()) << "no folder selected: nothing to import into";
 }
 
 }  // namespace

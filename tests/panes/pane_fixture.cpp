@@ -68,7 +68,7 @@ PaneTest::PaneTest() {
     testing_support::UseOwnProgramFolder();
     import.store = true;
     document.SetWindows(&windows);
-    document.SetPaneMode(CFB3Doc::kThumbnailMode);
+    document.SetPaneMode(PaneMode::Thumbnails);
 }
 
 PaneTest::~PaneTest() {
