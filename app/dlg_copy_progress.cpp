@@ -12,6 +12,8 @@ CDlgCopyProgress::CDlgCopyProgress(QWidget* parent)
     action_->setObjectName(QStringLiteral("c1012"));
     name_->setObjectName(QStringLiteral("c1010"));
     count_->setObjectName(QStringLiteral("c1011"));
+    FixNameLineWidth(*name_);
+    FixNameLineWidth(*count_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(action_);
     layout->addWidget(name_);
@@ -30,8 +32,9 @@ void CDlgCopyProgress::SetMode(int mode) {
 }
 
 void CDlgCopyProgress::SetTexts(const QString& name, const QString& count) {
-    name_->setText(name);
-    count_->setText(count);
+    name_->setText(FitName(*name_, name));
+    // The count text names the document: a long title is elided too.
+    count_->setText(FitName(*count_, count));
 }
 
 bool CDlgCopyProgress::CheckCancel() {

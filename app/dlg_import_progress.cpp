@@ -19,6 +19,7 @@ CDlgImportProgress::CDlgImportProgress(QWidget* parent)
     bar_->setObjectName(QStringLiteral("c10261"));
     percent_->setObjectName(QStringLiteral("c10262"));
     message_->setObjectName(QStringLiteral("c10263"));
+    FixNameLineWidth(*message_);
     bar_->setRange(kMinimum, kMaximum);
     bar_->setValue(kMinimum);
     bar_->setTextVisible(false);
@@ -45,17 +46,20 @@ QString CDlgImportProgress::PercentText(int position, int minimum, int maximum) 
 
 void CDlgImportProgress::SetFileName(const QString& name) {
     fileName_ = name;
-    message_->setText(FilePrefix(fileCount_, fileIndex_) +
-                      QStringLiteral("%1 をインポート中です。").arg(name));
+    ShowFileName(QStringLiteral(" をインポート中です。"));
 }
 
 void CDlgImportProgress::SetFileNameStep(const QString& step) {
-    message_->setText(FilePrefix(fileCount_, fileIndex_) +
-                      QStringLiteral("%1%2 をインポート中です。").arg(fileName_, step));
+    ShowFileName(step + QStringLiteral(" をインポート中です。"));
 }
 
 void CDlgImportProgress::SetFileNameStatus(const QString& status) {
-    message_->setText(FilePrefix(fileCount_, fileIndex_) + fileName_ + status);
+    ShowFileName(status);
+}
+
+void CDlgImportProgress::ShowFileName(const QString& after) {
+    message_->setText(FilePrefix(fileCount_, fileIndex_) + FitName(*message_, fileName_, after) +
+                      after);
 }
 
 int CDlgImportProgress::SetPos(int position) {

@@ -39,6 +39,9 @@ protected:
     void OnCancel() override;
 
 private:
+    // The file's line: its name, fitted to the line, and `after` it.
+    void ShowFileName(const QString& after);
+
     QProgressBar* bar_;
     QLabel* percent_;
     QLabel* message_;

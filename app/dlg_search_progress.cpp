@@ -18,6 +18,7 @@ CDlgSearchProgress::CDlgSearchProgress(QWidget* parent)
       status_(new QLabel(QStringLiteral("検索しています..."), this)) {
     count_->setObjectName(QStringLiteral("c10271"));
     status_->setObjectName(QStringLiteral("c1100"));
+    FixNameLineWidth(*status_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(count_);
@@ -37,7 +38,7 @@ void CDlgSearchProgress::SetProgressCount(int done, int total) {
 }
 
 void CDlgSearchProgress::SetStatusText(const QString& text) {
-    SetIfChanged(status_, text);
+    SetIfChanged(status_, FitName(*status_, text));
 }
 
 bool CDlgSearchProgress::CheckCancel() {

@@ -1,6 +1,7 @@
 #include "app/fb3_app.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QSessionManager>
 #include <cstdlib>
@@ -29,6 +30,15 @@ void Notify(const std::string& text) {
     platform::CurrentPrompter().notify({text});
 }
 
+// Qt's translations into Japanese, from Qt's own folder; the program speaks
+// Japanese whatever the user's locale.
+void UseJapaneseQtTexts(QTranslator& translator) {
+    if (translator.load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
 // Every date and time of the program is in Japan time, whatever the
 // machine's zone.
 void UseJapanTime() {
@@ -41,6 +51,7 @@ void UseJapanTime() {
 CFB3App::CFB3App(const ShellServices& services, ProfileStore& profile,
                  platform::QtPrompter* prompter)
     : services_(services), profile_(profile), prompter_(prompter) {
+    UseJapaneseQtTexts(qtTexts_);
     router_.AddTarget(this, CommandRouter::Route::Application);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPrinter>
+#include <QTranslator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ private:
     bool AcceptHandOver(const HandOverRequest& request);
     void RunUpgradeGuide();
 
+    // Qt's own texts (standard buttons, the folder browser, the print
+    // dialog) in Japanese, as the rest of the program speaks.
+    QTranslator qtTexts_;
     ShellServices services_;
     ProfileStore& profile_;
     platform::QtPrompter* prompter_;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +72,16 @@ QPushButton* ModelessDialog::AddCancelButton(const QString& text) {
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this] { OnCancel(); });
     return button;
+}
+
+void ModelessDialog::FixNameLineWidth(QWidget& widget) {
+    widget.setFixedWidth(kNameLineWidth);
+}
+
+QString ModelessDialog::FitName(const QWidget& widget, const QString& name, const QString& rest) {
+    const QFontMetrics metrics = widget.fontMetrics();
+    const int room = kNameLineWidth - metrics.horizontalAdvance(rest);
+    return metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0));
 }
 
 void ModelessDialog::reject() {

@@ -39,6 +39,17 @@ protected:
     // The Cancel button (2).
     QPushButton* AddCancelButton(const QString& text);
 
+    // The width of a line that shows a file or folder name. The widget
+    // showing it is fixed to this width and a longer name is elided, so
+    // that the dialog keeps its size whatever the name.
+    static constexpr int kNameLineWidth = 360;
+    // Fixes `widget`, which shows a name, to the name line's width.
+    static void FixNameLineWidth(QWidget& widget);
+    // `name` as it fits on a name line in `widget`'s font beside `rest`, the
+    // line's other text: whole when it fits, else elided in the middle.
+    static QString FitName(const QWidget& widget, const QString& name,
+                           const QString& rest = QString());
+
     void RequestCancel() { cancelRequested_ = true; }
     bool CancelRequested() const { return cancelRequested_; }
 

@@ -11,15 +11,19 @@ CRefreshDlg::CRefreshDlg(QWidget* parent)
       cancel_(AddCancelButton(QStringLiteral("キャンセル"))) {
     status_->setObjectName(QStringLiteral("c10051"));
     status_->setText(QStringLiteral("初期化中..."));
-    status_->setMinimumSize(280, 48);
+    FixNameLineWidth(*status_);
+    status_->setMinimumHeight(48);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
 }
 
 void CRefreshDlg::SetStatusText(const QString& text) {
-    if (status_->text() == text) return;
-    status_->setText(text);
+    // The last line names the folder being searched.
+    const qsizetype nameStart = text.lastIndexOf(QLatin1Char('\n')) + 1;
+    const QString fitted = text.left(nameStart) + FitName(*status_, text.mid(nameStart));
+    if (status_->text() == fitted) return;
+    status_->setText(fitted);
     status_->repaint();
 }
 

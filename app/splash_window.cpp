@@ -30,7 +30,7 @@ void SplashWindow::ShowSplash(QWidget& frame) {
 }
 
 SplashWindow::SplashWindow(QWidget& frame, DibImage bitmap)
-    : QWidget(&frame, Qt::SplashScreen | Qt::FramelessWindowHint),
+    : QWidget(&frame, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       bitmap_(std::move(bitmap)),
       frame_(&frame) {
     setObjectName("SplashWindow");

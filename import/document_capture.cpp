@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "store/folder_files.h"
+#include "store/office_lookup.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ private:
 CaptureTools CaptureTools::Installed() {
     CaptureTools tools;
     tools.pdfRenderer = platform::FindProgram("pdftoppm");
-    tools.officeConverter = platform::FindProgram("soffice");
+    // LibreOffice converts every kind of office document; it is found on
+    // PATH or in the folders it installs itself in.
+    tools.officeConverter = FindOfficeServer(kOfficeWord);
     tools.officeProfile = WorkFolder(kOfficeProfileFolder);
     return tools;
 }

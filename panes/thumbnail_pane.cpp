@@ -24,20 +24,24 @@ namespace {
 constexpr int kVisualOrder = 13;
 constexpr const char* kAutoSortKey = "AutoSort";
 
-// Window updates stay off while the pane changes, and return to what they
-// were on every way out.
+// Window updates stay off while the pane changes, and come back on every
+// way out. When they are off already (the pane's own, or the window's while
+// it changes its bars) nothing is touched: turning them off here would pin
+// them off, and the window, turning its own back on, would pass the pane by.
 class LockedUpdates {
 public:
-    explicit LockedUpdates(QWidget& widget) : widget_(widget), were_(widget.updatesEnabled()) {
-        widget_.setUpdatesEnabled(false);
+    explicit LockedUpdates(QWidget& widget) : widget_(widget), locking_(widget.updatesEnabled()) {
+        if (locking_) widget_.setUpdatesEnabled(false);
     }
-    ~LockedUpdates() { widget_.setUpdatesEnabled(were_); }
+    ~LockedUpdates() {
+        if (locking_) widget_.setUpdatesEnabled(true);
+    }
     LockedUpdates(const LockedUpdates&) = delete;
     LockedUpdates& operator=(const LockedUpdates&) = delete;
 
 private:
     QWidget& widget_;
-    bool were_;
+    bool locking_;
 };
 
 // The folder's sort key of a sort code; none for a code the folder does not

@@ -24,6 +24,7 @@
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "panes/minimal_list_pane.h"
+#include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 #include "store/known_folders.h"
@@ -473,6 +474,31 @@ TEST_F(BrowserTest, ADocumentIsHandedToTheViewerAndTheBrowserTakenBack) {
     router.Execute(kCmdListMode);
     view->EnterViewerMode(0);
     EXPECT_EQ(fakes.log.back(), "EnterViewer " + desk + "/A 0:1 order 1");
+}
+
+// Back from the viewer, the bars take their room again and the pane, laid
+// out below them as before, is drawn anew: the resize it gets while the
+// window's updates are held off must not leave its own updates off, or it
+// keeps showing the cells where they stood while the viewer was open.
+TEST_F(BrowserTest, BackFromTheViewerThePaneIsDrawnAgainBelowTheBars) {
+    Open(desk + "/A");
+    CThumbnailPane& pane = view->ThumbnailPane();
+    const auto paneArea = [&] { return QRect(pane.mapTo(frame.get(), QPoint(0, 0)), pane.size()); };
+    const QRect before = paneArea();
+    const QPoint firstCell = pane.CellAnchor(0);
+    ASSERT_GT(before.top(), frame->GetDesktopBar()->geometry().bottom());
+
+    view->EnterViewerMode(0);
+    QCoreApplication::processEvents();
+    ASSERT_LT(paneArea().top(), before.top()) << "the viewer takes the bars' room";
+    router.Execute(kCmdViewerBack);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(paneArea(), before);
+    EXPECT_EQ(pane.CellAnchor(0), firstCell);
+    EXPECT_TRUE(pane.updatesEnabled());
+    EXPECT_TRUE(pane.viewport()->updatesEnabled());
+    EXPECT_TRUE(pane.Cell(0)->updatesEnabled());
 }
 
 TEST_F(BrowserTest, EditingALabelHandsCopyAndPasteToTheEditor) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
@@ -87,6 +90,25 @@ TEST_F(AppStartTest, APlainStartShowsTheMainWindowAndPreparesItsFolders) {
     const std::time_t epoch = 0;
     EXPECT_EQ(std::localtime(&epoch)->tm_hour, 9);
     EXPECT_TRUE(prompts.prompter.shown.empty());
+}
+
+// Qt's own dialogs (the folder browser, the print set-up, the standard
+// buttons of a question) speak Japanese from the application's making on,
+// whatever the locale; with the application gone, Qt's texts are its own.
+TEST_F(AppStartTest, QtsOwnDialogsSpeakJapanese) {
+    const auto cancelText = [] {
+        const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        return buttons.button(QDialogButtonBox::Cancel)->text();
+    };
+    ASSERT_EQ(cancelText(), "Cancel");
+    app = std::make_unique<CFB3App>(shell.services, profile);
+    EXPECT_EQ(cancelText(), "キャンセル");
+    QFileDialog browser;
+    browser.setOption(QFileDialog::DontUseNativeDialog);
+    browser.setFileMode(QFileDialog::Directory);
+    EXPECT_EQ(browser.findChild<QLabel*>("lookInLabel")->text(), "アドレス:");
+    app.reset();
+    EXPECT_EQ(cancelText(), "Cancel");
 }
 
 TEST_F(AppStartTest, TheOwnCommandLineIsQueuedUntilTheStartUpRestoreHasRun) {

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "app/dlg_copy_progress.h"
 #include "app/dlg_import_progress.h"
@@ -84,6 +85,52 @@ TEST_F(ProgressDialogsTest, ImportTextsPrefixAndPerCent) {
     EXPECT_EQ(CDlgImportProgress::PercentText(7, 0, 100), "7%");
     EXPECT_EQ(CDlgImportProgress::PercentText(150, 0, 100), "50%")
         << "beyond the range: modulo 100";
+}
+
+// Every dialog that shows a file or folder name keeps its width whatever the
+// name: a long one is elided in the middle, its end (the extension) kept; a
+// short one is shown whole.
+TEST_F(ProgressDialogsTest, ALongFileNameNeitherWidensTheDialogNorRunsPastItsLine) {
+    CDlgImportProgress import;
+    import.SetFileCount(2);
+    import.SetFileIndex(1);
+    CDlgCopyProgress copy;
+    CDlgSearchProgress search;
+    CRefreshDlg refresh(owner_.get());
+    struct Case {
+        ModelessDialog& dialog;
+        const char* textId;
+        std::function<void(const QString&)> showName;
+    };
+    const Case cases[] = {
+        {import, "c10263", [&](const QString& name) { import.SetFileName(name); }},
+        {copy, "c1010", [&](const QString& name) { copy.SetTexts(name, "1 ファイル目"); }},
+        {search, "c1100", [&](const QString& name) { search.SetStatusText(name); }},
+        {refresh, "c10051",
+         [&](const QString& name) { refresh.SetStatusText("検索中...\n" + name); }},
+    };
+    // 250 bytes of UTF-8: 82 three-byte characters and ".pdf".
+    const QString longName = QString(82, QChar(0x66F8)) + ".pdf";
+    ASSERT_EQ(longName.toUtf8().size(), 250);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textId);
+        c.dialog.show();
+        c.showName("a.pdf");
+        QCoreApplication::processEvents();
+        const int width = c.dialog.width();
+        EXPECT_TRUE(TextOf(c.dialog, c.textId).contains("a.pdf")) << "a short name is whole";
+
+        c.showName(longName);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.dialog.width(), width);
+        const QString text = TextOf(c.dialog, c.textId);
+        EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString(QChar(0x66F8)) + ".pdf")) << "the end is kept";
+        const QWidget* line = c.dialog.findChild<QWidget*>(c.textId);
+        for (const QString& part : text.split('\n'))
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(part), line->width())
+                << part.toStdString();
+    }
 }
 
 TEST_F(ProgressDialogsTest, AnOwnerDisabledBeforehandStaysDisabled) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "import/dlg_printer_capture.h"
@@ -107,6 +108,21 @@ TEST_F(DocumentCaptureTest, AnOfficeDocumentIsConvertedByLibreOfficeThenRendered
     EXPECT_EQ(control.Load(platform::JoinPath(output, CapturedPageName(1)), 0, 1, 1),
               imaging::kStatusOk);
     EXPECT_GT(control.GetBitmapWidth(), 700);
+}
+
+// LibreOffice is looked for on PATH first, then in the folder it installs
+// itself in, where a PATH without it still finds it.
+TEST_F(DocumentCaptureTest, LibreOfficeMissingFromThePathIsFoundWhereItIsInstalled) {
+    const std::string installed = "/usr/lib/libreoffice/program/soffice";
+    if (::access(installed.c_str(), X_OK) != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    WriteFile(dir / "bin/soffice", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod((dir / "bin/soffice").c_str(), 0755), 0);
+    const std::string savedPath = std::getenv("PATH");
+    ::setenv("PATH", (dir / "bin").c_str(), 1);
+    EXPECT_EQ(CaptureTools::Installed().officeConverter, dir / "bin/soffice");
+    ::setenv("PATH", (dir / "nothing").c_str(), 1);
+    EXPECT_EQ(CaptureTools::Installed().officeConverter, installed);
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // Nothing installed, a renderer that fails, a renderer that hangs, and a

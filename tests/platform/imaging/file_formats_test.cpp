@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,14 +36,46 @@ TEST(FileFormatTableTest, NamesAndExtensionsOfNumbers) {
     }
 }
 
-TEST(FileFormatTableTest, NumbersAreUniqueAndAscending) {
+// The look-up searches the table by halves: a row out of order or a number
+// listed twice would be missed or found in the wrong row.
+TEST(FileFormatTableTest, EveryRowIsFoundByItsNumber) {
     int previous = 0;
     for (const imaging::FileFormatInfo& row : FileFormatTable()) {
         EXPECT_GT(row.number, previous);
         previous = row.number;
-        EXPECT_EQ(imaging::FindFileFormat(row.number), &row);
+        EXPECT_EQ(imaging::FindFileFormat(row.number), &row) << row.number;
     }
-    EXPECT_EQ(FileFormatTable().size(), 64u);
+}
+
+// Pages are stored under the extension of their format, and a file on disk
+// is named from the stored extension: each is a lower-case name of at most
+// 8 bytes, the one the format's files carry.
+TEST(FileFormatTableTest, EveryFormatTheControlReadsOrWritesHasItsFilesExtension) {
+    using namespace imaging;
+    const std::pair<const char*, std::vector<int>> own[] = {
+        {"gif", {kFormatGif}},
+        {"bmp", {kFormatBmp, kFormatBmpOs2, kFormatBmpRle}},
+        {"jpg", {kFormatJpeg, kFormatJpeg411, kFormatJpeg422}},
+        {"png", {kFormatPng}},
+        {"tif",
+         {kFormatTiff, kFormatTiffJpeg, kFormatTiffLzw, kFormatTiffJpeg411, kFormatTiffJpeg422,
+          kFormatTiffCcitt, kFormatTiffG3Fax1D, kFormatTiffG3Fax2D, kFormatTiffG4, kFormatTiffCmyk,
+          kFormatTiffLzwCmyk, kFormatTiffPackBits, kFormatTiffPackBitsCmyk, kFormatTiffYcc,
+          kFormatTiffLzwYcc, kFormatTiffPackBitsYcc}},
+        {"exf", {kFormatExifTiffRgb, kFormatExifTiffYcc}},
+    };
+    for (const auto& [extension, numbers] : own) {
+        for (const int number : numbers) {
+            ASSERT_NE(FindFileFormat(number), nullptr) << number;
+            EXPECT_EQ(GetFormatExtension(number, "def"), extension) << number;
+        }
+    }
+    for (const FileFormatInfo& row : FileFormatTable()) {
+        EXPECT_FALSE(row.name.empty()) << row.number;
+        EXPECT_TRUE(!row.extension.empty() && row.extension.size() <= 8) << row.number;
+        for (const char c : row.extension)
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << row.number;
+    }
 }
 
 TEST(FileFormatTableTest, TiffNumbersAreTheOnesWhoseSavesGetTheirOrientationSet) {
