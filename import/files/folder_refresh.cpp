@@ -218,18 +218,16 @@ bool FolderRefresh::RemoveVanishedPages(RefreshProgress& progress, const std::st
     }
     std::vector<std::pair<std::int32_t, std::string>> rows;
     if (count > 0 && db.GetFirstItem() == fdb::kOk) {
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < count && !cancelled; ++i) {
             ItemInfo item;
             std::int32_t end = 0;
             if (db.GetSingleItemNextInfo(item, end) != fdb::kOk || end != 0) break;
             rows.emplace_back(item.ItemNo, item.Title + "." + item.ItemExt);
-            if (progress.CheckCancel()) {
-                db.PostSingleItem();
-                cancelled = true;
-                return false;
-            }
+            cancelled = progress.CheckCancel();
         }
-        db.PostSingleItem();
+        // Closing the enumeration opened above cannot fail.
+        static_cast<void>(db.PostSingleItem());
+        if (cancelled) return false;
     }
     const std::set<std::string> present = PresentNames(folder);
     for (const auto& [itemNo, name] : rows) {

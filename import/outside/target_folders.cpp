@@ -115,7 +115,9 @@ void BackupTargetFolder(TargetRun& run, const std::string& path) {
     if (run.firstTarget.empty()) run.firstTarget = path;
     const std::string database = platform::JoinPath(path, "info.mdb");
     if (platform::KindOf(database) == platform::EntryKind::File) {
-        ReplaceDatabaseFile(database, platform::JoinPath(path, "info.bk"));
+        // A backup that cannot be made leaves the previous one whole (the copy
+        // goes through a temporary file); the import goes on without it.
+        static_cast<void>(ReplaceDatabaseFile(database, platform::JoinPath(path, "info.bk")));
     }
 }
 

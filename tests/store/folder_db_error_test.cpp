@@ -29,8 +29,8 @@ TEST(FolderDbErrorTest, ASuccessLeavesTheLastFailure) {
 class ShowFolderDbErrorTest : public ::testing::Test {
 protected:
     ShowFolderDbErrorTest() {
-        documentDb.CheckTitle("doc|", TitleKind::Item, "FindItem");
-        otherDb.CheckTitle("other|", TitleKind::Item, "RegisterItem");
+        EXPECT_EQ(documentDb.CheckTitle("doc|", TitleKind::Item, "FindItem"), fdb::kBadArgument);
+        EXPECT_EQ(otherDb.CheckTitle("other|", TitleKind::Item, "RegisterItem"), fdb::kBadArgument);
         SetDocumentFolderDb(&documentDb);
     }
     ~ShowFolderDbErrorTest() override { SetDocumentFolderDb(nullptr); }
