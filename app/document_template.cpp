@@ -72,8 +72,7 @@ void DocumentTemplate::OpenFolderIfClosed(const std::string& path) {
     if (folderDb.IsOpen()) return;
     std::int32_t found = 0;
     if (document_.VerifyFolderDatabase(path, found) != 0 || found == 0) return;
-    const std::int32_t opened = folderDb.OpenFolder(path, 0);
-    if (opened != 0) ShowFolderDbError(opened);
+    ShowFolderDbErrorIfAny(folderDb.OpenFolder(path, 0));
 }
 
 void DocumentTemplate::SetDesktop(const std::string& path) {

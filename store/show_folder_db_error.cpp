@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "store/folder_db.h"
+#include "store/result_codes.h"
 
 namespace {
 const CFolderDB* documentFolderDb = nullptr;
@@ -16,4 +17,8 @@ std::int32_t ShowFolderDbError(std::int32_t code, bool skipNegative, const CFold
     if (db == nullptr) db = documentFolderDb;
     if (db != nullptr) platform::CurrentPrompter().notify({.text = db->GetLastError().Message});
     return code;
+}
+
+bool ShowFolderDbErrorIfAny(std::int32_t code) {
+    return ShowFolderDbError(code) != fdb::kOk;
 }

@@ -47,10 +47,6 @@ bool Ask(const std::string& text, platform::PromptButtons buttons, platform::Pro
                                            yes) == yes;
 }
 
-void ShowFailure(std::int32_t code) {
-    if (code != fdb::kOk) ShowFolderDbError(code);
-}
-
 std::string CountText(int total, int running) {
     return std::to_string(total) + " 件中 " + std::to_string(running) + " 件目";
 }
@@ -173,7 +169,7 @@ std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t fa
         return failure;
     }
     found = 1;
-    ShowFailure(folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path));
+    ShowFolderDbErrorIfAny(folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path));
     return fdb::kOk;
 }
 
@@ -191,10 +187,7 @@ bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
             std::rename(backup.c_str(), database.c_str());
         }
     }
-    const std::int32_t opened = folderDb_.OpenFolder(path, 0);
-    if (opened == fdb::kOk) return true;
-    ShowFolderDbError(opened);
-    return false;
+    return !ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0));
 }
 
 bool CFB3Doc::IsFolderCurrent(const std::string& path) const {
@@ -210,16 +203,12 @@ void CFB3Doc::CloseCurrentFolder() {
     const std::string folder = folderDb_.GetFolderPath();
     // Only counts that were read can tell that the folder is empty.
     std::int32_t stacks = 0;
-    const std::int32_t stacksRead = folderDb_.GetStackCount(stacks);
-    ShowFailure(stacksRead);
-    bool empty = stacksRead == fdb::kOk && stacks == 0;
+    bool empty = !ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks)) && stacks == 0;
     if (empty) {
         std::int32_t singles = 0;
-        const std::int32_t singlesRead = folderDb_.GetSingleItemCount(singles);
-        ShowFailure(singlesRead);
-        empty = singlesRead == fdb::kOk && singles == 0;
+        empty = !ShowFolderDbErrorIfAny(folderDb_.GetSingleItemCount(singles)) && singles == 0;
     }
-    ShowFailure(folderDb_.CloseFolder());
+    ShowFolderDbErrorIfAny(folderDb_.CloseFolder());
     if (!empty) return;
     DeleteFileForce(platform::JoinPath(folder, kBackupFile));
     DeleteFileForce(platform::JoinPath(folder, kDatabaseFile));
@@ -265,8 +254,8 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     }
     std::int32_t stacks = 0;
     std::int32_t singles = 0;
-    ShowFailure(folderDb_.GetStackCount(stacks));
-    ShowFailure(folderDb_.GetSingleItemCount(singles));
+    ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks));
+    ShowFolderDbErrorIfAny(folderDb_.GetSingleItemCount(singles));
     const int total = stacks + singles;
     std::unique_ptr<DocumentNotice> notice;
     if (total > kNoticeAbove) {
@@ -291,8 +280,7 @@ void CFB3Doc::ShowEmptyPane() {
 // its end rather than `count` times. A stack whose shown page is damaged
 // still comes (with its first page) and is reported after it was added.
 void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
-    const std::int32_t first = folderDb_.GetStackFirstInfoEx();
-    if (first != fdb::kOk) return ShowFailure(first);
+    if (ShowFolderDbErrorIfAny(folderDb_.GetStackFirstInfoEx())) return;
     for (;;) {
         StackInfo stack;
         ItemInfo page;
@@ -301,7 +289,7 @@ void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
         std::int32_t end = 0;
         const std::int32_t read = folderDb_.GetStackNextInfoEx(stack, page, sizeX, sizeY, end);
         if (read != fdb::kOk && read != fdb::kDamaged) {
-            ShowFailure(read);
+            ShowFolderDbError(read);
             break;
         }
         if (end != 0) break;
@@ -312,15 +300,14 @@ void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
         const int index = holder_.GetSize();
         holder_.Add(std::move(entry));
         AddToPane(index, &stack, page);
-        ShowFailure(read);
+        ShowFolderDbErrorIfAny(read);
     }
-    ShowFailure(folderDb_.GetStackPostInfoEx());
+    ShowFolderDbErrorIfAny(folderDb_.GetStackPostInfoEx());
 }
 
 void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running,
                               DocumentNotice* notice) {
-    const std::int32_t first = folderDb_.GetSingleItemFirstInfoEx();
-    if (first != fdb::kOk) return ShowFailure(first);
+    if (ShowFolderDbErrorIfAny(folderDb_.GetSingleItemFirstInfoEx())) return;
     for (;;) {
         ItemInfo item;
         std::int32_t sizeX = 0;
@@ -329,11 +316,7 @@ void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running
         std::int32_t end = 0;
         const std::int32_t read =
             folderDb_.GetSingleItemNextInfoEx(item, sizeX, sizeY, thumbDate, end);
-        if (read != fdb::kOk) {
-            ShowFailure(read);
-            break;
-        }
-        if (end != 0) break;
+        if (ShowFolderDbErrorIfAny(read) || end != 0) break;
         if (notice != nullptr) notice->SetText(1, CountText(total, ++running));
         if (item.ImageLevel == 1 && sizeX == 0 && !leadFailed_) {
             leadFailed_ = !GetItemThumbSize(folder, item, sizeX, sizeY);
@@ -345,7 +328,7 @@ void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running
         holder_.Add(std::move(entry));
         AddToPane(index, nullptr, item);
     }
-    ShowFailure(folderDb_.GetSingleItemPostInfoEx());
+    ShowFolderDbErrorIfAny(folderDb_.GetSingleItemPostInfoEx());
 }
 
 void CFB3Doc::AddToPane(int index, const StackInfo* stack, const ItemInfo& item) {
@@ -375,7 +358,7 @@ bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, 
         std::int32_t sizeY = 0;
         std::int32_t found = 0;
         platform::OleDate date;
-        ShowFailure(folderDb_.GetThumbSizeDate(item.ItemNo, sizeX, sizeY, date, found));
+        ShowFolderDbErrorIfAny(folderDb_.GetThumbSizeDate(item.ItemNo, sizeX, sizeY, date, found));
         if (found == 0) return false;
         width = std::max(sizeX, 0);
         height = std::max(sizeY, 0);
@@ -430,18 +413,12 @@ bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stac
     width = 0;
     height = 0;
     const std::string path = platform::WithTrailingSeparator(folder);
-    const std::int32_t first = folderDb_.GetFirstPage(stack.StackNo);
-    if (first != fdb::kOk) {
-        ShowFailure(first);
-        return true;
-    }
+    if (ShowFolderDbErrorIfAny(folderDb_.GetFirstPage(stack.StackNo))) return true;
     bool made = true;
     for (;;) {
         ItemInfo page;
         std::int32_t end = 0;
-        const std::int32_t read = folderDb_.GetSingleItemNextInfo(page, end);
-        if (read != fdb::kOk) ShowFailure(read);
-        if (read != fdb::kOk || end != 0) break;
+        if (ShowFolderDbErrorIfAny(folderDb_.GetSingleItemNextInfo(page, end)) || end != 0) break;
         std::int32_t pageWidth = 0;
         std::int32_t pageHeight = 0;
         made = GetItemThumbSize(path, page, pageWidth, pageHeight);
@@ -449,14 +426,12 @@ bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stac
         width = std::max(width, pageWidth);
         height = std::max(height, pageHeight);
     }
-    ShowFailure(folderDb_.PostSingleItem());
+    ShowFolderDbErrorIfAny(folderDb_.PostSingleItem());
     return made;
 }
 
 bool CFB3Doc::GetObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
-    const std::int32_t read = ReadObjectInfo(key, stack, item);
-    ShowFailure(read);
-    return read == fdb::kOk;
+    return !ShowFolderDbErrorIfAny(ReadObjectInfo(key, stack, item));
 }
 
 std::int32_t CFB3Doc::ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
@@ -513,7 +488,7 @@ RunOutcome CFB3Doc::RegisterFilesInPlace(const std::string& folder,
 }
 
 void CFB3Doc::SetCreatorToUserName(std::int32_t itemNo) {
-    ShowFailure(folderDb_.SetCreator(itemNo, UserName()));
+    ShowFolderDbErrorIfAny(folderDb_.SetCreator(itemNo, UserName()));
 }
 
 std::string CFB3Doc::MakeScanTitle() const {

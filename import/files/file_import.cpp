@@ -47,10 +47,6 @@ void Say(const std::string& text) {
     platform::CurrentPrompter().notify({text, "", platform::PromptIcon::None, true});
 }
 
-void ShowFailure(std::int32_t code) {
-    if (code != fdb::kOk) ShowFolderDbError(code);
-}
-
 // The pages registered and the page files written by one import, removed
 // again unless the import completes.
 class PageUndo {
@@ -60,7 +56,7 @@ public:
         if (committed_) return;
         for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
             UnstackResult result;
-            ShowFailure(db_.UnregisterItem(page->itemNo, result));
+            ShowFolderDbErrorIfAny(db_.UnregisterItem(page->itemNo, result));
             if (!page->file.empty()) DeleteFileForce(page->file);
         }
     }
@@ -259,7 +255,7 @@ bool FileImport::OpenFolder() {
 
 bool FileImport::BeyondLimit() {
     std::int32_t registered = 0;
-    ShowFailure(db_.GetTotalItemCount(registered));
+    ShowFolderDbErrorIfAny(db_.GetTotalItemCount(registered));
     return registered + pages_ > settings_.RegistrationLimit;
 }
 
@@ -378,9 +374,7 @@ ImportResult FileImport::RegisterPage(ItemInfo& item, const std::string& base,
         if (TooLong(item.Title, ext)) return ImportResult::Refused;
         registered = db_.RegisterItem(item);
     }
-    if (registered == fdb::kOk) return ImportResult::Done;
-    ShowFolderDbError(registered);
-    return ImportResult::Stopped;
+    return ShowFolderDbErrorIfAny(registered) ? ImportResult::Stopped : ImportResult::Done;
 }
 
 bool FileImport::TooLong(const std::string& title, const std::string& ext) {
@@ -424,14 +418,10 @@ ImportResult FileImport::Finish(ObjectKey* key, PageUndo& undo) {
     stack.StackPosX = request_.position ? request_.position->x : 0;
     stack.StackPosY = request_.position ? request_.position->y : 0;
     stack.OfficialDate = stack.LastModifiedDate = stack.LastAccessedDate = today_;
-    const std::int32_t merged = db_.MergeN(stack, keys_);
-    if (merged != fdb::kOk) {
-        ShowFolderDbError(merged);
-        return ImportResult::Stopped;
-    }
+    if (ShowFolderDbErrorIfAny(db_.MergeN(stack, keys_))) return ImportResult::Stopped;
     undo.Commit();
     stack.CurPageNo = 1;
-    ShowFailure(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
+    ShowFolderDbErrorIfAny(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
     if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
     return ImportResult::Done;
 }

@@ -212,10 +212,7 @@ bool FolderRefresh::RemoveVanishedPages(RefreshProgress& progress, const std::st
     }
     CFolderDB& db = document_.FolderDb();
     std::int32_t count = 0;
-    if (const std::int32_t code = db.GetTotalItemCount(count); code != fdb::kOk) {
-        ShowFolderDbError(code);
-        return false;
-    }
+    if (ShowFolderDbErrorIfAny(db.GetTotalItemCount(count))) return false;
     std::vector<std::pair<std::int32_t, std::string>> rows;
     if (count > 0 && db.GetFirstItem() == fdb::kOk) {
         for (std::int32_t i = 0; i < count && !cancelled; ++i) {
@@ -233,8 +230,7 @@ bool FolderRefresh::RemoveVanishedPages(RefreshProgress& progress, const std::st
     for (const auto& [itemNo, name] : rows) {
         if (present.contains(platform::ToUpperAscii(name))) continue;
         UnstackResult result;
-        if (const std::int32_t code = db.UnregisterItem(itemNo, result); code != fdb::kOk)
-            ShowFolderDbError(code);
+        ShowFolderDbErrorIfAny(db.UnregisterItem(itemNo, result));
     }
     return true;
 }
@@ -265,8 +261,7 @@ bool FolderRefresh::JoinsItsPage(const std::string& title, std::int32_t today) {
     if (db.GetItemInfo(itemNo, item) == fdb::kOk && item.TextExt.empty()) {
         item.TextExt = kTextExt;
         item.LastModifiedDate = item.LastAccessedDate = today;
-        if (const std::int32_t code = db.SetItemInfo(item, kJoinTextMask); code != fdb::kOk)
-            ShowFolderDbError(code);
+        ShowFolderDbErrorIfAny(db.SetItemInfo(item, kJoinTextMask));
     }
     return true;
 }
@@ -289,8 +284,7 @@ bool FolderRefresh::AdoptsItsText(const std::string& title, const std::string& e
         item.FullTextLevel = 0;
         item.TextExt = kTextExt;
         item.LastModifiedDate = item.LastAccessedDate = today;
-        if (const std::int32_t code = db.SetItemInfo(item, kAdoptTextMask); code != fdb::kOk)
-            ShowFolderDbError(code);
+        ShowFolderDbErrorIfAny(db.SetItemInfo(item, kAdoptTextMask));
     }
     return true;
 }
@@ -305,10 +299,7 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
     const std::int32_t today = Today();
     const std::size_t nameLimit = FileNameLimit(folder);
     std::int32_t total = 0;
-    if (const std::int32_t code = db.GetTotalItemCount(total); code != fdb::kOk) {
-        ShowFolderDbError(code);
-        return RunOutcome::Done;
-    }
+    if (ShowFolderDbErrorIfAny(db.GetTotalItemCount(total))) return RunOutcome::Done;
     bool limitReached = false;
     std::vector<std::string> spoolFiles;
 
@@ -363,10 +354,7 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
         ++total;
         ItemInfo item = NewItemOfClass(word, parts->ext, today);
         item.Title = parts->title;
-        if (const std::int32_t code = db.RegisterItem(item); code != fdb::kOk) {
-            ShowFolderDbError(code);
-            continue;
-        }
+        if (ShowFolderDbErrorIfAny(db.RegisterItem(item))) continue;
         if ((word & kImageLevelMask) == kImageLevelPrinted &&
             (word & kThumbMask) == kThumbPrinter && printerThumbnails) {
             MakePrinterThumbnail(item, path);

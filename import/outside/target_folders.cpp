@@ -74,22 +74,13 @@ int DocumentTargetHost::OpenTarget(const std::string& folder, const std::string&
                                    std::int32_t& count) {
     std::int32_t found = 0;
     if (document_.VerifyFolderDatabase(folder, found) != 0) return 3;
-    if (found == 0) {
-        const std::int32_t made = document_.FolderDb().InitFolder(
-            platform::JoinPath(ProgramFolder(), kTemplateFolder), folder);
-        if (made != 0) {
-            ShowFolderDbError(made);
-            return 4;
-        }
+    if (found == 0 && ShowFolderDbErrorIfAny(document_.FolderDb().InitFolder(
+                          platform::JoinPath(ProgramFolder(), kTemplateFolder), folder))) {
+        return 4;
     }
     if (!document_.SelectFolder(folder, true)) return Failed(100, selectFailure);
     count = 0;
-    const std::int32_t read = document_.FolderDb().GetTotalItemCount(count);
-    if (read != 0) {
-        ShowFolderDbError(read);
-        return 3;
-    }
-    return 0;
+    return ShowFolderDbErrorIfAny(document_.FolderDb().GetTotalItemCount(count)) ? 3 : 0;
 }
 
 void DocumentTargetHost::CloseCurrentFolder() {

@@ -65,4 +65,24 @@ TEST_F(ShowFolderDbErrorTest, ShowsTheMessageOfTheRightDatabase) {
     }
 }
 
+TEST_F(ShowFolderDbErrorTest, IfAnyShowsAndAnswersOnlyAFailure) {
+    const std::string documentMessage = documentDb.GetLastError().Message;
+    struct Case {
+        const char* name;
+        std::int32_t code;
+        bool failed;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"success", fdb::kOk, false, {}},
+        {"failure", fdb::kEngineError, true, {documentMessage}},
+        {"negative result", fdb::kDuplicateItem, true, {documentMessage}},
+    };
+    for (const Case& c : cases) {
+        prompts.prompter.shown.clear();
+        EXPECT_EQ(ShowFolderDbErrorIfAny(c.code), c.failed) << c.name;
+        EXPECT_EQ(prompts.prompter.texts(), c.shown) << c.name;
+    }
+}
+
 }  // namespace
