@@ -126,7 +126,7 @@ imaging::ImagingControl* DocumentTemplate::PrepareLeadControl(bool recreate) {
     lead_ = std::make_unique<CLead>();
     if (!lead_->Create(false, QRect(), frame_, kHiddenControlId)) {
         lead_.reset();
-        platform::CurrentPrompter().notify({"初期化に失敗しました。\n処理を中断します。"});
+        platform::Warn("初期化に失敗しました。\n処理を中断します。");
         return nullptr;
     }
     InitImagingControl(*lead_);

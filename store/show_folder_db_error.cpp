@@ -15,7 +15,7 @@ void SetDocumentFolderDb(const CFolderDB* db) {
 std::int32_t ShowFolderDbError(std::int32_t code, bool skipNegative, const CFolderDB* db) {
     if (code == 0 || (skipNegative && code < 0)) return code;
     if (db == nullptr) db = documentFolderDb;
-    if (db != nullptr) platform::CurrentPrompter().notify({.text = db->GetLastError().Message});
+    if (db != nullptr) platform::Warn(db->GetLastError().Message);
     return code;
 }
 

@@ -38,10 +38,6 @@ constexpr std::string_view kDatabaseFile = "info.mdb";
 constexpr std::string_view kBackupFile = "info.bk";
 constexpr std::string_view kCurrentFolderKey = "CurrentFolderPath";
 
-void Notify(const std::string& text, bool raiseMainWindow = false) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, raiseMainWindow});
-}
-
 bool Ask(const std::string& text, platform::PromptButtons buttons, platform::PromptAnswer yes) {
     return platform::CurrentPrompter().ask({text, "", platform::PromptIcon::Question}, buttons,
                                            yes) == yes;
@@ -119,7 +115,8 @@ std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t
         if (repaired != fdb::kOk) return repaired;
     }
     if (found != 0 && version != kFolderDatabaseVersion) {
-        Notify("データベースのバージョンが違います。\n処理を中断します。", true);
+        platform::Warn("データベースのバージョンが違います。\n処理を中断します。", {},
+                       platform::Raise::MainWindow);
         found = 0;
         return fdb::kWrongVersion;
     }
@@ -134,8 +131,8 @@ std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t
 std::int32_t CFB3Doc::RepairFolderDatabase(const std::string& path, std::int32_t failure,
                                            std::int32_t& found, std::int32_t& version) {
     const FolderDbError error = folderDb_.GetLastError();
-    Notify("DAO エラー コード  " + std::to_string(error.EngineErrorCode) + "\nエラー内容         " +
-           error.Description + "\n");
+    platform::Warn("DAO エラー コード  " + std::to_string(error.EngineErrorCode) +
+                   "\nエラー内容         " + error.Description + "\n");
     const std::string database = platform::JoinPath(path, kDatabaseFile);
     if (IsDatabaseInUse(database)) return failure;
     if (!Ask("データベースが壊れています。\nバックアップを使用しますか？",
@@ -165,7 +162,7 @@ std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t fa
     const std::string database = platform::JoinPath(path, kDatabaseFile);
     if (platform::KindOf(database) != platform::EntryKind::Missing &&
         MoveFileAside(database) != 0) {
-        Notify("壊れたデータベースを退避できませんでした。\n処理を中断します。");
+        platform::Warn("壊れたデータベースを退避できませんでした。\n処理を中断します。");
         return failure;
     }
     found = 1;
@@ -236,7 +233,8 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     std::int32_t found = 0;
     if (VerifyFolderDatabase(path, found) != fdb::kOk) {
         if (paneMode_ != PaneMode::List) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
-        Notify("指定されたフォルダにアクセスできませんでした。", true);
+        platform::Warn("指定されたフォルダにアクセスできませんでした。", {},
+                       platform::Raise::MainWindow);
         if (paneMode_ != PaneMode::List) {
             windows_->ThumbnailPane().SetRedraw(true);
             windows_->ThumbnailPane().RepaintNow();
@@ -245,7 +243,7 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     }
     if (found == 0) return ShowEmptyPane();
     if (!SelectFolder(path, true)) {
-        Notify("パスが不正です。(DMLFTV:01)");
+        platform::Warn("パスが不正です。(DMLFTV:01)");
         if (paneMode_ != PaneMode::List) {
             windows_->ThumbnailPane().SetRedraw(true);
             windows_->ThumbnailPane().RepaintNow();

@@ -38,15 +38,6 @@ constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
-// A message of the import, with the exclamation icon or without one.
-void Warn(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
-}
-
-void Say(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::None, true});
-}
-
 // The pages registered and the page files written by one import, removed
 // again unless the import completes.
 class PageUndo {
@@ -126,7 +117,8 @@ private:
     }
     // The message of a refused file, shown when messages are asked for.
     void TellRefusal(const std::string& text) {
-        if (request_.showMessages) Warn(text + request_.source);
+        if (request_.showMessages)
+            platform::Warn(text + request_.source, {}, platform::Raise::MainWindow);
     }
     ImportResult Refuse(const std::string& text) {
         TellRefusal(text);
@@ -278,7 +270,8 @@ ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
             pageSource = spool_.Path(page);
         }
         if (LoadPage(page, pageSource) != imaging::kStatusOk) {
-            Say("エラーが発生しました。\n処理を中断します。");
+            platform::Inform("エラーが発生しました。\n処理を中断します。", {},
+                             platform::Raise::MainWindow);
             return ImportResult::Refused;
         }
         if (request_.scanPostProcessing) {
@@ -380,7 +373,8 @@ ImportResult FileImport::RegisterPage(ItemInfo& item, const std::string& base,
 bool FileImport::TooLong(const std::string& title, const std::string& ext) {
     const int checked = ValidateTitleAndExt(title, ext, nameLimit_);
     if (checked != kNameTitleTooLong && checked != kNameTooLongForTextFile) return false;
-    Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。");
+    platform::Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。", {},
+                   platform::Raise::MainWindow);
     return true;
 }
 
@@ -466,5 +460,5 @@ void TellFolderFull(const std::string& folder, std::int32_t limit, std::size_t n
         text += "\n" + std::to_string(notImported) +
                 "個のファイルはインポートせず、元の場所に残しました。";
     }
-    Say(text);
+    platform::Inform(text, {}, platform::Raise::MainWindow);
 }

@@ -34,10 +34,6 @@ constexpr std::int32_t kJoinTextMask = 0x320;
 constexpr std::int32_t kAdoptTextMask = 0x33D;
 constexpr std::int32_t kFullTextOnly = 3;
 
-void Tell(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
-}
-
 bool IsHidden(std::string_view name) {
     return name.starts_with('.');
 }
@@ -207,7 +203,7 @@ bool FolderRefresh::RemoveVanishedPages(RefreshProgress& progress, const std::st
     if (document_.VerifyFolderDatabase(path, found) != 0) return false;
     if (found == 0) return true;
     if (!document_.SelectFolder(path, false)) {
-        Tell("パスが不正です。(DUFS:01)");
+        platform::Warn("パスが不正です。(DUFS:01)", {}, platform::Raise::MainWindow);
         return false;
     }
     CFolderDB& db = document_.FolderDb();
@@ -241,7 +237,7 @@ bool FolderRefresh::OpenOrMakeDatabase(const std::string& folder, const char* fa
     const std::string path = platform::WithoutTrailingSeparator(folder);
     if (!PrepareFolderDatabase(document_, path)) return false;
     if (!document_.SelectFolder(path, false)) {
-        Tell(failure);
+        platform::Warn(failure, {}, platform::Raise::MainWindow);
         return false;
     }
     return true;
@@ -346,8 +342,9 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
 
         if (limitReached) continue;
         if (total + 1 > limit_) {
-            Tell(platform::WithoutTrailingSeparator(folder) +
-                 "\nこのフォルダは登録上限を超えました。\n追加登録できません。");
+            platform::Warn(platform::WithoutTrailingSeparator(folder) +
+                               "\nこのフォルダは登録上限を超えました。\n追加登録できません。",
+                           {}, platform::Raise::MainWindow);
             limitReached = true;
             continue;
         }

@@ -24,12 +24,8 @@ namespace {
 constexpr std::string_view kTemplateFolder = "db";
 constexpr const char* kUnexpected = "処理中に予期しないエラーが発生しました。";
 
-void Tell(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
-}
-
 int Failed(int code, const std::string& text) {
-    Tell(text);
+    platform::Warn(text, {}, platform::Raise::MainWindow);
     return code;
 }
 
