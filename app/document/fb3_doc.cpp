@@ -51,6 +51,30 @@ std::int32_t AtLeastThumbSide(std::int32_t side) {
     return std::max(side, ItemEntry::kMinThumbSide);
 }
 
+// Keeps the thumbnail pane from drawing while it lives, then lets it draw
+// again and repaints it at once; without a pane (the list pane is shown) it
+// does nothing.
+class PaneDrawingOff {
+public:
+    explicit PaneDrawingOff(ThumbnailPaneApi* pane) : pane_(pane) {
+        if (pane_ != nullptr) pane_->SetRedraw(false);
+    }
+    ~PaneDrawingOff() { End(); }
+    PaneDrawingOff(const PaneDrawingOff&) = delete;
+    PaneDrawingOff& operator=(const PaneDrawingOff&) = delete;
+
+    // Lets the pane draw again now rather than when the guard goes.
+    void End() {
+        if (pane_ == nullptr) return;
+        pane_->SetRedraw(true);
+        pane_->RepaintNow();
+        pane_ = nullptr;
+    }
+
+private:
+    ThumbnailPaneApi* pane_;
+};
+
 // The login name of the user the program runs as; empty when it cannot be
 // found.
 std::string UserName() {
@@ -211,20 +235,23 @@ void CFB3Doc::CloseCurrentFolder() {
     DeleteFileForce(platform::JoinPath(folder, kDatabaseFile));
 }
 
+// The thumbnail pane is emptied and drawn at once; it then stays undrawn
+// until it is filled, or found to stay empty, whichever way this returns.
 void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) {
     holder_.RemoveAll();
-    if (paneMode_ == PaneMode::List) {
+    ThumbnailPaneApi* const thumbnails =
+        paneMode_ == PaneMode::List ? nullptr : &windows_->ThumbnailPane();
+    if (thumbnails == nullptr) {
         windows_->ListPane().DeleteAllRows();
     } else {
-        ThumbnailPaneApi& pane = windows_->ThumbnailPane();
-        pane.SetRedraw(false);
-        pane.ClearCells();
-        pane.SetRedraw(true);
-        pane.RepaintNow();
-        pane.SetRedraw(false);
+        const PaneDrawingOff clearing(thumbnails);
+        thumbnails->ClearCells();
     }
+    PaneDrawingOff drawingOff(thumbnails);
     if (folder.empty()) {
         ShowEmptyPane();
+        // Drawn before the tree loses its selection.
+        drawingOff.End();
         windows_->ClearTreeSelection();
         return;
     }
@@ -232,24 +259,13 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     holder_.SetPath(path);
     std::int32_t found = 0;
     if (VerifyFolderDatabase(path, found) != fdb::kOk) {
-        if (paneMode_ != PaneMode::List) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
+        ShowEmptyPane();
         platform::Warn("指定されたフォルダにアクセスできませんでした。", {},
                        platform::Raise::MainWindow);
-        if (paneMode_ != PaneMode::List) {
-            windows_->ThumbnailPane().SetRedraw(true);
-            windows_->ThumbnailPane().RepaintNow();
-        }
         return;
     }
     if (found == 0) return ShowEmptyPane();
-    if (!SelectFolder(path, true)) {
-        platform::Warn("パスが不正です。(DMLFTV:01)");
-        if (paneMode_ != PaneMode::List) {
-            windows_->ThumbnailPane().SetRedraw(true);
-            windows_->ThumbnailPane().RepaintNow();
-        }
-        return;
-    }
+    if (!SelectFolder(path, true)) return platform::Warn("パスが不正です。(DMLFTV:01)");
     std::int32_t stacks = 0;
     std::int32_t singles = 0;
     ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks));
@@ -264,14 +280,12 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     if (stacks != 0) FillStacks(total, running, notice.get());
     if (singles != 0) FillSingleItems(folder, total, running, notice.get());
     FinishPane(resetScroll);
+    // Drawn while the notice still shows.
+    drawingOff.End();
 }
 
 void CFB3Doc::ShowEmptyPane() {
-    if (paneMode_ == PaneMode::List) return;
-    ThumbnailPaneApi& pane = windows_->ThumbnailPane();
-    pane.RecalcScrollExtent(true, true);
-    pane.SetRedraw(true);
-    pane.RepaintNow();
+    if (paneMode_ != PaneMode::List) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
 }
 
 // Stacks that have no pages are not listed, so the enumeration is read to
@@ -343,8 +357,6 @@ void CFB3Doc::FinishPane(bool resetScroll) {
     } else {
         pane.RecalcScrollExtent(resetScroll, true);
     }
-    pane.SetRedraw(true);
-    pane.RepaintNow();
 }
 
 bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, std::int32_t& width,
