@@ -66,14 +66,14 @@ std::vector<std::string> CDlgDesktop::Desktops() const {
 }
 
 void CDlgDesktop::accept() {
-    if (list_->count() == 0) return Tell("デスクトップが登録されていません。");
+    if (list_->count() == 0) return platform::Warn("デスクトップが登録されていません。", kCaption);
     QDialog::accept();
 }
 
 void CDlgDesktop::OnAdd() {
     const NewDesktop desktop = CheckNewDesktop(edit_->text().toStdString(), Desktops());
     if (!desktop.error.empty()) {
-        Tell(desktop.error);
+        platform::Warn(desktop.error, kCaption);
         edit_->setFocus();
         return;
     }
@@ -82,7 +82,7 @@ void CDlgDesktop::OnAdd() {
 
 void CDlgDesktop::OnDelete() {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) return Tell("削除出来ません。");
+    if (selected.isEmpty()) return platform::Warn("削除出来ません。", kCaption);
     delete selected.front();
     list_->clearSelection();
     delete_->setEnabled(false);
@@ -92,8 +92,4 @@ void CDlgDesktop::OnBrowse() {
     const QString folder = QFileDialog::getExistingDirectory(
         this, QString::fromUtf8("新しいデスクトップフォルダを選択してください。"));
     if (!folder.isEmpty()) edit_->setText(folder);
-}
-
-void CDlgDesktop::Tell(const std::string& message) {
-    platform::CurrentPrompter().notify({message, kCaption});
 }

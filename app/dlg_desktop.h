@@ -26,7 +26,6 @@ private:
     void OnAdd();
     void OnDelete();
     void OnBrowse();
-    void Tell(const std::string& message);
 
     QListWidget* list_;
     QLineEdit* edit_;

@@ -10,6 +10,7 @@
 
 #include "app/control_id.h"
 #include "app/core/settings_sheet_rules.h"
+#include "platform/prompter.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool CDlgKankyoPrint::Validate() {
         const NumberEntry entry =
             ReadNumberEntry(margin->text().toStdString(), -kMarginLimit, kMarginLimit);
         if (!entry.error.empty()) {
-            Refuse(entry.error);
+            platform::Warn(entry.error);
             margin->setFocus();
             return false;
         }
@@ -67,7 +68,7 @@ bool CDlgKankyoPrint::Validate() {
     if (!userSelect_->isChecked()) return true;
     const std::string problem = PrintExtensionsProblem(extensions_->text().trimmed().toStdString());
     if (problem.empty()) return true;
-    Refuse(problem);
+    platform::Warn(problem);
     extensions_->setFocus();
     return false;
 }

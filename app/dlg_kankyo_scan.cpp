@@ -10,6 +10,7 @@
 
 #include "app/control_id.h"
 #include "app/core/settings_sheet_rules.h"
+#include "platform/prompter.h"
 
 CDlgKankyoScan::CDlgKankyoScan(QWidget* parent)
     : CKankyoPage(10124, parent),
@@ -53,7 +54,7 @@ bool CDlgKankyoScan::Validate() {
     const std::string problem = ScanTitleBaseProblem(titleBase_->text().trimmed().toStdString(),
                                                      date_->currentIndex(), time_->currentIndex());
     if (problem.empty()) return true;
-    Refuse(problem);
+    platform::Warn(problem);
     return false;
 }
 

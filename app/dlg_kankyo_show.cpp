@@ -10,6 +10,7 @@
 
 #include "app/control_id.h"
 #include "app/core/settings_sheet_rules.h"
+#include "platform/prompter.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool CDlgKankyoShow::Validate() {
           std::tuple{limit_, kSmallestLimit, kLargestLimit}}) {
         const NumberEntry entry = ReadNumberEntry(field->text().toStdString(), minimum, maximum);
         if (!entry.error.empty()) {
-            Refuse(entry.error);
+            platform::Warn(entry.error);
             field->setFocus();
             return false;
         }

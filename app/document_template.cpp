@@ -72,8 +72,7 @@ void DocumentTemplate::OpenFolderIfClosed(const std::string& path) {
     if (folderDb.IsOpen()) return;
     std::int32_t found = 0;
     if (document_.VerifyFolderDatabase(path, found) != 0 || found == 0) return;
-    const std::int32_t opened = folderDb.OpenFolder(path, 0);
-    if (opened != 0) ShowFolderDbError(opened);
+    ShowFolderDbErrorIfAny(folderDb.OpenFolder(path, 0));
 }
 
 void DocumentTemplate::SetDesktop(const std::string& path) {
@@ -127,7 +126,7 @@ imaging::ImagingControl* DocumentTemplate::PrepareLeadControl(bool recreate) {
     lead_ = std::make_unique<CLead>();
     if (!lead_->Create(false, QRect(), frame_, kHiddenControlId)) {
         lead_.reset();
-        platform::CurrentPrompter().notify({"初期化に失敗しました。\n処理を中断します。"});
+        platform::Warn("初期化に失敗しました。\n処理を中断します。");
         return nullptr;
     }
     InitImagingControl(*lead_);

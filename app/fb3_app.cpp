@@ -26,10 +26,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
-void Notify(const std::string& text) {
-    platform::CurrentPrompter().notify({text});
-}
-
 // Qt's translations into Japanese, from Qt's own folder; the program speaks
 // Japanese whatever the user's locale.
 void UseJapaneseQtTexts(QTranslator& translator) {
@@ -66,12 +62,12 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
                                          const std::string& executablePath) {
     if (IsWindowlessStart(arguments)) return 0;
     if (!InitAppFolders(executablePath)) {
-        Notify("データフォルダを作成できませんでした。\nプログラムを終了します。");
+        platform::Warn("データフォルダを作成できませんでした。\nプログラムを終了します。");
         return kExitFailure;
     }
     const InstanceLock::State state = AcquireInstanceLock();
     if (state == InstanceLock::State::Failed) {
-        Notify("起動中のプログラムを確認できませんでした。\nプログラムを終了します。");
+        platform::Warn("起動中のプログラムを確認できませんでした。\nプログラムを終了します。");
         return kExitFailure;
     }
     const CommandLineRequest command =
@@ -117,7 +113,7 @@ void CFB3App::ListenForRequests() {
 }
 
 void CFB3App::TakeOwnRequest(const CommandLineRequest& command) {
-    if (!command.error.empty()) Notify(command.error);
+    if (!command.error.empty()) platform::Warn(command.error);
     frame_->QueueRequest(command.request);
     if (command.request.kind != RequestKind::ImportDescription) {
         EmptyWorkFolder(kImportWorkFolder);
@@ -129,13 +125,13 @@ void CFB3App::TakeOwnRequest(const CommandLineRequest& command) {
 
 int CFB3App::HandOverToRunningInstance(const CommandLineRequest& command) {
     if (!command.error.empty()) {
-        Notify(command.error);
+        platform::Warn(command.error);
         return kExitFailure;
     }
     const HandOverResult result =
         SendHandOver(lock_->SocketPath(), command.request, handOverTiming_);
     if (result == HandOverResult::Queued || command.request.kind == RequestKind::None) return 0;
-    Notify(HandOverFailureMessage(command.request.kind));
+    platform::Warn(HandOverFailureMessage(command.request.kind));
     return kExitFailure;
 }
 

@@ -34,11 +34,6 @@ constexpr int kRootData = 1;
 constexpr int kDataRole = Qt::UserRole;
 constexpr std::string_view kFolderInfoFile = "info.ini";
 
-void Notify(const std::string& text, const char* caption,
-            platform::PromptIcon icon = platform::PromptIcon::Warning) {
-    platform::CurrentPrompter().notify({text, caption, icon});
-}
-
 bool IsRoot(const QTreeWidgetItem* item) {
     return item != nullptr && item->data(0, kDataRole).toInt() == kRootData;
 }
@@ -323,7 +318,7 @@ void CFolderTree::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && !dragging_ && currentItem() != nullptr) {
         targetItem_ = currentItem();
         if (IsRoot(targetItem_)) {
-            Notify("デスクトップは削除できません。", "フォルダの削除");
+            platform::Warn("デスクトップは削除できません。", "フォルダの削除");
         } else {
             const bool shiftHeld = event->modifiers() & Qt::ShiftModifier;
             const QPersistentModelIndex target(indexFromItem(targetItem_));
@@ -359,7 +354,7 @@ void CFolderTree::OnNewFolder() {
     const std::string folder = GetItemPath(parent);
     const std::string name = NewFolderName(folder);
     if (::mkdir(platform::JoinPath(folder, name).c_str(), 0777) != 0) {
-        return Notify("フォルダの作成に失敗しました。", "フォルダの新規作成");
+        return platform::Warn("フォルダの作成に失敗しました。", "フォルダの新規作成");
     }
     SetButton(parent);
     parent->setExpanded(true);
@@ -373,7 +368,7 @@ void CFolderTree::OnDeleteFolder(bool permanent) {
     QTreeWidgetItem* item = targetItem_;
     const std::string folder = platform::WithoutTrailingSeparator(GetItemPath(item));
     if (IsRoot(item) || GetPathRelation(folder) != kPathUnrelated) {
-        return Notify("このフォルダは削除できません", "フォルダの削除");
+        return platform::Warn("このフォルダは削除できません", "フォルダの削除");
     }
     const std::string question =
         Replaced("フォルダ '%s' とフォルダ内の全てのファイルを削除してもよろしいですか？", "%s",
@@ -387,7 +382,7 @@ void CFolderTree::OnDeleteFolder(bool permanent) {
     if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), folder))
         document_.CloseCurrentFolder();
     if (RecycleOrDeletePath(folder, permanent) != 0) {
-        Notify("フォルダの削除に失敗しました。", "フォルダの削除");
+        platform::Warn("フォルダの削除に失敗しました。", "フォルダの削除");
         const QPersistentModelIndex deleted(indexFromItem(item));
         RefreshTree();
         if (deleted.isValid() && currentIndex() == deleted) {
@@ -412,7 +407,7 @@ void CFolderTree::OnChangeColor() {
     const int value = colour * 256;
     if (!WriteFolderInfo(platform::JoinPath(GetItemPath(item), kFolderInfoFile),
                          std::to_string(value))) {
-        return Notify("書き込みが出来ませんでした。\n処理を中断します。", "Error");
+        return platform::Warn("書き込みが出来ませんでした。\n処理を中断します。", "Error");
     }
     SetItemIcons(item, value);
 }
@@ -443,7 +438,7 @@ void CFolderTree::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) {
     if (item == nullptr) return;
     const std::string label = CleanFolderLabel(text.toStdString());
     if (const std::string problem = FolderLabelProblem(label); !problem.empty()) {
-        Notify(problem, "名前の変更", platform::PromptIcon::Critical);
+        platform::CurrentPrompter().notify({problem, "名前の変更", platform::PromptIcon::Critical});
         return ReopenLabelEdit(item, label);
     }
     if (label == editLabel_) return;
@@ -465,7 +460,7 @@ void CFolderTree::RenameFolder(QTreeWidgetItem* item, const std::string& label) 
         } else if (renamed == ENAMETOOLONG) {
             message = "フォルダ名が長すぎます。";
         }
-        Notify(message, "名前の変更", platform::PromptIcon::Critical);
+        platform::CurrentPrompter().notify({message, "名前の変更", platform::PromptIcon::Critical});
         return ReopenLabelEdit(item, label);
     }
     item->setText(0, QString::fromUtf8(label));
@@ -545,18 +540,19 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
     const std::string label = GetItemText(dragged);
     for (const QTreeWidgetItem* up = target; up != nullptr && !IsRoot(up); up = up->parent()) {
         if (up == dragged) {
-            return Notify(
-                Replaced(
-                    "%s を移動できません。受け側のフォルダは送り側フォルダのサブフォルダです。",
-                    "%s", label),
-                "フォルダの移動", platform::PromptIcon::Critical);
+            return platform::CurrentPrompter().notify(
+                {Replaced(
+                     "%s を移動できません。受け側のフォルダは送り側フォルダのサブフォルダです。",
+                     "%s", label),
+                 "フォルダの移動", platform::PromptIcon::Critical});
         }
     }
     const std::string oldPath = platform::WithoutTrailingSeparator(GetItemPath(dragged));
     const std::string newPath = platform::JoinPath(GetItemPath(target), label);
     if (platform::KindOf(newPath) != platform::EntryKind::Missing) {
-        return Notify(Replaced("このフォルダにはすでに '%s' フォルダが存在します。", "%s", label),
-                      "フォルダの移動", platform::PromptIcon::Critical);
+        return platform::CurrentPrompter().notify(
+            {Replaced("このフォルダにはすでに '%s' フォルダが存在します。", "%s", label),
+             "フォルダの移動", platform::PromptIcon::Critical});
     }
     if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), oldPath)) {
         document_.CloseCurrentFolder();
@@ -567,13 +563,14 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
         case FolderMoveResult::SourceNotRemoved:
             break;
         case FolderMoveResult::TargetMissing:
-            return Notify("移動先のフォルダを発見できませんでした。\n処理を中断します。",
-                          "フォルダの移動");
+            return platform::Warn("移動先のフォルダを発見できませんでした。\n処理を中断します。",
+                                  "フォルダの移動");
         case FolderMoveResult::SourceMissing:
-            return Notify("移動元のフォルダを発見できませんでした。\n処理を中断します。",
-                          "フォルダの移動");
+            return platform::Warn("移動元のフォルダを発見できませんでした。\n処理を中断します。",
+                                  "フォルダの移動");
         default:
-            return Notify("フォルダの移動に失敗しました。\n処理を中断します。", "フォルダの移動");
+            return platform::Warn("フォルダの移動に失敗しました。\n処理を中断します。",
+                                  "フォルダの移動");
     }
     document_.FolderRenamedOrMoved(oldPath, newPath);
     if (target->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) SetButton(target);
@@ -583,8 +580,9 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
     delete dragged;
     if (formerParent != nullptr && formerParent->childCount() == 0) SetButton(formerParent);
     if (moved == FolderMoveResult::SourceNotRemoved) {
-        Notify("フォルダを移動先にコピーしましたが、移動元のフォルダを削除できませんでした。",
-               "フォルダの移動");
+        platform::Warn(
+            "フォルダを移動先にコピーしましたが、移動元のフォルダを削除できませんでした。",
+            "フォルダの移動");
         RefreshTree();
     }
 }

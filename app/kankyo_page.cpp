@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include "app/control_id.h"
-#include "platform/prompter.h"
 
 CKankyoPage::CKankyoPage(int dialogId, QWidget* parent) : QWidget(parent) {
     setProperty("dialogId", dialogId);
@@ -66,8 +65,4 @@ void CKankyoPage::SetRadio(QButtonGroup* group, int index) {
 
 int CKankyoPage::RadioOf(const QButtonGroup* group) {
     return group->checkedId();
-}
-
-void CKankyoPage::Refuse(const std::string& message) {
-    platform::CurrentPrompter().notify({message});
 }

@@ -45,5 +45,4 @@ protected:
     static void SetRadio(QButtonGroup* group, int index);
     // The checked button's index; -1 when none is checked.
     static int RadioOf(const QButtonGroup* group);
-    static void Refuse(const std::string& message);
 };

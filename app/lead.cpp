@@ -117,9 +117,7 @@ int CLead::FixTiffOrientation(std::span<std::uint8_t> bytes) {
 
 int CreateImagingControl(QWidget* parent, CLead& lead, int id) {
     if (!lead.Create(false, QRect(0, 0, 32, 32), parent, id)) {
-        platform::CurrentPrompter().notify(
-            {.text = "初期化に失敗しました。\nプログラムを終了します。",
-             .icon = platform::PromptIcon::None});
+        platform::Inform("初期化に失敗しました。\nプログラムを終了します。");
         return 1;
     }
     InitImagingControl(lead);

@@ -109,10 +109,6 @@ void AddCommands(QMenu& menu, const std::vector<int>& commands, CommandRouter& r
     }
 }
 
-void NotifySearch(const char* text) {
-    platform::CurrentPrompter().notify({text, "検索", platform::PromptIcon::Warning});
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const ShellServices& services,
@@ -384,7 +380,7 @@ int CMainFrame::PrintImage(QPainter& painter, const PrintableImage& image, int x
                            int height) {
     const QSize size = PrintedImageSize(image.PixelSize(), QSize(width, height));
     if (image.DrawInto(painter, QRect(QPoint(x, y), size))) return 1;
-    platform::CurrentPrompter().notify({"印刷に失敗しました。"});
+    platform::Warn("印刷に失敗しました。");
     return 0;
 }
 
@@ -427,17 +423,15 @@ void CMainFrame::ShowSearchResult(const SearchHit& hit) {
     FrameDocument& document = services_.document;
     const std::string path = document.FolderPath();
     if (path.empty()) return document.MakeListForThumbView("", true);
-    if (platform::KindOf(path) != platform::EntryKind::Folder) {
-        NotifySearch("選択された文書を発見できませんでした。");
-        return document.MakeListForThumbView("", true);
-    }
+    const auto notFound = [&document] {
+        platform::Warn("選択された文書を発見できませんでした。", "検索");
+        document.MakeListForThumbView("", true);
+    };
+    if (platform::KindOf(path) != platform::EntryKind::Folder) return notFound();
     document.OpenFolderIfClosed(path);
     const std::string folder = platform::WithTrailingSeparator(path);
     if (hit.action == 0) return document.MakeListForThumbView(folder, false);
-    if (!document.SelectFolderInTree(path)) {
-        NotifySearch("選択された文書を発見できませんでした。");
-        return document.MakeListForThumbView("", true);
-    }
+    if (!document.SelectFolderInTree(path)) return notFound();
     document.MakeListForThumbView(folder, true);
     document.SelectEntry(hit.key);
     if (hit.action == 2 || (hit.action == 1 && Settings.KankyoViewerGoFromSearch == 0)) {
@@ -457,7 +451,7 @@ void CMainFrame::OnHelp() {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)))) {
         return;
     }
-    platform::CurrentPrompter().notify({"ﾍﾙﾌﾟの起動に失敗しました。"});
+    platform::Warn("ﾍﾙﾌﾟの起動に失敗しました。");
 }
 
 QToolBar* CMainFrame::BarOfToggle(int id) const {

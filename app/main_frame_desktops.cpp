@@ -75,8 +75,8 @@ void CMainFrame::OnEditDesktops() {
 void CMainFrame::OnExchangeMedia() {
     Requests.RequestsBusy = true;
     services_.document.CloseCurrentFolder();
-    platform::CurrentPrompter().notify(
-        {"メディアの交換ができます。\n交換後、「ＯＫ」をクリックして下さい。", "メディアの交換"});
+    platform::Warn("メディアの交換ができます。\n交換後、「ＯＫ」をクリックして下さい。",
+                   "メディアの交換");
     const std::string desktop = desktopCombo_->currentText().toStdString();
     services_.document.SetDesktop(desktop);
     services_.document.SelectFolderInTree(desktop);
@@ -108,9 +108,8 @@ void CMainFrame::SetDesktopLines(const std::vector<std::string>& lines, int sele
 std::string CMainFrame::UsableDesktop() {
     const std::string desktop = desktopCombo_->currentText().toStdString();
     if (IsUsableDesktop(desktop)) return desktop;
-    platform::CurrentPrompter().notify(
-        {"パスを発見できませんでした。\nデスクトップをデフォルトに変更します。",
-         "デスクトップの変更"});
+    platform::Warn("パスを発見できませんでした。\nデスクトップをデフォルトに変更します。",
+                   "デスクトップの変更");
     const std::string samples = PrepareSamplesFolder();
     std::vector<std::string> lines = DesktopLines();
     auto line = std::find(lines.begin(), lines.end(), samples);

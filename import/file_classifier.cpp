@@ -64,11 +64,8 @@ bool EndsWithExtension(std::string_view path, std::string_view extension) {
            platform::EqualsIgnoreAsciiCase(path.substr(path.size() - extension.size()), extension);
 }
 
-std::nullopt_t Refuse(bool showMessages, std::string text) {
-    if (showMessages)
-        platform::CurrentPrompter().notify({.text = std::move(text),
-                                            .icon = platform::PromptIcon::Warning,
-                                            .raiseMainWindow = true});
+std::nullopt_t Refuse(bool showMessages, const std::string& text) {
+    if (showMessages) platform::Warn(text, {}, platform::Raise::MainWindow);
     return std::nullopt;
 }
 

@@ -43,11 +43,6 @@ SplitName SplitAtLastDot(std::string_view name) {
     return {name.substr(0, dot), name.substr(dot + 1), true};
 }
 
-void ShowRefusal(std::string text) {
-    platform::CurrentPrompter().notify(
-        {.text = std::move(text), .icon = platform::PromptIcon::Warning, .raiseMainWindow = true});
-}
-
 // The names of the folder's entries with ASCII letters made small.
 std::set<std::string> LowerCaseNames(const std::string& folder) {
     std::set<std::string> names;
@@ -113,14 +108,16 @@ bool CheckImportName(std::string_view name, int pageCount, std::size_t nameLimit
     if (result == 0) return false;
     const std::string refused = "このファイルはインポートできません。";
     if (result > 0 && platform::IsValidUtf8(name)) {
-        ShowRefusal("文書名に  " + std::string(kTitleForbiddenSecond) +
-                    std::string(kTitleForbiddenFirst) + "  は使えません。\n" + refused);
+        platform::Warn("文書名に  " + std::string(kTitleForbiddenSecond) +
+                           std::string(kTitleForbiddenFirst) + "  は使えません。\n" + refused,
+                       {}, platform::Raise::MainWindow);
     } else if (result == kNameTitleTooLong || result == kNameTooLongForTextFile) {
-        ShowRefusal("ファイル名が長すぎます。\n" + refused);
+        platform::Warn("ファイル名が長すぎます。\n" + refused, {}, platform::Raise::MainWindow);
     } else if (result == kNameExtensionTooLong) {
-        ShowRefusal("拡張子が長すぎます。\n" + refused);
+        platform::Warn("拡張子が長すぎます。\n" + refused, {}, platform::Raise::MainWindow);
     } else {
-        ShowRefusal("不正なファイル名です。\n" + refused + "\n" + std::string(name));
+        platform::Warn("不正なファイル名です。\n" + refused + "\n" + std::string(name), {},
+                       platform::Raise::MainWindow);
     }
     return true;
 }

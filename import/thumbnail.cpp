@@ -102,5 +102,5 @@ bool CreateThumbnail(const imaging::ProgressFn& progress, imaging::ImagingContro
     thumb.ThumbDateTime = platform::OleDate::Now();
     thumb.ThumbSizeX = tw;
     thumb.ThumbSizeY = th;
-    return ShowFolderDbError(store(thumb)) == 0;
+    return !ShowFolderDbErrorIfAny(store(thumb));
 }

@@ -433,7 +433,7 @@ void CThumbnailCell::OnPageBarPress() {
 void CThumbnailCell::OnPageBarStep(int step) {
     ThumbnailRecords& records = Records();
     if (FolderMode() && !records.KeepFolderCurrent()) {
-        platform::CurrentPrompter().notify({.text = "パスが不正です。(TOTBC:01)"});
+        platform::Warn("パスが不正です。(TOTBC:01)");
         return;
     }
     StackInfo stack;

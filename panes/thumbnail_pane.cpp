@@ -102,10 +102,6 @@ std::optional<pane_layout::ScrollCode> CodeOfAction(int action) {
     }
 }
 
-void ShowText(const std::string& text) {
-    platform::CurrentPrompter().notify({.text = text});
-}
-
 }  // namespace
 
 CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore* profile,
@@ -374,11 +370,12 @@ void CThumbnailPane::StoreAnchors(const std::vector<int>& indices) {
         }
     }
     if (!items.empty()) {
-        if (auto text = records_.FailureText(records_.StoreItemPositions(items))) ShowText(*text);
+        if (auto text = records_.FailureText(records_.StoreItemPositions(items)))
+            platform::Warn(*text);
     }
     if (!stacks.empty()) {
         if (auto text = records_.FailureText(records_.StoreStackPositions(stacks))) {
-            ShowText(*text);
+            platform::Warn(*text);
         }
     }
 }
@@ -402,7 +399,7 @@ bool CThumbnailPane::SortCells(int sortCode) {
         if (mode_ == kFolderMode) {
             std::vector<ObjectKey> sorted;
             if (auto text = records_.FailureText(records_.SortedKeys(*mask, sorted))) {
-                ShowText(*text);
+                platform::Warn(*text);
             }
             std::vector<ObjectKey> present;
             for (int i = 0; i < count; ++i)
@@ -425,7 +422,7 @@ bool CThumbnailPane::SortCells(int sortCode) {
 }
 
 void CThumbnailPane::ShowTagged(const char* tag) {
-    ShowText(std::string("パスが不正です。(") + tag + ")");
+    platform::Warn(std::string("パスが不正です。(") + tag + ")");
 }
 
 void CThumbnailPane::SetCaptionFontSize(int tenthsOfPoint) {
@@ -474,7 +471,7 @@ void CThumbnailPane::ReportFailure(const std::optional<std::string>& text) {
     QMetaObject::invokeMethod(
         this,
         [this, shown = *text] {
-            ShowText(shown);
+            platform::Warn(shown);
             reportPending_ = false;
         },
         Qt::QueuedConnection);

@@ -26,6 +26,14 @@ Prompter& CurrentPrompter() {
     return *installed;
 }
 
+void Warn(const std::string& text, const std::string& caption, Raise raise) {
+    installed->notify({text, caption, PromptIcon::Warning, raise == Raise::MainWindow});
+}
+
+void Inform(const std::string& text, const std::string& caption, Raise raise) {
+    installed->notify({text, caption, PromptIcon::None, raise == Raise::MainWindow});
+}
+
 ScopedPrompter::ScopedPrompter(Prompter& prompter) : previous_(installed) {
     installed = &prompter;
 }

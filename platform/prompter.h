@@ -33,6 +33,15 @@ public:
 
 Prompter& CurrentPrompter();
 
+// Whether a message brings the main window to the front before it is shown.
+enum class Raise { No, MainWindow };
+
+// Shows a message through the current prompter with an OK button: `Warn` with
+// the warning icon, `Inform` without an icon. An empty caption is the
+// application title.
+void Warn(const std::string& text, const std::string& caption = {}, Raise raise = Raise::No);
+void Inform(const std::string& text, const std::string& caption = {}, Raise raise = Raise::No);
+
 // Installs `prompter` for the lifetime of this object and puts the previous
 // one back afterwards.
 class ScopedPrompter {

@@ -18,10 +18,6 @@ std::optional<std::uint64_t> StatvfsFreeSpace(const std::string& path) {
 
 FreeSpaceSource freeSpaceSource = StatvfsFreeSpace;
 
-void Refuse(std::string text) {
-    platform::CurrentPrompter().notify({.text = std::move(text), .raiseMainWindow = true});
-}
-
 }  // namespace
 
 void SetFreeSpaceSource(FreeSpaceSource source) {
@@ -31,7 +27,9 @@ void SetFreeSpaceSource(FreeSpaceSource source) {
 bool CheckDiskFreeSpace(const std::string& path) {
     const auto freeBytes = freeSpaceSource(path);
     if (freeBytes && *freeBytes > kLeastFreeBytes) return false;
-    Refuse(freeBytes ? "空き容量が不足しています。" : "ドライブ情報が取得できませんでした。");
+    platform::Warn(
+        freeBytes ? "空き容量が不足しています。" : "ドライブ情報が取得できませんでした。", {},
+        platform::Raise::MainWindow);
     return true;
 }
 
@@ -44,9 +42,11 @@ bool CheckDestinationFolder(const std::string& folder, const std::string& label)
         const int relation = GetPathRelation(path);
         const bool system = relation == kPathIsSystemFolder || relation == kPathInsideSystemFolder;
         if (!hidden && !system) return false;
-        Refuse(label + "先のフォルダは扱えません。\n処理を中断します。");
+        platform::Warn(label + "先のフォルダは扱えません。\n処理を中断します。", {},
+                       platform::Raise::MainWindow);
         return true;
     }
-    Refuse(label + "先のフォルダを発見できませんでした。\n処理を中断します。");
+    platform::Warn(label + "先のフォルダを発見できませんでした。\n処理を中断します。", {},
+                   platform::Raise::MainWindow);
     return true;
 }

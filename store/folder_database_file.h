@@ -17,10 +17,10 @@ bool IsFolderDatabaseFile(const std::string& path);
 // Renames the file to a dated name with the reserved prefix beside it
 // ("~mb.info-20240131-235959.mdb" for "info.mdb"), never over another file.
 // 0, or the system error number.
-int MoveFileAside(const std::string& path);
+[[nodiscard]] int MoveFileAside(const std::string& path);
 
 // Copies `source` over `target` through a temporary file that is renamed into
 // place, so that `target` is never half written; a stale rollback journal of
 // `target` is removed first, since the engine would replay it into the copy.
 // 0, or the system error number.
-int ReplaceDatabaseFile(const std::string& source, const std::string& target);
+[[nodiscard]] int ReplaceDatabaseFile(const std::string& source, const std::string& target);

@@ -97,7 +97,8 @@ bool Renumber(SqlConnection& connection, SqlRows& rows, const Statements& renumb
 }  // namespace
 
 CFolderDB::~CFolderDB() {
-    if (IsOpen()) CloseFolder();
+    // A destructor has no caller to tell; the failure stays in the record.
+    if (IsOpen()) static_cast<void>(CloseFolder());
 }
 
 std::int32_t CFolderDB::CheckTitle(std::string_view title, TitleKind kind,

@@ -35,7 +35,7 @@ bool CopyFolderTree(const std::string& from, const std::string& to);
 
 // Moves a file or folder to the user's trash, or deletes it for good when
 // `permanent` is set. 0 when done, else an error number.
-int RecycleOrDeletePath(const std::string& path, bool permanent);
+[[nodiscard]] int RecycleOrDeletePath(const std::string& path, bool permanent);
 
 // The first of folder + stem + n + extension, n = 2 ... 100002, that does not
 // exist; empty when all are taken. The extension is the part from the last

@@ -10,8 +10,7 @@ bool badIndexNotShownYet = true;
 void ReportBadIndex(int index) {
     if (!badIndexNotShownYet) return;
     badIndexNotShownYet = false;
-    platform::CurrentPrompter().notify(
-        {.text = "データが不正です。HOL(" + std::to_string(index) + ")"});
+    platform::Warn("データが不正です。HOL(" + std::to_string(index) + ")");
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ class CFolderDB;
 std::int32_t ShowFolderDbError(std::int32_t code, bool skipNegative = false,
                                const CFolderDB* db = nullptr);
 
+// Shows the document's folder database's last message when `code` is not 0;
+// true when it was not, so that a caller can show a failure and stop at once.
+bool ShowFolderDbErrorIfAny(std::int32_t code);
+
 // Names the folder database of the application's document, which
 // `ShowFolderDbError` uses when it is given none; null clears it.
 void SetDocumentFolderDb(const CFolderDB* db);

@@ -45,8 +45,8 @@ inline constexpr unsigned kCsvRefuseBlanks = 0x1;
 // twice it), the row width in bytes, blanks (with kCsvRefuseBlanks), the row
 // count, a double quote inside. The first failure ends the split; items
 // stored before it stay. `rows` may be null when only the count is wanted.
-int SplitCsvLine(std::string_view text, int& count, std::vector<std::string>* rows, int rowCount,
-                 int rowWidth, int charLimit, unsigned flags);
+[[nodiscard]] int SplitCsvLine(std::string_view text, int& count, std::vector<std::string>* rows,
+                               int rowCount, int rowWidth, int charLimit, unsigned flags);
 
 // Results of `SplitCommandLine`.
 inline constexpr int kCommandLineDone = 0;
@@ -56,4 +56,4 @@ inline constexpr int kCommandLineBadQuoting = 3;
 // A quote left open, a quote inside an unquoted item or text that is not
 // valid UTF-8 gives kCommandLineBadQuoting. Items are appended to `items`
 // when it is given.
-int SplitCommandLine(std::string_view text, std::vector<std::string>* items);
+[[nodiscard]] int SplitCommandLine(std::string_view text, std::vector<std::string>* items);

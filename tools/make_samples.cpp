@@ -189,12 +189,14 @@ int main(int argc, char* argv[]) {
     const std::string target = platform::JoinPath(ProgramFolder(), "Samples");
     const std::string building =
         platform::JoinPath(ProgramFolder(), std::string(platform::kReservedNamePrefix) + "Samples");
-    RecycleOrDeletePath(building, true);
+    // A leftover that cannot be removed makes the folders below fail.
+    static_cast<void>(RecycleOrDeletePath(building, true));
     ::mkdir(building.c_str(), 0755);
     for (const Folder& folder : SampleFolders()) {
         if (!MakeFolder(platform::JoinPath(building, folder.name), folder)) return 1;
     }
-    RecycleOrDeletePath(target, true);
+    // An old set that cannot be removed makes the rename below fail.
+    static_cast<void>(RecycleOrDeletePath(target, true));
     if (std::rename(building.c_str(), target.c_str()) != 0) {
         std::perror(target.c_str());
         return 1;

@@ -38,17 +38,9 @@ constexpr std::string_view kDatabaseFile = "info.mdb";
 constexpr std::string_view kBackupFile = "info.bk";
 constexpr std::string_view kCurrentFolderKey = "CurrentFolderPath";
 
-void Notify(const std::string& text, bool raiseMainWindow = false) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, raiseMainWindow});
-}
-
 bool Ask(const std::string& text, platform::PromptButtons buttons, platform::PromptAnswer yes) {
     return platform::CurrentPrompter().ask({text, "", platform::PromptIcon::Question}, buttons,
                                            yes) == yes;
-}
-
-void ShowFailure(std::int32_t code) {
-    if (code != fdb::kOk) ShowFolderDbError(code);
 }
 
 std::string CountText(int total, int running) {
@@ -58,6 +50,30 @@ std::string CountText(int total, int running) {
 std::int32_t AtLeastThumbSide(std::int32_t side) {
     return std::max(side, ItemEntry::kMinThumbSide);
 }
+
+// Keeps the thumbnail pane from drawing while it lives, then lets it draw
+// again and repaints it at once; without a pane (the list pane is shown) it
+// does nothing.
+class PaneDrawingOff {
+public:
+    explicit PaneDrawingOff(ThumbnailPaneApi* pane) : pane_(pane) {
+        if (pane_ != nullptr) pane_->SetRedraw(false);
+    }
+    ~PaneDrawingOff() { End(); }
+    PaneDrawingOff(const PaneDrawingOff&) = delete;
+    PaneDrawingOff& operator=(const PaneDrawingOff&) = delete;
+
+    // Lets the pane draw again now rather than when the guard goes.
+    void End() {
+        if (pane_ == nullptr) return;
+        pane_->SetRedraw(true);
+        pane_->RepaintNow();
+        pane_ = nullptr;
+    }
+
+private:
+    ThumbnailPaneApi* pane_;
+};
 
 // The login name of the user the program runs as; empty when it cannot be
 // found.
@@ -123,7 +139,8 @@ std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t
         if (repaired != fdb::kOk) return repaired;
     }
     if (found != 0 && version != kFolderDatabaseVersion) {
-        Notify("データベースのバージョンが違います。\n処理を中断します。", true);
+        platform::Warn("データベースのバージョンが違います。\n処理を中断します。", {},
+                       platform::Raise::MainWindow);
         found = 0;
         return fdb::kWrongVersion;
     }
@@ -138,8 +155,8 @@ std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t
 std::int32_t CFB3Doc::RepairFolderDatabase(const std::string& path, std::int32_t failure,
                                            std::int32_t& found, std::int32_t& version) {
     const FolderDbError error = folderDb_.GetLastError();
-    Notify("DAO エラー コード  " + std::to_string(error.EngineErrorCode) + "\nエラー内容         " +
-           error.Description + "\n");
+    platform::Warn("DAO エラー コード  " + std::to_string(error.EngineErrorCode) +
+                   "\nエラー内容         " + error.Description + "\n");
     const std::string database = platform::JoinPath(path, kDatabaseFile);
     if (IsDatabaseInUse(database)) return failure;
     if (!Ask("データベースが壊れています。\nバックアップを使用しますか？",
@@ -169,11 +186,11 @@ std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t fa
     const std::string database = platform::JoinPath(path, kDatabaseFile);
     if (platform::KindOf(database) != platform::EntryKind::Missing &&
         MoveFileAside(database) != 0) {
-        Notify("壊れたデータベースを退避できませんでした。\n処理を中断します。");
+        platform::Warn("壊れたデータベースを退避できませんでした。\n処理を中断します。");
         return failure;
     }
     found = 1;
-    ShowFailure(folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path));
+    ShowFolderDbErrorIfAny(folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path));
     return fdb::kOk;
 }
 
@@ -191,10 +208,7 @@ bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
             std::rename(backup.c_str(), database.c_str());
         }
     }
-    const std::int32_t opened = folderDb_.OpenFolder(path, 0);
-    if (opened == fdb::kOk) return true;
-    ShowFolderDbError(opened);
-    return false;
+    return !ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0));
 }
 
 bool CFB3Doc::IsFolderCurrent(const std::string& path) const {
@@ -210,35 +224,34 @@ void CFB3Doc::CloseCurrentFolder() {
     const std::string folder = folderDb_.GetFolderPath();
     // Only counts that were read can tell that the folder is empty.
     std::int32_t stacks = 0;
-    const std::int32_t stacksRead = folderDb_.GetStackCount(stacks);
-    ShowFailure(stacksRead);
-    bool empty = stacksRead == fdb::kOk && stacks == 0;
+    bool empty = !ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks)) && stacks == 0;
     if (empty) {
         std::int32_t singles = 0;
-        const std::int32_t singlesRead = folderDb_.GetSingleItemCount(singles);
-        ShowFailure(singlesRead);
-        empty = singlesRead == fdb::kOk && singles == 0;
+        empty = !ShowFolderDbErrorIfAny(folderDb_.GetSingleItemCount(singles)) && singles == 0;
     }
-    ShowFailure(folderDb_.CloseFolder());
+    ShowFolderDbErrorIfAny(folderDb_.CloseFolder());
     if (!empty) return;
     DeleteFileForce(platform::JoinPath(folder, kBackupFile));
     DeleteFileForce(platform::JoinPath(folder, kDatabaseFile));
 }
 
+// The thumbnail pane is emptied and drawn at once; it then stays undrawn
+// until it is filled, or found to stay empty, whichever way this returns.
 void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) {
     holder_.RemoveAll();
-    if (paneMode_ == PaneMode::List) {
+    ThumbnailPaneApi* const thumbnails =
+        paneMode_ == PaneMode::List ? nullptr : &windows_->ThumbnailPane();
+    if (thumbnails == nullptr) {
         windows_->ListPane().DeleteAllRows();
     } else {
-        ThumbnailPaneApi& pane = windows_->ThumbnailPane();
-        pane.SetRedraw(false);
-        pane.ClearCells();
-        pane.SetRedraw(true);
-        pane.RepaintNow();
-        pane.SetRedraw(false);
+        const PaneDrawingOff clearing(thumbnails);
+        thumbnails->ClearCells();
     }
+    PaneDrawingOff drawingOff(thumbnails);
     if (folder.empty()) {
         ShowEmptyPane();
+        // Drawn before the tree loses its selection.
+        drawingOff.End();
         windows_->ClearTreeSelection();
         return;
     }
@@ -246,27 +259,17 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     holder_.SetPath(path);
     std::int32_t found = 0;
     if (VerifyFolderDatabase(path, found) != fdb::kOk) {
-        if (paneMode_ != PaneMode::List) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
-        Notify("指定されたフォルダにアクセスできませんでした。", true);
-        if (paneMode_ != PaneMode::List) {
-            windows_->ThumbnailPane().SetRedraw(true);
-            windows_->ThumbnailPane().RepaintNow();
-        }
+        ShowEmptyPane();
+        platform::Warn("指定されたフォルダにアクセスできませんでした。", {},
+                       platform::Raise::MainWindow);
         return;
     }
     if (found == 0) return ShowEmptyPane();
-    if (!SelectFolder(path, true)) {
-        Notify("パスが不正です。(DMLFTV:01)");
-        if (paneMode_ != PaneMode::List) {
-            windows_->ThumbnailPane().SetRedraw(true);
-            windows_->ThumbnailPane().RepaintNow();
-        }
-        return;
-    }
+    if (!SelectFolder(path, true)) return platform::Warn("パスが不正です。(DMLFTV:01)");
     std::int32_t stacks = 0;
     std::int32_t singles = 0;
-    ShowFailure(folderDb_.GetStackCount(stacks));
-    ShowFailure(folderDb_.GetSingleItemCount(singles));
+    ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks));
+    ShowFolderDbErrorIfAny(folderDb_.GetSingleItemCount(singles));
     const int total = stacks + singles;
     std::unique_ptr<DocumentNotice> notice;
     if (total > kNoticeAbove) {
@@ -277,22 +280,19 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     if (stacks != 0) FillStacks(total, running, notice.get());
     if (singles != 0) FillSingleItems(folder, total, running, notice.get());
     FinishPane(resetScroll);
+    // Drawn while the notice still shows.
+    drawingOff.End();
 }
 
 void CFB3Doc::ShowEmptyPane() {
-    if (paneMode_ == PaneMode::List) return;
-    ThumbnailPaneApi& pane = windows_->ThumbnailPane();
-    pane.RecalcScrollExtent(true, true);
-    pane.SetRedraw(true);
-    pane.RepaintNow();
+    if (paneMode_ != PaneMode::List) windows_->ThumbnailPane().RecalcScrollExtent(true, true);
 }
 
 // Stacks that have no pages are not listed, so the enumeration is read to
 // its end rather than `count` times. A stack whose shown page is damaged
 // still comes (with its first page) and is reported after it was added.
 void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
-    const std::int32_t first = folderDb_.GetStackFirstInfoEx();
-    if (first != fdb::kOk) return ShowFailure(first);
+    if (ShowFolderDbErrorIfAny(folderDb_.GetStackFirstInfoEx())) return;
     for (;;) {
         StackInfo stack;
         ItemInfo page;
@@ -301,7 +301,7 @@ void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
         std::int32_t end = 0;
         const std::int32_t read = folderDb_.GetStackNextInfoEx(stack, page, sizeX, sizeY, end);
         if (read != fdb::kOk && read != fdb::kDamaged) {
-            ShowFailure(read);
+            ShowFolderDbError(read);
             break;
         }
         if (end != 0) break;
@@ -312,15 +312,14 @@ void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
         const int index = holder_.GetSize();
         holder_.Add(std::move(entry));
         AddToPane(index, &stack, page);
-        ShowFailure(read);
+        ShowFolderDbErrorIfAny(read);
     }
-    ShowFailure(folderDb_.GetStackPostInfoEx());
+    ShowFolderDbErrorIfAny(folderDb_.GetStackPostInfoEx());
 }
 
 void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running,
                               DocumentNotice* notice) {
-    const std::int32_t first = folderDb_.GetSingleItemFirstInfoEx();
-    if (first != fdb::kOk) return ShowFailure(first);
+    if (ShowFolderDbErrorIfAny(folderDb_.GetSingleItemFirstInfoEx())) return;
     for (;;) {
         ItemInfo item;
         std::int32_t sizeX = 0;
@@ -329,11 +328,7 @@ void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running
         std::int32_t end = 0;
         const std::int32_t read =
             folderDb_.GetSingleItemNextInfoEx(item, sizeX, sizeY, thumbDate, end);
-        if (read != fdb::kOk) {
-            ShowFailure(read);
-            break;
-        }
-        if (end != 0) break;
+        if (ShowFolderDbErrorIfAny(read) || end != 0) break;
         if (notice != nullptr) notice->SetText(1, CountText(total, ++running));
         if (item.ImageLevel == 1 && sizeX == 0 && !leadFailed_) {
             leadFailed_ = !GetItemThumbSize(folder, item, sizeX, sizeY);
@@ -345,7 +340,7 @@ void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running
         holder_.Add(std::move(entry));
         AddToPane(index, nullptr, item);
     }
-    ShowFailure(folderDb_.GetSingleItemPostInfoEx());
+    ShowFolderDbErrorIfAny(folderDb_.GetSingleItemPostInfoEx());
 }
 
 void CFB3Doc::AddToPane(int index, const StackInfo* stack, const ItemInfo& item) {
@@ -362,8 +357,6 @@ void CFB3Doc::FinishPane(bool resetScroll) {
     } else {
         pane.RecalcScrollExtent(resetScroll, true);
     }
-    pane.SetRedraw(true);
-    pane.RepaintNow();
 }
 
 bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, std::int32_t& width,
@@ -375,7 +368,7 @@ bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, 
         std::int32_t sizeY = 0;
         std::int32_t found = 0;
         platform::OleDate date;
-        ShowFailure(folderDb_.GetThumbSizeDate(item.ItemNo, sizeX, sizeY, date, found));
+        ShowFolderDbErrorIfAny(folderDb_.GetThumbSizeDate(item.ItemNo, sizeX, sizeY, date, found));
         if (found == 0) return false;
         width = std::max(sizeX, 0);
         height = std::max(sizeY, 0);
@@ -430,18 +423,12 @@ bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stac
     width = 0;
     height = 0;
     const std::string path = platform::WithTrailingSeparator(folder);
-    const std::int32_t first = folderDb_.GetFirstPage(stack.StackNo);
-    if (first != fdb::kOk) {
-        ShowFailure(first);
-        return true;
-    }
+    if (ShowFolderDbErrorIfAny(folderDb_.GetFirstPage(stack.StackNo))) return true;
     bool made = true;
     for (;;) {
         ItemInfo page;
         std::int32_t end = 0;
-        const std::int32_t read = folderDb_.GetSingleItemNextInfo(page, end);
-        if (read != fdb::kOk) ShowFailure(read);
-        if (read != fdb::kOk || end != 0) break;
+        if (ShowFolderDbErrorIfAny(folderDb_.GetSingleItemNextInfo(page, end)) || end != 0) break;
         std::int32_t pageWidth = 0;
         std::int32_t pageHeight = 0;
         made = GetItemThumbSize(path, page, pageWidth, pageHeight);
@@ -449,14 +436,12 @@ bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stac
         width = std::max(width, pageWidth);
         height = std::max(height, pageHeight);
     }
-    ShowFailure(folderDb_.PostSingleItem());
+    ShowFolderDbErrorIfAny(folderDb_.PostSingleItem());
     return made;
 }
 
 bool CFB3Doc::GetObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
-    const std::int32_t read = ReadObjectInfo(key, stack, item);
-    ShowFailure(read);
-    return read == fdb::kOk;
+    return !ShowFolderDbErrorIfAny(ReadObjectInfo(key, stack, item));
 }
 
 std::int32_t CFB3Doc::ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item) {
@@ -513,7 +498,7 @@ RunOutcome CFB3Doc::RegisterFilesInPlace(const std::string& folder,
 }
 
 void CFB3Doc::SetCreatorToUserName(std::int32_t itemNo) {
-    ShowFailure(folderDb_.SetCreator(itemNo, UserName()));
+    ShowFolderDbErrorIfAny(folderDb_.SetCreator(itemNo, UserName()));
 }
 
 std::string CFB3Doc::MakeScanTitle() const {

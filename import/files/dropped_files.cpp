@@ -10,10 +10,6 @@
 
 namespace {
 
-void Tell(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "インポート", platform::PromptIcon::None});
-}
-
 std::filesystem::file_status StatusOf(const std::string& path) {
     std::error_code error;
     return std::filesystem::status(path, error);
@@ -41,13 +37,17 @@ void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
         const std::string& path = paths[i];
         const std::filesystem::file_status status = StatusOf(path);
         if (!std::filesystem::exists(status)) {
-            Tell("「 " + path + " 」をインポートしようとしましたが、発見できませんでした。");
+            platform::Inform(
+                "「 " + path + " 」をインポートしようとしましたが、発見できませんでした。",
+                "インポート");
             continue;
         }
         if (std::filesystem::is_directory(status)) {
             if (!folderReported) {
-                Tell("「 " + path +
-                     " 」をインポートしようとしました。\nフォルダはインポートできません。");
+                platform::Inform(
+                    "「 " + path +
+                        " 」をインポートしようとしました。\nフォルダはインポートできません。",
+                    "インポート");
             }
             folderReported = true;
             continue;

@@ -38,19 +38,6 @@ constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
-// A message of the import, with the exclamation icon or without one.
-void Warn(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
-}
-
-void Say(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::None, true});
-}
-
-void ShowFailure(std::int32_t code) {
-    if (code != fdb::kOk) ShowFolderDbError(code);
-}
-
 // The pages registered and the page files written by one import, removed
 // again unless the import completes.
 class PageUndo {
@@ -60,7 +47,7 @@ public:
         if (committed_) return;
         for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
             UnstackResult result;
-            ShowFailure(db_.UnregisterItem(page->itemNo, result));
+            ShowFolderDbErrorIfAny(db_.UnregisterItem(page->itemNo, result));
             if (!page->file.empty()) DeleteFileForce(page->file);
         }
     }
@@ -130,7 +117,8 @@ private:
     }
     // The message of a refused file, shown when messages are asked for.
     void TellRefusal(const std::string& text) {
-        if (request_.showMessages) Warn(text + request_.source);
+        if (request_.showMessages)
+            platform::Warn(text + request_.source, {}, platform::Raise::MainWindow);
     }
     ImportResult Refuse(const std::string& text) {
         TellRefusal(text);
@@ -259,7 +247,7 @@ bool FileImport::OpenFolder() {
 
 bool FileImport::BeyondLimit() {
     std::int32_t registered = 0;
-    ShowFailure(db_.GetTotalItemCount(registered));
+    ShowFolderDbErrorIfAny(db_.GetTotalItemCount(registered));
     return registered + pages_ > settings_.RegistrationLimit;
 }
 
@@ -282,7 +270,8 @@ ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
             pageSource = spool_.Path(page);
         }
         if (LoadPage(page, pageSource) != imaging::kStatusOk) {
-            Say("エラーが発生しました。\n処理を中断します。");
+            platform::Inform("エラーが発生しました。\n処理を中断します。", {},
+                             platform::Raise::MainWindow);
             return ImportResult::Refused;
         }
         if (request_.scanPostProcessing) {
@@ -378,15 +367,14 @@ ImportResult FileImport::RegisterPage(ItemInfo& item, const std::string& base,
         if (TooLong(item.Title, ext)) return ImportResult::Refused;
         registered = db_.RegisterItem(item);
     }
-    if (registered == fdb::kOk) return ImportResult::Done;
-    ShowFolderDbError(registered);
-    return ImportResult::Stopped;
+    return ShowFolderDbErrorIfAny(registered) ? ImportResult::Stopped : ImportResult::Done;
 }
 
 bool FileImport::TooLong(const std::string& title, const std::string& ext) {
     const int checked = ValidateTitleAndExt(title, ext, nameLimit_);
     if (checked != kNameTitleTooLong && checked != kNameTooLongForTextFile) return false;
-    Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。");
+    platform::Warn("ファイル名が長すぎます。\nこのファイルはインポートできません。", {},
+                   platform::Raise::MainWindow);
     return true;
 }
 
@@ -424,14 +412,10 @@ ImportResult FileImport::Finish(ObjectKey* key, PageUndo& undo) {
     stack.StackPosX = request_.position ? request_.position->x : 0;
     stack.StackPosY = request_.position ? request_.position->y : 0;
     stack.OfficialDate = stack.LastModifiedDate = stack.LastAccessedDate = today_;
-    const std::int32_t merged = db_.MergeN(stack, keys_);
-    if (merged != fdb::kOk) {
-        ShowFolderDbError(merged);
-        return ImportResult::Stopped;
-    }
+    if (ShowFolderDbErrorIfAny(db_.MergeN(stack, keys_))) return ImportResult::Stopped;
     undo.Commit();
     stack.CurPageNo = 1;
-    ShowFailure(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
+    ShowFolderDbErrorIfAny(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
     if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
     return ImportResult::Done;
 }
@@ -476,5 +460,5 @@ void TellFolderFull(const std::string& folder, std::int32_t limit, std::size_t n
         text += "\n" + std::to_string(notImported) +
                 "個のファイルはインポートせず、元の場所に残しました。";
     }
-    Say(text);
+    platform::Inform(text, {}, platform::Raise::MainWindow);
 }

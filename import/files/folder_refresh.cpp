@@ -34,10 +34,6 @@ constexpr std::int32_t kJoinTextMask = 0x320;
 constexpr std::int32_t kAdoptTextMask = 0x33D;
 constexpr std::int32_t kFullTextOnly = 3;
 
-void Tell(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
-}
-
 bool IsHidden(std::string_view name) {
     return name.starts_with('.');
 }
@@ -207,36 +203,30 @@ bool FolderRefresh::RemoveVanishedPages(RefreshProgress& progress, const std::st
     if (document_.VerifyFolderDatabase(path, found) != 0) return false;
     if (found == 0) return true;
     if (!document_.SelectFolder(path, false)) {
-        Tell("パスが不正です。(DUFS:01)");
+        platform::Warn("パスが不正です。(DUFS:01)", {}, platform::Raise::MainWindow);
         return false;
     }
     CFolderDB& db = document_.FolderDb();
     std::int32_t count = 0;
-    if (const std::int32_t code = db.GetTotalItemCount(count); code != fdb::kOk) {
-        ShowFolderDbError(code);
-        return false;
-    }
+    if (ShowFolderDbErrorIfAny(db.GetTotalItemCount(count))) return false;
     std::vector<std::pair<std::int32_t, std::string>> rows;
     if (count > 0 && db.GetFirstItem() == fdb::kOk) {
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < count && !cancelled; ++i) {
             ItemInfo item;
             std::int32_t end = 0;
             if (db.GetSingleItemNextInfo(item, end) != fdb::kOk || end != 0) break;
             rows.emplace_back(item.ItemNo, item.Title + "." + item.ItemExt);
-            if (progress.CheckCancel()) {
-                db.PostSingleItem();
-                cancelled = true;
-                return false;
-            }
+            cancelled = progress.CheckCancel();
         }
-        db.PostSingleItem();
+        // Closing the enumeration opened above cannot fail.
+        static_cast<void>(db.PostSingleItem());
+        if (cancelled) return false;
     }
     const std::set<std::string> present = PresentNames(folder);
     for (const auto& [itemNo, name] : rows) {
         if (present.contains(platform::ToUpperAscii(name))) continue;
         UnstackResult result;
-        if (const std::int32_t code = db.UnregisterItem(itemNo, result); code != fdb::kOk)
-            ShowFolderDbError(code);
+        ShowFolderDbErrorIfAny(db.UnregisterItem(itemNo, result));
     }
     return true;
 }
@@ -247,7 +237,7 @@ bool FolderRefresh::OpenOrMakeDatabase(const std::string& folder, const char* fa
     const std::string path = platform::WithoutTrailingSeparator(folder);
     if (!PrepareFolderDatabase(document_, path)) return false;
     if (!document_.SelectFolder(path, false)) {
-        Tell(failure);
+        platform::Warn(failure, {}, platform::Raise::MainWindow);
         return false;
     }
     return true;
@@ -267,8 +257,7 @@ bool FolderRefresh::JoinsItsPage(const std::string& title, std::int32_t today) {
     if (db.GetItemInfo(itemNo, item) == fdb::kOk && item.TextExt.empty()) {
         item.TextExt = kTextExt;
         item.LastModifiedDate = item.LastAccessedDate = today;
-        if (const std::int32_t code = db.SetItemInfo(item, kJoinTextMask); code != fdb::kOk)
-            ShowFolderDbError(code);
+        ShowFolderDbErrorIfAny(db.SetItemInfo(item, kJoinTextMask));
     }
     return true;
 }
@@ -291,8 +280,7 @@ bool FolderRefresh::AdoptsItsText(const std::string& title, const std::string& e
         item.FullTextLevel = 0;
         item.TextExt = kTextExt;
         item.LastModifiedDate = item.LastAccessedDate = today;
-        if (const std::int32_t code = db.SetItemInfo(item, kAdoptTextMask); code != fdb::kOk)
-            ShowFolderDbError(code);
+        ShowFolderDbErrorIfAny(db.SetItemInfo(item, kAdoptTextMask));
     }
     return true;
 }
@@ -307,10 +295,7 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
     const std::int32_t today = Today();
     const std::size_t nameLimit = FileNameLimit(folder);
     std::int32_t total = 0;
-    if (const std::int32_t code = db.GetTotalItemCount(total); code != fdb::kOk) {
-        ShowFolderDbError(code);
-        return RunOutcome::Done;
-    }
+    if (ShowFolderDbErrorIfAny(db.GetTotalItemCount(total))) return RunOutcome::Done;
     bool limitReached = false;
     std::vector<std::string> spoolFiles;
 
@@ -357,18 +342,16 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
 
         if (limitReached) continue;
         if (total + 1 > limit_) {
-            Tell(platform::WithoutTrailingSeparator(folder) +
-                 "\nこのフォルダは登録上限を超えました。\n追加登録できません。");
+            platform::Warn(platform::WithoutTrailingSeparator(folder) +
+                               "\nこのフォルダは登録上限を超えました。\n追加登録できません。",
+                           {}, platform::Raise::MainWindow);
             limitReached = true;
             continue;
         }
         ++total;
         ItemInfo item = NewItemOfClass(word, parts->ext, today);
         item.Title = parts->title;
-        if (const std::int32_t code = db.RegisterItem(item); code != fdb::kOk) {
-            ShowFolderDbError(code);
-            continue;
-        }
+        if (ShowFolderDbErrorIfAny(db.RegisterItem(item))) continue;
         if ((word & kImageLevelMask) == kImageLevelPrinted &&
             (word & kThumbMask) == kThumbPrinter && printerThumbnails) {
             MakePrinterThumbnail(item, path);

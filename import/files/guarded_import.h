@@ -11,18 +11,16 @@
 // ended.
 template <typename Result, typename Work>
 Result Guarded(Result stopped, Work&& work) {
-    const auto tell = [&](const char* text, platform::PromptIcon icon) {
-        platform::CurrentPrompter().notify({text, "", icon, true});
-        return stopped;
-    };
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        return tell("メモリが不足しています。\n処理を中断します。", platform::PromptIcon::Warning);
+        platform::Warn("メモリが不足しています。\n処理を中断します。", {},
+                       platform::Raise::MainWindow);
     } catch (const std::exception&) {
-        return tell("インポート中にエラーが発生しました。\n処理を中断します。",
-                    platform::PromptIcon::None);
+        platform::Inform("インポート中にエラーが発生しました。\n処理を中断します。", {},
+                         platform::Raise::MainWindow);
     }
+    return stopped;
 }
 
 // Work without a result.

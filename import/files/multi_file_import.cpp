@@ -10,7 +10,6 @@
 #include "platform/ole_date.h"
 #include "platform/paths.h"
 #include "store/folder_files.h"
-#include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
 
 namespace {
@@ -45,20 +44,14 @@ bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index, std:
     const std::optional<std::string> extension = TextExtensionOf(text);
     if (!extension) return true;
     ItemInfo item;
-    if (const std::int32_t read = db.GetItemInfo(itemNo, item); read != fdb::kOk) {
-        ShowFolderDbError(read);
-        return false;
-    }
+    if (ShowFolderDbErrorIfAny(db.GetItemInfo(itemNo, item))) return false;
     const std::string target =
         platform::JoinPath(destination, item.Title + "." + item.ItemExt + "." + *extension);
     if (CopyToNewFile(platform::JoinPath(batch.sourceFolder, text), target) != 0) {
         return true;
     }
     item.TextExt = *extension;
-    if (const std::int32_t set = db.SetItemInfo(item, fieldmask::kTextExt); set != fdb::kOk) {
-        ShowFolderDbError(set);
-        DeleteFileForce(target);
-    }
+    if (ShowFolderDbErrorIfAny(db.SetItemInfo(item, fieldmask::kTextExt))) DeleteFileForce(target);
     return true;
 }
 
@@ -71,13 +64,9 @@ void MakeStack(CFolderDB& db, const std::string& title, const std::vector<Object
     stack.StackPosY = position ? position->y : 0;
     stack.OfficialDate = stack.LastModifiedDate = stack.LastAccessedDate =
         platform::OleDate::Now().ToYmd();
-    if (const std::int32_t merged = db.MergeN(stack, items); merged != fdb::kOk) {
-        ShowFolderDbError(merged);
-        return;
-    }
+    if (ShowFolderDbErrorIfAny(db.MergeN(stack, items))) return;
     stack.CurPageNo = 1;
-    if (const std::int32_t set = db.SetStackInfo(stack, fieldmask::kCurPageNo); set != fdb::kOk)
-        ShowFolderDbError(set);
+    ShowFolderDbErrorIfAny(db.SetStackInfo(stack, fieldmask::kCurPageNo));
     if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
 }
 

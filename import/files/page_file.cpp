@@ -116,10 +116,10 @@ bool IsDiskFull(int error) {
 }
 
 PagePlacement Told(PagePlacement placement) {
-    platform::CurrentPrompter().notify({placement == PagePlacement::DiskFull
-                                            ? "空き容量が不足しています。"
-                                            : "エラーが発生しました。\n処理を中断します。",
-                                        "", platform::PromptIcon::None, true});
+    platform::Inform(placement == PagePlacement::DiskFull
+                         ? "空き容量が不足しています。"
+                         : "エラーが発生しました。\n処理を中断します。",
+                     {}, platform::Raise::MainWindow);
     return placement;
 }
 

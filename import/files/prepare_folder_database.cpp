@@ -18,8 +18,6 @@ bool PrepareFolderDatabase(CFB3Doc& document, const std::string& folderPath) {
     std::int32_t found = 0;
     if (document.VerifyFolderDatabase(folderPath, found) != fdb::kOk) return false;
     if (found != 0) return true;
-    const std::int32_t made = document.FolderDb().InitFolder(
-        platform::JoinPath(ProgramFolder(), kTemplateFolder), folderPath);
-    if (made != fdb::kOk) ShowFolderDbError(made);
-    return made == fdb::kOk;
+    return !ShowFolderDbErrorIfAny(document.FolderDb().InitFolder(
+        platform::JoinPath(ProgramFolder(), kTemplateFolder), folderPath));
 }

@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::string_view kScanPageExtension = ".bmp";
 
-void Say(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::None, true});
-}
-
 // Leaves the scan output folder empty when the registration ends, however
 // it ends: what it still holds (pages not imported) is moved into a rescue
 // folder first, and the user is told where.
@@ -33,7 +29,8 @@ public:
     ~ScanOutputRescue() {
         const std::string rescue = MoveIntoRescueFolder(scanOut_);
         if (!rescue.empty())
-            Say("取り込めなかったスキャン画像を次のフォルダに移しました。\n" + rescue);
+            platform::Inform("取り込めなかったスキャン画像を次のフォルダに移しました。\n" + rescue,
+                             {}, platform::Raise::MainWindow);
     }
     ScanOutputRescue(const ScanOutputRescue&) = delete;
     ScanOutputRescue& operator=(const ScanOutputRescue&) = delete;
@@ -72,7 +69,7 @@ void RegisterScanOutput(CFB3Doc& document, const PrinterCapture& capture) {
     const std::string folder = document.Holder().GetPath();
     if (!PrepareFolderDatabase(document, folder)) return;
     if (!document.SelectFolder(folder, true)) {
-        Say("パスが不正です。(DISI:01)");
+        platform::Inform("パスが不正です。(DISI:01)", {}, platform::Raise::MainWindow);
         return;
     }
     ImportBatch batch{.sourceFolder = scanOut,

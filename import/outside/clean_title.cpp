@@ -27,9 +27,9 @@ void CleanTitle(std::string& title, bool& notice) {
     while (ChangeOnce(title)) {
         if (!notice) continue;
         notice = false;
-        platform::CurrentPrompter().notify(
-            {"ファイル名にモルテナでは扱えない文字が使われています。\nファイル名を変更します。", "",
-             platform::PromptIcon::Warning, true});
+        platform::Warn(
+            "ファイル名にモルテナでは扱えない文字が使われています。\nファイル名を変更します。", {},
+            platform::Raise::MainWindow);
     }
     if (title.empty()) title = kNonTitle;
 }

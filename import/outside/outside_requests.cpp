@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* kNoDescription = "インポート情報がありません。";
 
-void Tell(const std::string& text, const std::string& caption = {}) {
-    platform::CurrentPrompter().notify({text, caption, platform::PromptIcon::Warning, true});
-}
-
 // Migrates the documents of one data folder: 0; 5 the folder cannot be
 // listed; 6 a document failed.
 int MigrateFolder(TargetFolderHost& targets, TargetRun& run, const std::string& folder) {
@@ -78,7 +74,9 @@ public:
         if (!complete) {
             const std::string rescue = MoveIntoRescueFolder(folder_);
             if (!rescue.empty())
-                Tell("取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue);
+                platform::Warn(
+                    "取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue,
+                    {}, platform::Raise::MainWindow);
         }
         DeleteFolderContents(folder_);
     }
@@ -95,7 +93,7 @@ private:
 bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description) {
     const auto counts = ReadDescriptionCounts(description);
     if (!counts) {
-        Tell(kNoDescription);
+        platform::Warn(kNoDescription, {}, platform::Raise::MainWindow);
         return false;
     }
     TargetRun run{.targetName = "QLPからのインポート",
@@ -104,7 +102,7 @@ bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& descr
     for (int n = 1; n <= counts->documents; ++n) {
         const auto document = ReadDescribedDocument(description, n);
         if (!document) {
-            Tell(kNoDescription);
+            platform::Warn(kNoDescription, {}, platform::Raise::MainWindow);
             return false;
         }
         if (RegisterPagesInTargets(host.Targets(), run, *document) != 0) return false;
@@ -133,7 +131,7 @@ void RunFb2Migration(OutsideRequestHost& host, const std::string& request) {
         if (IsFb2DataFolder(folder)) folders.push_back(folder);
     }
     if (folders.empty()) {
-        Tell("移行するデータがありません。", "データ移行");
+        platform::Warn("移行するデータがありません。", "データ移行", platform::Raise::MainWindow);
         return;
     }
     TargetRun run{.targetName = "FB2からのデータ移行",
@@ -150,7 +148,7 @@ void RunQlpImport(OutsideRequestHost& host, const std::string& request) {
     if (!name || !IsPlainOutsideName(*name) || importFolder.empty()) return;
     const std::string description = platform::JoinPath(importFolder, *name);
     if (platform::KindOf(description) != platform::EntryKind::File) {
-        Tell(kNoDescription);
+        platform::Warn(kNoDescription, {}, platform::Raise::MainWindow);
         return;
     }
     ImportFolderScope folder(importFolder);
@@ -178,6 +176,6 @@ void RunCommandLineImport(OutsideRequestHost& host, const std::string& request) 
     }
     if (host.Targets().RegisterFilesInPlace(platform::WithTrailingSeparator(folder), names) ==
         RunOutcome::Stopped) {
-        Tell("インポートに失敗しました。");
+        platform::Warn("インポートに失敗しました。", {}, platform::Raise::MainWindow);
     }
 }

@@ -24,12 +24,8 @@ namespace {
 constexpr std::string_view kTemplateFolder = "db";
 constexpr const char* kUnexpected = "処理中に予期しないエラーが発生しました。";
 
-void Tell(const std::string& text) {
-    platform::CurrentPrompter().notify({text, "", platform::PromptIcon::Warning, true});
-}
-
 int Failed(int code, const std::string& text) {
-    Tell(text);
+    platform::Warn(text, {}, platform::Raise::MainWindow);
     return code;
 }
 
@@ -74,22 +70,13 @@ int DocumentTargetHost::OpenTarget(const std::string& folder, const std::string&
                                    std::int32_t& count) {
     std::int32_t found = 0;
     if (document_.VerifyFolderDatabase(folder, found) != 0) return 3;
-    if (found == 0) {
-        const std::int32_t made = document_.FolderDb().InitFolder(
-            platform::JoinPath(ProgramFolder(), kTemplateFolder), folder);
-        if (made != 0) {
-            ShowFolderDbError(made);
-            return 4;
-        }
+    if (found == 0 && ShowFolderDbErrorIfAny(document_.FolderDb().InitFolder(
+                          platform::JoinPath(ProgramFolder(), kTemplateFolder), folder))) {
+        return 4;
     }
     if (!document_.SelectFolder(folder, true)) return Failed(100, selectFailure);
     count = 0;
-    const std::int32_t read = document_.FolderDb().GetTotalItemCount(count);
-    if (read != 0) {
-        ShowFolderDbError(read);
-        return 3;
-    }
-    return 0;
+    return ShowFolderDbErrorIfAny(document_.FolderDb().GetTotalItemCount(count)) ? 3 : 0;
 }
 
 void DocumentTargetHost::CloseCurrentFolder() {
@@ -115,7 +102,9 @@ void BackupTargetFolder(TargetRun& run, const std::string& path) {
     if (run.firstTarget.empty()) run.firstTarget = path;
     const std::string database = platform::JoinPath(path, "info.mdb");
     if (platform::KindOf(database) == platform::EntryKind::File) {
-        ReplaceDatabaseFile(database, platform::JoinPath(path, "info.bk"));
+        // A backup that cannot be made leaves the previous one whole (the copy
+        // goes through a temporary file); the import goes on without it.
+        static_cast<void>(ReplaceDatabaseFile(database, platform::JoinPath(path, "info.bk")));
     }
 }
 

@@ -4,6 +4,8 @@
 // import (its thumbnail maker, and the imports asked of it).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <functional>
 #include <map>
@@ -19,6 +21,7 @@
 #include "app/document/thumbnail_pane_api.h"
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_db.h"
+#include "store/result_codes.h"
 
 namespace testing_support {
 
@@ -215,7 +218,7 @@ public:
                        .ThumbSizeX = thumbnail.width(),
                        .ThumbSizeY = thumbnail.height()};
         control.SaveMemory(info.ThumbData, 75, 8, 0);
-        folderDb.SetThumbInfo(info);
+        EXPECT_EQ(folderDb.SetThumbInfo(info), fdb::kOk);
     }
     int GetBmpDpi(const std::string&) override { return bmpDpi; }
     RunOutcome RefreshFolderFromDisk(CFB3Doc&, RefreshProgress&, const std::string&,

@@ -235,6 +235,9 @@ TEST_F(DocumentTest, AFolderOfMoreThanAHundredDocumentsShowsANoticeThatCountsThe
         EXPECT_EQ(notices[1], "notice 1 101 件中 1 件目");
         EXPECT_EQ(notices[101], "notice 1 101 件中 101 件目");
         EXPECT_EQ(notices.back(), "notice closed");
+        EXPECT_EQ(std::vector<std::string>(windows.log.end() - 3, windows.log.end()),
+                  (std::vector<std::string>{"redraw on", "repaint", "notice closed"}))
+            << "the pane is drawn while the notice still shows";
     }
 }
 

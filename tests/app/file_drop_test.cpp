@@ -115,13 +115,13 @@ protected:
             std::int32_t end = 0;
             while (db.GetSingleItemNextInfo(item, end) == fdb::kOk && end == 0)
                 items.push_back(item);
-            db.PostSingleItem();
+            EXPECT_EQ(db.PostSingleItem(), fdb::kOk);
         }
         std::vector<std::string> lines;
         for (const ItemInfo& item : items) {
             ThumbInfo thumb;
             std::int32_t found = 0;
-            db.GetThumbInfo(item.ItemNo, thumb, found);
+            EXPECT_EQ(db.GetThumbInfo(item.ItemNo, thumb, found), fdb::kOk);
             lines.push_back(item.Title + "." + item.ItemExt + (found != 0 ? " thumb" : ""));
         }
         return lines;

@@ -132,7 +132,7 @@ protected:
                 text += "@" + std::to_string(item.StackNo) + ":" + std::to_string(item.PageNo);
             items.push_back(text);
         }
-        db.PostSingleItem();
+        EXPECT_EQ(db.PostSingleItem(), fdb::kOk);
         return items;
     }
 

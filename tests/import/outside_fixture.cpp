@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "store/folder_files.h"
+#include "store/result_codes.h"
 
 namespace import_testing {
 
@@ -14,7 +15,7 @@ std::vector<std::string> Rows(CFB3Doc& document, const std::string& folder) {
     EXPECT_TRUE(document.SelectFolder(platform::WithoutTrailingSeparator(folder), false));
     CFolderDB& db = document.FolderDb();
     std::int32_t count = 0;
-    db.GetTotalItemCount(count);
+    EXPECT_EQ(db.GetTotalItemCount(count), fdb::kOk);
     if (count == 0 || db.GetFirstItem() != 0) return rows;
     for (std::int32_t end = 0;;) {
         ItemInfo item;
@@ -26,7 +27,7 @@ std::vector<std::string> Rows(CFB3Doc& document, const std::string& folder) {
         if (item.ImageLevel == 1) row += " image";
         rows.push_back(row);
     }
-    db.PostSingleItem();
+    EXPECT_EQ(db.PostSingleItem(), fdb::kOk);
     return rows;
 }
 

@@ -188,7 +188,7 @@ TEST_F(FolderDbAnnotationsTest, TheEnumerationsProtocol) {
     }
     ASSERT_EQ(db.SaveAnnBoxes(1, std::vector{Box(0, "")}), fdb::kOk)
         << "annotations are saved while the enumeration is open";
-    db.CloseFolder();
+    ASSERT_EQ(db.CloseFolder(), fdb::kOk);
     Reopen();
     EXPECT_EQ(db.GetAnnBoxFirst(1), fdb::kOk) << "closing the folder closed the enumeration";
 

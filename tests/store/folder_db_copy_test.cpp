@@ -80,18 +80,20 @@ protected:
         OpenTarget();
     }
     void OpenTarget(bool readOnly = false) {
-        if (targetDb.IsOpen()) targetDb.CloseFolder();
+        if (targetDb.IsOpen()) {
+            ASSERT_EQ(targetDb.CloseFolder(), fdb::kOk);
+        }
         ASSERT_EQ(targetDb.OpenFolder(target.path(), readOnly ? 1 : 0), fdb::kOk);
     }
     void SeedTarget(const std::vector<std::string>& statements) {
-        targetDb.CloseFolder();
+        ASSERT_EQ(targetDb.CloseFolder(), fdb::kOk);
         store_testing::Execute(targetFile, statements);
         OpenTarget();
     }
     // Reads from both files while both objects are closed.
     template <typename Read>
     auto WhileBothClosed(Read read) {
-        targetDb.CloseFolder();
+        EXPECT_EQ(targetDb.CloseFolder(), fdb::kOk);
         auto result = WhileClosed([&] { return read(); });
         OpenTarget();
         return result;
@@ -211,7 +213,7 @@ TEST_F(FolderDbCopyTest, DupToRefusals) {
          [&](ObjectKey& k) {
              EXPECT_EQ(targetDb.GetFirstSingleItem(), fdb::kOk);
              const std::int32_t result = db.DupTo(0, 6, targetDb, k);
-             targetDb.PostSingleItem();
+             EXPECT_EQ(targetDb.PostSingleItem(), fdb::kOk);
              return result;
          },
          20, "移動先がGetFirst..(),GetNext..()のループ中です。: DupTo"},

@@ -29,8 +29,8 @@ TEST(FolderDbErrorTest, ASuccessLeavesTheLastFailure) {
 class ShowFolderDbErrorTest : public ::testing::Test {
 protected:
     ShowFolderDbErrorTest() {
-        documentDb.CheckTitle("doc|", TitleKind::Item, "FindItem");
-        otherDb.CheckTitle("other|", TitleKind::Item, "RegisterItem");
+        EXPECT_EQ(documentDb.CheckTitle("doc|", TitleKind::Item, "FindItem"), fdb::kBadArgument);
+        EXPECT_EQ(otherDb.CheckTitle("other|", TitleKind::Item, "RegisterItem"), fdb::kBadArgument);
         SetDocumentFolderDb(&documentDb);
     }
     ~ShowFolderDbErrorTest() override { SetDocumentFolderDb(nullptr); }
@@ -61,6 +61,26 @@ TEST_F(ShowFolderDbErrorTest, ShowsTheMessageOfTheRightDatabase) {
     for (const Case& c : cases) {
         prompts.prompter.shown.clear();
         EXPECT_EQ(ShowFolderDbError(c.code, c.skipNegative, c.db), c.code) << c.name;
+        EXPECT_EQ(prompts.prompter.texts(), c.shown) << c.name;
+    }
+}
+
+TEST_F(ShowFolderDbErrorTest, IfAnyShowsAndAnswersOnlyAFailure) {
+    const std::string documentMessage = documentDb.GetLastError().Message;
+    struct Case {
+        const char* name;
+        std::int32_t code;
+        bool failed;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"success", fdb::kOk, false, {}},
+        {"failure", fdb::kEngineError, true, {documentMessage}},
+        {"negative result", fdb::kDuplicateItem, true, {documentMessage}},
+    };
+    for (const Case& c : cases) {
+        prompts.prompter.shown.clear();
+        EXPECT_EQ(ShowFolderDbErrorIfAny(c.code), c.failed) << c.name;
         EXPECT_EQ(prompts.prompter.texts(), c.shown) << c.name;
     }
 }

@@ -490,7 +490,7 @@ TEST_F(FolderDbLifecycleTest, ADatabaseOfTheWindowsProgramIsNeverOverwritten) {
         WriteFile(caseDir / "info.bk", ReadFile(DatabaseOf(store_testing::TemplateFolder())));
         CFolderDB db;
         EXPECT_EQ(c.operation(db, caseDir.path()), c.code) << c.name;
-        db.CloseFolder();
+        static_cast<void>(db.CloseFolder());  // the case may have left it closed
         const auto aside = ReservedNames(caseDir.path());
         if (c.replaced) {
             ASSERT_EQ(aside.size(), 1u) << c.name;

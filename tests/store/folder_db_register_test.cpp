@@ -111,7 +111,7 @@ TEST_F(FolderDbRegisterTest, RegisterItemNumbersFromTheLargest) {
 
 TEST_F(FolderDbRegisterTest, RegisterItemRefusals) {
     Seed(Join({{SingleItemStatement(1, "REPORT")}, StackStatements(1, "S", 1, {2, 3})}));
-    db.CheckTitle("", TitleKind::Item, "an earlier failure");
+    ASSERT_EQ(db.CheckTitle("", TitleKind::Item, "an earlier failure"), fdb::kBadArgument);
     const std::string earlier = db.GetLastError().Message;
     struct Case {
         const char* name;

@@ -29,8 +29,8 @@ std::string TemplateFolder() {
         ::mkdir(copy.c_str(), 0700);
         const auto bytes =
             platform::ReadFileBytes(platform::JoinPath(MB_TEST_PROGRAM_FOLDER, "db/info.mdb"));
-        EXPECT_TRUE(bytes && platform::WriteFileAtomically(platform::JoinPath(copy, "info.mdb"),
-                                                           *bytes))
+        EXPECT_TRUE(bytes &&
+                    platform::WriteFileAtomically(platform::JoinPath(copy, "info.mdb"), *bytes))
             << "the build makes the template";
         return copy;
     }();
@@ -135,13 +135,17 @@ void FolderDbTest::SetUp() {
 }
 
 void FolderDbTest::Seed(const std::vector<std::string>& statements) {
-    if (db.IsOpen()) db.CloseFolder();
+    if (db.IsOpen()) {
+        ASSERT_EQ(db.CloseFolder(), fdb::kOk);
+    }
     Execute(file, statements);
     ASSERT_EQ(db.OpenFolder(folder, 0), 0) << db.GetLastError().Message;
 }
 
 void FolderDbTest::Reopen(bool readOnly) {
-    if (db.IsOpen()) db.CloseFolder();
+    if (db.IsOpen()) {
+        ASSERT_EQ(db.CloseFolder(), fdb::kOk);
+    }
     ASSERT_EQ(db.OpenFolder(folder, readOnly ? 1 : 0), 0) << db.GetLastError().Message;
 }
 
@@ -156,7 +160,9 @@ std::vector<std::string> FolderDbTest::Query(const std::string& sql) {
 std::vector<std::string> FolderDbTest::WhileClosed(
     const std::function<std::vector<std::string>()>& read) {
     const bool readOnly = db.IsOpen() && !db.CanUpdate();
-    if (db.IsOpen()) db.CloseFolder();
+    if (db.IsOpen()) {
+        EXPECT_EQ(db.CloseFolder(), fdb::kOk);
+    }
     std::vector<std::string> rows = read();
     Reopen(readOnly);
     return rows;
