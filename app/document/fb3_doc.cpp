@@ -189,8 +189,10 @@ std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t fa
         platform::Warn("壊れたデータベースを退避できませんでした。\n処理を中断します。");
         return failure;
     }
+    // The damaged file is aside: without a new database the folder has none.
+    const std::int32_t made = folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path);
+    if (ShowFolderDbErrorIfAny(made)) return made;
     found = 1;
-    ShowFolderDbErrorIfAny(folderDb_.InitFolder(platform::JoinPath(ProgramFolder(), "db"), path));
     return fdb::kOk;
 }
 

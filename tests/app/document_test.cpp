@@ -465,6 +465,26 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The damaged file is moved aside before the template is copied; when the
+// copy fails, the repair says so instead of passing the folder as usable.
+TEST_F(DocumentTest, ARepairWhoseTemplateCannotBeCopiedReportsTheFailure) {
+    const std::string folder = Folder("docs");
+    const std::string damaged =
+        ReadFile(Database(Folder("damaged", {ItemRow(1, "lost", "txt", 0), "DELETE FROM SysEnv"})));
+    WriteFile(Database(folder), damaged);
+    SetProgramFolder(dir / "no-program-folder");
+    prompts.prompter.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+
+    std::int32_t found = -1;
+    EXPECT_NE(document.VerifyFolderDatabase(folder, found), fdb::kOk);
+
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(prompts.prompter.texts().size(), 4u) << "the template's failure is told";
+    const std::vector<std::string> aside = AsideFiles(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(platform::JoinPath(folder, aside.front())), damaged);
+}
+
 TEST_F(DocumentTest, ADatabaseHeldByAnotherProcessIsNeverOfferedForRepair) {
     const std::string folder = Folder("docs", {ItemRow(1, "a", "txt", 0)});
     const std::string before = ReadFile(Database(folder));
