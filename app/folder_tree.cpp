@@ -438,7 +438,7 @@ void CFolderTree::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) {
     if (item == nullptr) return;
     const std::string label = CleanFolderLabel(text.toStdString());
     if (const std::string problem = FolderLabelProblem(label); !problem.empty()) {
-        platform::CurrentPrompter().notify({problem, "名前の変更", platform::PromptIcon::Critical});
+        platform::Alert(problem, "名前の変更");
         return ReopenLabelEdit(item, label);
     }
     if (label == editLabel_) return;
@@ -460,7 +460,7 @@ void CFolderTree::RenameFolder(QTreeWidgetItem* item, const std::string& label) 
         } else if (renamed == ENAMETOOLONG) {
             message = "フォルダ名が長すぎます。";
         }
-        platform::CurrentPrompter().notify({message, "名前の変更", platform::PromptIcon::Critical});
+        platform::Alert(message, "名前の変更");
         return ReopenLabelEdit(item, label);
     }
     item->setText(0, QString::fromUtf8(label));
@@ -540,19 +540,19 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
     const std::string label = GetItemText(dragged);
     for (const QTreeWidgetItem* up = target; up != nullptr && !IsRoot(up); up = up->parent()) {
         if (up == dragged) {
-            return platform::CurrentPrompter().notify(
-                {Replaced(
-                     "%s を移動できません。受け側のフォルダは送り側フォルダのサブフォルダです。",
-                     "%s", label),
-                 "フォルダの移動", platform::PromptIcon::Critical});
+            return platform::Alert(
+                Replaced(
+                    "%s を移動できません。受け側のフォルダは送り側フォルダのサブフォルダです。",
+                    "%s", label),
+                "フォルダの移動");
         }
     }
     const std::string oldPath = platform::WithoutTrailingSeparator(GetItemPath(dragged));
     const std::string newPath = platform::JoinPath(GetItemPath(target), label);
     if (platform::KindOf(newPath) != platform::EntryKind::Missing) {
-        return platform::CurrentPrompter().notify(
-            {Replaced("このフォルダにはすでに '%s' フォルダが存在します。", "%s", label),
-             "フォルダの移動", platform::PromptIcon::Critical});
+        return platform::Alert(
+            Replaced("このフォルダにはすでに '%s' フォルダが存在します。", "%s", label),
+            "フォルダの移動");
     }
     if (platform::IsSameOrUnderFolder(document_.Holder().GetPath(), oldPath)) {
         document_.CloseCurrentFolder();

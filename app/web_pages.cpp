@@ -10,8 +10,7 @@ bool OpenWebPage(std::string_view url) {
             QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))))) {
         return true;
     }
-    platform::CurrentPrompter().notify(
-        {"Webページが開けませんでした。\nWebブラウザがインストールされているか確認してください。",
-         "", platform::PromptIcon::Critical});
+    platform::Alert(
+        "Webページが開けませんでした。\nWebブラウザがインストールされているか確認してください。");
     return false;
 }

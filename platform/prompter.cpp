@@ -34,6 +34,10 @@ void Inform(const std::string& text, const std::string& caption, Raise raise) {
     installed->notify({text, caption, PromptIcon::None, raise == Raise::MainWindow});
 }
 
+void Alert(const std::string& text, const std::string& caption, Raise raise) {
+    installed->notify({text, caption, PromptIcon::Critical, raise == Raise::MainWindow});
+}
+
 ScopedPrompter::ScopedPrompter(Prompter& prompter) : previous_(installed) {
     installed = &prompter;
 }

@@ -37,10 +37,11 @@ Prompter& CurrentPrompter();
 enum class Raise { No, MainWindow };
 
 // Shows a message through the current prompter with an OK button: `Warn` with
-// the warning icon, `Inform` without an icon. An empty caption is the
-// application title.
+// the warning icon, `Inform` without an icon, `Alert` with the critical icon.
+// An empty caption is the application title.
 void Warn(const std::string& text, const std::string& caption = {}, Raise raise = Raise::No);
 void Inform(const std::string& text, const std::string& caption = {}, Raise raise = Raise::No);
+void Alert(const std::string& text, const std::string& caption = {}, Raise raise = Raise::No);
 
 // Installs `prompter` for the lifetime of this object and puts the previous
 // one back afterwards.
