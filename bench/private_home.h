@@ -1,6 +1,6 @@
 // What the benchmarks of the program's windows share: a private HOME with
 // its XDG folders for this process and the programs it starts, and one
-// offscreen application object.
+// application object, offscreen unless QT_QPA_PLATFORM names another.
 #pragma once
 
 #include <stdlib.h>
@@ -22,7 +22,8 @@ public:
             ::mkdir(folder.c_str(), 0700);
             ::setenv(name, folder.c_str(), 1);
         }
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Offscreen unless the caller chose a display (the X server of xvfb-run).
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
     ~PrivateHome() { std::filesystem::remove_all(root_); }
     std::string SocketPath() const {
