@@ -79,8 +79,10 @@ void Transfer100Documents(benchmark::State& state, Transfer transfer) {
         state.ResumeTiming();
         CFolderDB from;
         CFolderDB to;
-        from.OpenFolder(source->path(), 0);
-        to.OpenFolder(target->path(), 0);
+        if (from.OpenFolder(source->path(), 0) != 0 || to.OpenFolder(target->path(), 0) != 0) {
+            state.SkipWithError("open failed");
+            break;
+        }
         for (int document = 1; document <= kDocuments; ++document) {
             ObjectKey key;
             if ((from.*transfer)(kind, document, to, key) != 0) {
@@ -88,8 +90,7 @@ void Transfer100Documents(benchmark::State& state, Transfer transfer) {
                 break;
             }
         }
-        from.CloseFolder();
-        to.CloseFolder();
+        if (from.CloseFolder() != 0 || to.CloseFolder() != 0) state.SkipWithError("close failed");
         state.PauseTiming();
         source.reset();
         target.reset();

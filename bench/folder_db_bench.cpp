@@ -55,8 +55,9 @@ void BM_OpenAndCloseFolder(benchmark::State& state) {
     FolderDbKey();  // derived once per run, before the first open
     CFolderDB db;
     for (auto _ : state) {
-        if (db.OpenFolder(scratch.path(), 0) != 0) state.SkipWithError("open failed");
-        db.CloseFolder();
+        if (db.OpenFolder(scratch.path(), 0) != 0 || db.CloseFolder() != 0) {
+            state.SkipWithError("open failed");
+        }
     }
 }
 BENCHMARK(BM_OpenAndCloseFolder)->Unit(benchmark::kMicrosecond);

@@ -17,12 +17,11 @@ namespace {
 
 // Reads the folder as the pane list is built: the counts, then every stack
 // with its page and every single item with its thumbnail size. Gives the
-// number of documents read.
+// number of documents read, -1 when a step fails.
 int ReadForPane(CFolderDB& db) {
     std::int32_t stacks = 0;
     std::int32_t singles = 0;
-    db.GetStackCount(stacks);
-    db.GetSingleItemCount(singles);
+    if (db.GetStackCount(stacks) != 0 || db.GetSingleItemCount(singles) != 0) return -1;
     int read = 0;
     StackInfo stack;
     ItemInfo item;
@@ -33,12 +32,12 @@ int ReadForPane(CFolderDB& db) {
     if (stacks > 0 && db.GetStackFirstInfoEx() == 0) {
         while (db.GetStackNextInfoEx(stack, item, x, y, end) == 0 && end == 0)
             ++read;
-        db.GetStackPostInfoEx();
+        if (db.GetStackPostInfoEx() != 0) return -1;
     }
     if (singles > 0 && db.GetSingleItemFirstInfoEx() == 0) {
         while (db.GetSingleItemNextInfoEx(item, x, y, date, end) == 0 && end == 0)
             ++read;
-        db.GetSingleItemPostInfoEx();
+        if (db.GetSingleItemPostInfoEx() != 0) return -1;
     }
     return read;
 }
@@ -50,14 +49,14 @@ void BM_RegisterSingleItems(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CopyTemplate(scratch.path());
-        db.OpenFolder(scratch.path(), 0);
+        if (db.OpenFolder(scratch.path(), 0) != 0) state.SkipWithError("open failed");
         state.ResumeTiming();
         for (int document = 1; document <= kDocuments; ++document) {
             ItemInfo item{.Title = TitleOf(document), .ItemExt = "pdf", .OfficialDate = 20240101};
             if (db.RegisterItem(item) != 0) state.SkipWithError("registration failed");
         }
         state.PauseTiming();
-        db.CloseFolder();
+        if (db.CloseFolder() != 0) state.SkipWithError("close failed");
         state.ResumeTiming();
     }
     state.counters["per_item_us"] =
@@ -71,19 +70,21 @@ public:
     void SetUp(const benchmark::State&) override {
         scratch_ = std::make_unique<ScratchFolder>();
         FillFolder(scratch_->path());
-        db.OpenFolder(scratch_->path(), 0);
+        opened = db.OpenFolder(scratch_->path(), 0) == 0;
     }
     void TearDown(const benchmark::State&) override {
-        db.CloseFolder();
+        if (db.IsOpen()) static_cast<void>(db.CloseFolder());
         scratch_.reset();
     }
 
 protected:
     std::unique_ptr<ScratchFolder> scratch_;
     CFolderDB db;
+    bool opened = false;
 };
 
 BENCHMARK_DEFINE_F(FilledFolder, PaneEnumerations)(benchmark::State& state) {
+    if (!opened) state.SkipWithError("open failed");
     for (auto _ : state) {
         if (ReadForPane(db) != kDocuments) state.SkipWithError("documents missing");
     }
@@ -94,8 +95,9 @@ BENCHMARK_REGISTER_F(FilledFolder, PaneEnumerations)->Unit(benchmark::kMilliseco
 // nothing of the database is in the engine's page cache yet.
 BENCHMARK_DEFINE_F(FilledFolder, OpenAndPaneEnumerations)(benchmark::State& state) {
     for (auto _ : state) {
-        db.CloseFolder();
-        db.OpenFolder(scratch_->path(), 0);
+        if (db.CloseFolder() != 0 || db.OpenFolder(scratch_->path(), 0) != 0) {
+            state.SkipWithError("reopening failed");
+        }
         if (ReadForPane(db) != kDocuments) state.SkipWithError("documents missing");
     }
 }
@@ -104,13 +106,13 @@ BENCHMARK_REGISTER_F(FilledFolder, OpenAndPaneEnumerations)->Unit(benchmark::kMi
 BENCHMARK_DEFINE_F(FilledFolder, Sort)(benchmark::State& state) {
     const auto mask = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
-        db.SortFirst(mask);
+        if (db.SortFirst(mask) != 0) state.SkipWithError("sort failed");
         ObjectKey key;
         std::int32_t end = 0;
         int sorted = 0;
         while (db.SortNext(key, end) == 0 && end == 0)
             ++sorted;
-        db.SortPost();
+        if (db.SortPost() != 0) state.SkipWithError("sort failed");
         if (sorted != kDocuments) state.SkipWithError("documents missing");
     }
 }
