@@ -1,6 +1,8 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,35 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Copies what is left of `from` to the end of `to` with read and write.
+bool CopyByReading(int from, int to) {
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+    }
+}
+
+// Copies what is left of `from` to the end of `to` inside the kernel, or by
+// reading and writing where the kernel cannot copy between the two files.
+bool CopyInKernel(int from, int to) {
+    bool first = true;
+    while (true) {
+        const ssize_t copied =
+            ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+        if (copied == 0) return true;
+        if (copied > 0) {
+            first = false;
+            continue;
+        }
+        const bool unsupported =
+            errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+        return first && unsupported && CopyByReading(from, to);
+    }
 }
 
 }  // namespace
@@ -95,6 +126,19 @@ bool AtomicFileWriter::WriteRepeated(std::string_view bytes, std::uint64_t times
     return true;
 }
 
+bool AtomicFileWriter::WriteFileOf(const std::string& source) {
+    if (!Flush()) return false;
+    FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.get() < 0) return Fail(errno);
+    struct stat written {};
+    if (::fstat(fd_, &written) != 0) return Fail(errno);
+    // A clone replaces the whole file, so only one still empty takes it.
+    if (written.st_size == 0 && ::ioctl(fd_, FICLONE, from.get()) == 0) {
+        return ::lseek(fd_, 0, SEEK_END) >= 0 || Fail(errno);
+    }
+    return CopyInKernel(from.get(), fd_) || Fail(errno);
+}
+
 bool AtomicFileWriter::Commit() {
     if (!Flush()) return false;
     if (::fsync(fd_) != 0) return Fail(errno);
@@ -109,6 +153,13 @@ bool AtomicFileWriter::Commit() {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, int* errorNumber) {
     AtomicFileWriter file(path);
     if (file.Write(bytes) && file.Commit()) return true;
+    if (errorNumber) *errorNumber = file.errorNumber();
+    return false;
+}
+
+bool CopyFileAtomically(const std::string& source, const std::string& target, int* errorNumber) {
+    AtomicFileWriter file(target);
+    if (file.WriteFileOf(source) && file.Commit()) return true;
     if (errorNumber) *errorNumber = file.errorNumber();
     return false;
 }

@@ -33,6 +33,10 @@ public:
     bool Write(std::string_view bytes);
     // `bytes` written `times` times in a row.
     bool WriteRepeated(std::string_view bytes, std::uint64_t times);
+    // The whole of the file `source` written: into a file still empty as a
+    // clone of its extents where the file system shares them (a reflink),
+    // else copied by the kernel, else read and written.
+    bool WriteFileOf(const std::string& source);
     // Puts the written file in place of the target; false, with the target
     // unchanged, when that fails or an earlier step failed.
     bool Commit();
@@ -54,6 +58,13 @@ private:
 // step (ENOSPC for a full disk).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          int* errorNumber = nullptr);
+
+// Replaces (or creates) `target` with a copy of the file `source`, as
+// `WriteFileAtomically` does: a crash never leaves a half-written target, an
+// existing target keeps its permission bits (a read-only one is replaced
+// too), and where the file system can share extents the copy is a reflink.
+bool CopyFileAtomically(const std::string& source, const std::string& target,
+                        int* errorNumber = nullptr);
 
 // At most `maxBytes` bytes from the start of the file; nothing when it cannot
 // be opened for reading.

@@ -63,10 +63,6 @@ int MoveFileAside(const std::string& path) {
 int ReplaceDatabaseFile(const std::string& source, const std::string& target) {
     const int journalRemoved = DeleteFileForce(target + "-journal");
     if (journalRemoved != 0) return journalRemoved < 0 ? EISDIR : EACCES;
-    errno = 0;
-    const auto bytes = platform::ReadFileBytes(source);
-    if (!bytes) return errno != 0 ? errno : EIO;
-    errno = 0;
-    if (!platform::WriteFileAtomically(target, *bytes)) return errno != 0 ? errno : EIO;
-    return 0;
+    int error = 0;
+    return platform::CopyFileAtomically(source, target, &error) ? 0 : error;
 }

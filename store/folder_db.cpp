@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "store/database_use.h"
 #include "store/folder_database_file.h"
@@ -49,14 +50,21 @@ std::vector<std::string> ItemRenumbering() {
     return statements;
 }
 
+// The rows of a dependent table whose item no longer exists.
+std::string OrphanRowsOf(const folder_db::DependantTable& dependant) {
+    return "FROM " + std::string(dependant.table) +
+           " WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)";
+}
+
+// Which rows of ItemMST are pages whose stack no longer exists.
+constexpr std::string_view kOrphanPage =
+    "StackNo IS NOT NULL AND StackNo NOT IN (SELECT StackNo FROM StackMST)";
+
 // Removes the rows of the dependent tables whose item no longer exists, which
 // the renumbering would otherwise attach to another item.
 bool PurgeOrphans(SqlConnection& connection) {
     for (const folder_db::DependantTable& dependant : folder_db::kDependantTables) {
-        if (!connection.Execute("DELETE FROM " + std::string(dependant.table) +
-                                " WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)")) {
-            return false;
-        }
+        if (!connection.Execute("DELETE " + OrphanRowsOf(dependant))) return false;
     }
     return true;
 }
@@ -65,9 +73,29 @@ bool PurgeOrphans(SqlConnection& connection) {
 // otherwise follow whichever stack is renumbered to their StackNo, or
 // collide with its pages.
 bool UnstackOrphanPages(SqlConnection& connection) {
-    return connection.Execute(
-        "UPDATE ItemMST SET StackNo = NULL, PageNo = NULL "
-        "WHERE StackNo IS NOT NULL AND StackNo NOT IN (SELECT StackNo FROM StackMST)");
+    return connection.Execute("UPDATE ItemMST SET StackNo = NULL, PageNo = NULL WHERE " +
+                              std::string(kOrphanPage));
+}
+
+// An SQL value, true when the numbers of `table` are 1, 2, ... already, so
+// the renumbering changes none (the numbers are unique keys).
+std::string DenseNumberingTest(std::string_view table, std::string_view number) {
+    const std::string column(number);
+    return "(SELECT count(*) = coalesce(max(" + column + "), 0) AND coalesce(min(" + column +
+           "), 1) = 1 FROM " + std::string(table) + ")";
+}
+
+// One row, one value: 1 when the repairs and the renumbering would change no
+// row, else 0.
+std::string NothingToRenumberQuery() {
+    std::string query = "SELECT " + DenseNumberingTest("ItemMST", "ItemNo") + " AND " +
+                        DenseNumberingTest("StackMST", "StackNo") +
+                        " AND NOT EXISTS (SELECT 1 FROM ItemMST WHERE " + std::string(kOrphanPage) +
+                        ")";
+    for (const folder_db::DependantTable& dependant : folder_db::kDependantTables) {
+        query += " AND NOT EXISTS (SELECT 1 " + OrphanRowsOf(dependant) + ")";
+    }
+    return query;
 }
 
 std::string DatabaseFileOf(std::string_view folder, std::string_view name) {
@@ -259,15 +287,20 @@ void CFolderDB::PostEnumerations() {
     itemExList_.reset();
 }
 
+// A database that is numbered densely already and has no free pages would
+// come out of the export as it went in: it only gets its backup refreshed.
 std::int32_t CFolderDB::CompactFolder(std::string_view folder) {
     const std::int32_t opened = OpenFolder(folder, 0);
     if (opened != fdb::kOk) return PassUp(opened, ":CompactFolder");
-    std::int32_t result =
-        Guarded("MemoryException : CompactFolder", [&] { return RenumberRows(); });
+    bool compact = false;
+    std::int32_t result = Guarded("MemoryException : CompactFolder", [&] {
+        if (!IsCompact(compact)) return FailStatement(kCompactEngineMessage);
+        return compact ? fdb::kOk : RenumberRows();
+    });
     if (result == fdb::kOk) {
         result =
             Guarded("MemoryException CDaoError CompactDatabaseに失敗しました。 : CompactFolder",
-                    [&] { return RewriteFiles(); });
+                    [&] { return compact ? RefreshBackup() : RewriteFiles(); });
     }
     if (result != fdb::kOk) {
         CloseQuietly();
@@ -288,6 +321,30 @@ std::int32_t CFolderDB::RenumberRows() {
            Renumber(connection_, stacks, kStackRenumbering) && transaction.Commit();
     if (!done) return FailEngine(connection_.LastError(), std::string(kCompactEngineMessage));
     return fdb::kOk;
+}
+
+// Reads, without writing, whether the database is as compact as compaction
+// would make it: nothing to repair or renumber and no free pages.
+bool CFolderDB::IsCompact(bool& compact) {
+    SqlRows nothingToRenumber;
+    SqlRows freePages;
+    if (!connection_.Query(NothingToRenumberQuery(), {}, nothingToRenumber) ||
+        !connection_.Query("PRAGMA freelist_count", {}, freePages) ||
+        !nothingToRenumber.MoveFirst() || !freePages.MoveFirst()) {
+        return false;
+    }
+    compact = nothingToRenumber.GetLong(0) == 1 && freePages.GetLong(0) == 0;
+    return true;
+}
+
+// The backup becomes a copy of the database as it is, written while this
+// object holds the database, so that no other opener changes it meanwhile.
+std::int32_t CFolderDB::RefreshBackup() {
+    if (platform::CopyFileAtomically(platform::JoinPath(folderPath_, kDatabaseFile),
+                                     platform::JoinPath(folderPath_, kBackupFile))) {
+        return fdb::kOk;
+    }
+    return Fail(fdb::kDamaged, std::string(kCompactFileMessage));
 }
 
 // The engine's locks are advisory, so the files are rewritten while this

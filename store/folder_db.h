@@ -76,9 +76,11 @@ public:
     // Repairs rows that point at nothing (words, annotations and thumbnails
     // of missing items are deleted; pages of a missing stack become single
     // items), renumbers the folder's items and stacks densely, keeps the
-    // result as the backup "info.bk" and rewrites "info.mdb" compactly.
-    // Called on a closed object, which it leaves closed. 0, 60, 100, 120, or
-    // a code of `OpenFolder` or `CloseFolder`.
+    // result as the backup "info.bk" and rewrites "info.mdb" compactly. A
+    // database with nothing to repair or renumber and no free pages is left
+    // as it is, with a copy of it as the backup. Called on a closed object,
+    // which it leaves closed. 0, 60, 100, 120, or a code of `OpenFolder` or
+    // `CloseFolder`.
     [[nodiscard]] std::int32_t CompactFolder(std::string_view folder);
 
     bool IsOpen() const { return connection_.IsOpen(); }
@@ -366,7 +368,10 @@ private:
     [[nodiscard]] std::int32_t ReplaceDatabase(const std::string& source, const std::string& target,
                                                std::string_view operation, std::int32_t copyFailure,
                                                std::string copyFailureMessage);
+    // Reads whether compaction would change nothing; false when it cannot.
+    bool IsCompact(bool& compact);
     [[nodiscard]] std::int32_t RenumberRows();
+    [[nodiscard]] std::int32_t RefreshBackup();
     [[nodiscard]] std::int32_t RewriteFiles();
     bool ExportTo(const std::string& path);
     void CloseQuietly();

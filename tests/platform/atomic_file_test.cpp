@@ -61,6 +61,58 @@ TEST(AtomicFileTest, AFileWrittenInPiecesAppearsOnlyWhenCommitted) {
     EXPECT_EQ(nowhere.errorNumber(), ENOENT);
 }
 
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+TEST(AtomicFileTest, ACopyReplacesTheTargetWhole) {
+    TempDir dir;
+    std::string source(3 * 65536 + 17, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<char>(i * 7 % 251);
+    testing_support::WriteFile(dir / "source", source);
+    struct Case {
+        const char* name;
+        const char* old;  // null: no target yet
+        mode_t mode;      // the old target's, which the copy keeps
+    };
+    const Case cases[] = {
+        {"a new target", nullptr, 0644},
+        {"a longer old target", "x", 0640},
+        {"a read-only old target", "old", 0444},
+    };
+    for (const Case& c : cases) {
+        const std::string target = dir / "target";
+        ::unlink(target.c_str());
+        if (c.old) {
+            testing_support::WriteFile(target, std::string(source.size() * 2, *c.old));
+            ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        }
+        ASSERT_TRUE(platform::CopyFileAtomically(dir / "source", target)) << c.name;
+        EXPECT_TRUE(ReadFile(target) == source) << c.name;
+        EXPECT_EQ(ModeOf(target), c.mode) << c.name;
+        EXPECT_EQ(platform::ListFolder(dir.path())->size(), 2u) << c.name << ": no temporary left";
+    }
+    platform::AtomicFileWriter appended(dir / "target");
+    ASSERT_TRUE(appended.Write("head"));
+    ASSERT_TRUE(appended.WriteFileOf(dir / "source")) << "a file written to is appended to";
+    ASSERT_TRUE(appended.Commit());
+    EXPECT_TRUE(ReadFile(dir / "target") == "head" + source);
+}
+
+TEST(AtomicFileTest, AFailedCopyChangesNothing) {
+    TempDir dir;
+    testing_support::WriteFile(dir / "target", "kept");
+    int error = 0;
+    EXPECT_FALSE(platform::CopyFileAtomically(dir / "none", dir / "target", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(platform::CopyFileAtomically(dir / "target", dir / "missing/target", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(ReadFile(dir / "target"), "kept");
+    EXPECT_EQ(platform::ListFolder(dir.path())->size(), 1u) << "no temporary left behind";
+}
+
 TEST(AtomicFileTest, ReadsAtMostTheBytesAsked) {
     TempDir dir;
     testing_support::WriteFile(dir / "f", std::string(3000, 'x'));

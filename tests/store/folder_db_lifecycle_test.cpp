@@ -602,6 +602,125 @@ TEST_F(FolderDbLifecycleTest, CompactionReplacesAReadOnlyOldBackup) {
               std::vector<std::string>{"1|only.pdf"});
 }
 
+ino_t InodeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A folder of two stacks and a single item, numbered densely, every item with
+// its words and a thumbnail large enough to take pages of its own.
+std::vector<std::string> DenseFolderStatements() {
+    std::vector<std::string> statements =
+        store_testing::Join({store_testing::StackStatements(1, "first", 1, {1, 2}),
+                             store_testing::StackStatements(2, "second", 2, {3, 4}),
+                             {store_testing::SingleItemStatement(5, "single")}});
+    for (int itemNo = 1; itemNo <= 5; ++itemNo) {
+        const std::string number = std::to_string(itemNo);
+        statements.push_back("INSERT INTO CommentMST VALUES(" + number + ", 'comment " + number +
+                             "')");
+        statements.push_back("INSERT INTO ThumbMST(ItemNo, ThumbData) VALUES(" + number +
+                             ", randomblob(20000))");
+    }
+    return statements;
+}
+
+TEST_F(FolderDbLifecycleTest, ADenseFolderKeepsItsDatabaseAndGetsACopyAsItsBackup) {
+    const std::string backup = platform::JoinPath(folder, "info.bk");
+    struct Case {
+        const char* name;
+        const char* oldBackup;  // null: none
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"no backup yet", nullptr, 0},
+        {"an old backup", "an old backup", 0644},
+        {"a read-only old backup", "an old backup", 0444},
+    };
+    for (const Case& c : cases) {
+        CopyTemplateInto(folder);
+        Execute(file, DenseFolderStatements());
+        ::unlink(backup.c_str());
+        if (c.oldBackup) {
+            WriteFile(backup, c.oldBackup);
+            ::chmod(backup.c_str(), c.mode);
+        }
+        ASSERT_EQ(Rows(file, "PRAGMA freelist_count"), std::vector<std::string>{"0"}) << c.name;
+        const std::string before = ReadFile(file);
+        const ino_t inode = InodeOf(file);
+        CFolderDB db;
+        ASSERT_EQ(db.CompactFolder(folder), fdb::kOk) << c.name << db.GetLastError().Message;
+        EXPECT_FALSE(db.IsOpen()) << c.name;
+        EXPECT_EQ(InodeOf(file), inode) << c.name << ": the database was not rewritten";
+        EXPECT_TRUE(ReadFile(file) == before) << c.name;
+        EXPECT_TRUE(ReadFile(backup) == before) << c.name << ": the backup is the folder as it was";
+        EXPECT_NE(InodeOf(backup), inode) << c.name << ": the backup is a copy, not a second name";
+        EXPECT_EQ(ReservedNames(folder), std::vector<std::string>{}) << c.name;
+        ASSERT_EQ(db.OpenFolder(folder, 0), fdb::kOk) << c.name;
+        EXPECT_EQ(store_testing::DocumentCounts(db), (std::vector<std::int32_t>{1, 2, 5}))
+            << c.name;
+        ASSERT_EQ(db.CloseFolder(), fdb::kOk);
+    }
+}
+
+TEST_F(FolderDbLifecycleTest, AFolderWithADeletedDocumentIsStillCompactedInFull) {
+    const std::string backup = platform::JoinPath(folder, "info.bk");
+    const std::string documents =
+        "SELECT ItemNo, ItemTitle, StackNo, PageNo, Comment, length(ThumbData) FROM ItemMST "
+        "LEFT JOIN CommentMST USING(ItemNo) LEFT JOIN ThumbMST USING(ItemNo) ORDER BY ItemNo";
+    const std::vector<std::string> fourLeft{
+        "1|first-1.jpg|1|1|comment 1|20000", "2|first-2.jpg|1|2|comment 2|20000",
+        "3|second-3.jpg|2|1|comment 3|20000", "4|second-4.jpg|2|2|comment 4|20000"};
+    const std::vector<std::string> deleteTheSingleItem{"DELETE FROM ItemMST WHERE ItemNo = 5",
+                                                       "DELETE FROM CommentMST WHERE ItemNo = 5",
+                                                       "DELETE FROM ThumbMST WHERE ItemNo = 5"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> deletion;
+        bool freePages;  // the deletion leaves the file with free pages
+        std::vector<std::string> renumbered;
+    };
+    const Case cases[] = {
+        {"a gap in the item numbers",
+         store_testing::Join(
+             {deleteTheSingleItem, {store_testing::SingleItemStatement(6, "late"), "VACUUM"}}),
+         false, store_testing::Join({fourLeft, {"5|late.jpg||||"}})},
+        {"a gap in the stack numbers",
+         {"DELETE FROM ItemMST WHERE StackNo = 1", "DELETE FROM CommentMST WHERE ItemNo <= 2",
+          "DELETE FROM ThumbMST WHERE ItemNo <= 2", "DELETE FROM StackMST WHERE StackNo = 1",
+          "UPDATE ItemMST SET ItemNo = ItemNo - 2", "UPDATE CommentMST SET ItemNo = ItemNo - 2",
+          "UPDATE ThumbMST SET ItemNo = ItemNo - 2", "VACUUM"},
+         false,
+         {"1|second-3.jpg|1|1|comment 3|20000", "2|second-4.jpg|1|2|comment 4|20000",
+          "3|single.jpg|||comment 5|20000"}},
+        {"the last document deleted, its pages left free", deleteTheSingleItem, true, fourLeft},
+        {"a word of a deleted document left behind",
+         {"DELETE FROM ItemMST WHERE ItemNo = 5", "DELETE FROM ThumbMST WHERE ItemNo = 5",
+          "VACUUM"},
+         false,
+         fourLeft},
+    };
+    for (const Case& c : cases) {
+        CopyTemplateInto(folder);
+        Execute(file, DenseFolderStatements());
+        Execute(file, c.deletion);
+        EXPECT_EQ(Rows(file, "PRAGMA freelist_count") != std::vector<std::string>{"0"}, c.freePages)
+            << c.name;
+        const ino_t inode = InodeOf(file);
+        CFolderDB db;
+        ASSERT_EQ(db.CompactFolder(folder), fdb::kOk) << c.name << db.GetLastError().Message;
+        EXPECT_NE(InodeOf(file), inode) << c.name << ": the database was rewritten";
+        EXPECT_EQ(Rows(file, documents), c.renumbered) << c.name;
+        EXPECT_EQ(Rows(backup, documents), c.renumbered) << c.name;
+        EXPECT_EQ(Rows(file,
+                       "SELECT count(*) FROM CommentMST "
+                       "WHERE ItemNo NOT IN (SELECT ItemNo FROM ItemMST)"),
+                  std::vector<std::string>{"0"})
+            << c.name << ": no word of a deleted document is left";
+        EXPECT_EQ(Rows(file, "PRAGMA freelist_count"), std::vector<std::string>{"0"}) << c.name;
+        EXPECT_EQ(ReservedNames(folder), std::vector<std::string>{}) << c.name;
+    }
+}
+
 TEST_F(FolderDbLifecycleTest, AFailingCompactionLeavesAnOpenableDatabase) {
     CopyTemplateInto(folder);
     Execute(file, {"INSERT INTO ItemMST(ItemNo, ItemTitle) VALUES(4, 'd.pdf'), (9, 'i.pdf')",
