@@ -1,14 +1,18 @@
-// Moving documents between two folders as the panes do it: 100 documents
+// The folder database's part of moving documents between two folders as the
+// panes do it (the page files are moved by the caller): 100 documents
 // (single items, or stacks of three pages), every page with its three words,
 // two annotations and a thumbnail, moved one `MoveTo` each from a folder
 // into an empty one; and the same with `DupTo`, the copy alone, which tells
-// the copy's share of a move from the removal's.
+// the copy's share of a move from the removal's. The peer moves the same
+// rows with plain SQL, the target attached to the source's connection, in a
+// transaction per document or in one for all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/peer_comparison.h"
 #include "bench/scratch_folder.h"
 #include "store/folder_db.h"
 #include "store/folder_db_key.h"
@@ -64,11 +68,11 @@ void FillFolder(const std::string& folder, int pages) {
     transaction.Commit();
 }
 
-using Transfer = std::int32_t (CFolderDB::*)(std::int32_t, std::int32_t, CFolderDB&, ObjectKey&);
-
-void Transfer100Documents(benchmark::State& state, Transfer transfer) {
-    const auto pages = static_cast<int>(state.range(0));
-    const std::int32_t kind = pages > 1 ? 1 : 0;
+// Times `move` (source folder, target folder) → the failure, empty when
+// none, once per iteration, on a fresh folder of `pages`-page documents and
+// an empty one.
+template <typename Move>
+void TimeOnFreshFolders(benchmark::State& state, int pages, Move&& move) {
     FolderDbKey();
     for (auto _ : state) {
         state.PauseTiming();
@@ -77,25 +81,36 @@ void Transfer100Documents(benchmark::State& state, Transfer transfer) {
         FillFolder(source->path(), pages);
         CopyTemplate(target->path());
         state.ResumeTiming();
-        CFolderDB from;
-        CFolderDB to;
-        if (from.OpenFolder(source->path(), 0) != 0 || to.OpenFolder(target->path(), 0) != 0) {
-            state.SkipWithError("open failed");
+        const std::string failure = move(source->path(), target->path());
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
             break;
         }
-        for (int document = 1; document <= kDocuments; ++document) {
-            ObjectKey key;
-            if ((from.*transfer)(kind, document, to, key) != 0) {
-                state.SkipWithError(from.GetLastError().Message.c_str());
-                break;
-            }
-        }
-        if (from.CloseFolder() != 0 || to.CloseFolder() != 0) state.SkipWithError("close failed");
         state.PauseTiming();
         source.reset();
         target.reset();
         state.ResumeTiming();
     }
+}
+
+using Transfer = std::int32_t (CFolderDB::*)(std::int32_t, std::int32_t, CFolderDB&, ObjectKey&);
+
+void Transfer100Documents(benchmark::State& state, Transfer transfer) {
+    const auto pages = static_cast<int>(state.range(0));
+    const std::int32_t kind = pages > 1 ? 1 : 0;
+    TimeOnFreshFolders(state, pages, [&](const std::string& source, const std::string& target) {
+        CFolderDB from;
+        CFolderDB to;
+        if (from.OpenFolder(source, 0) != 0 || to.OpenFolder(target, 0) != 0) {
+            return std::string("open failed");
+        }
+        for (int document = 1; document <= kDocuments; ++document) {
+            ObjectKey key;
+            if ((from.*transfer)(kind, document, to, key) != 0) return from.GetLastError().Message;
+        }
+        if (from.CloseFolder() != 0 || to.CloseFolder() != 0) return std::string("close failed");
+        return std::string();
+    });
 }
 void BM_MoveTo(benchmark::State& state) {
     Transfer100Documents(state, &CFolderDB::MoveTo);
@@ -106,5 +121,62 @@ void BM_DupTo(benchmark::State& state) {
     Transfer100Documents(state, &CFolderDB::DupTo);
 }
 BENCHMARK(BM_DupTo)->ArgName("pages")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Moves document `document` (a stack when `stacks`) with its rows from the
+// connection's own database into the one attached as "target".
+bool MoveRowsOf(SqlConnection& db, bool stacks, int document) {
+    static constexpr const char* kItemTables[] = {"ItemMST",    "CreatorMST", "KeywordMST",
+                                                  "CommentMST", "AnnBoxMST",  "ThumbMST"};
+    const std::string items =
+        stacks ? " WHERE ItemNo IN (SELECT ItemNo FROM main.ItemMST WHERE StackNo = ?)"
+               : " WHERE ItemNo = ?";
+    const std::string stack = " WHERE StackNo = ?";
+    SqlTransaction transaction(db);
+    bool done = transaction.Begin();
+    if (stacks) {
+        done = done && db.Execute("INSERT INTO target.StackMST SELECT * FROM main.StackMST" + stack,
+                                  {document});
+    }
+    for (const char* table : kItemTables) {
+        done = done && db.Execute("INSERT INTO target." + std::string(table) +
+                                      " SELECT * FROM main." + table + items,
+                                  {document});
+    }
+    for (auto table = std::rbegin(kItemTables); table != std::rend(kItemTables); ++table) {
+        done = done && db.Execute("DELETE FROM main." + std::string(*table) + items, {document});
+    }
+    if (stacks) done = done && db.Execute("DELETE FROM main.StackMST" + stack, {document});
+    return done && transaction.Commit();
+}
+
+// Per document as durable as `MoveTo` (and more: the commit of an attached
+// pair is atomic over both files); all in one transaction, the floor of the
+// engine's own work.
+void BM_MoveRowsWithPlainSql(benchmark::State& state) {
+    const auto pages = static_cast<int>(state.range(0));
+    const bool oneTransaction = state.range(1) != 0;
+    TimeOnFreshFolders(state, pages, [&](const std::string& source, const std::string& target) {
+        SqlConnection db;
+        bool done = db.Open(DatabaseOf(source), FolderDbKey(), SqlOpenMode::ReadWrite) &&
+                    db.Attach(DatabaseOf(target), "target", FolderDbKey());
+        SqlTransaction all(db);
+        done = done && (!oneTransaction || all.Begin());
+        for (int document = 1; done && document <= kDocuments; ++document)
+            done = MoveRowsOf(db, pages > 1, document);
+        done = done && (!oneTransaction || all.Commit()) && db.Detach("target");
+        return done ? std::string() : db.LastError().Description;
+    });
+}
+BENCHMARK(BM_MoveRowsWithPlainSql)
+    ->ArgNames({"pages", "one_transaction"})
+    ->ArgsProduct({{1, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+const bool comparedEach = ComparePeer(
+    {.ours = "BM_MoveTo/pages:3", .peer = "BM_MoveRowsWithPlainSql/pages:3/one_transaction:0"});
+const bool comparedAll = ComparePeer(
+    {.ours = "BM_MoveTo/pages:3", .peer = "BM_MoveRowsWithPlainSql/pages:3/one_transaction:1"});
+const bool comparedSingles = ComparePeer(
+    {.ours = "BM_MoveTo/pages:1", .peer = "BM_MoveRowsWithPlainSql/pages:1/one_transaction:1"});
 
 }  // namespace

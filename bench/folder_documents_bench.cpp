@@ -1,12 +1,16 @@
 // The costs of the documents in a folder: registering 500 single items one
 // by one, reading a folder of 500 documents (stacks and single items, each
 // page with a thumbnail) the way a pane is built, and sorting it by title in
-// the Japanese order and by a date.
+// the Japanese order and by a date. The registration's peers insert the same
+// rows through a plain connection: each row in a transaction of its own (as
+// durable as a registration) and all rows in one transaction.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/document_folder.h"
+#include "bench/peer_comparison.h"
 #include "bench/scratch_folder.h"
 #include "store/folder_db.h"
 #include "store/folder_db_key.h"
@@ -46,24 +50,65 @@ void BM_RegisterSingleItems(benchmark::State& state) {
     ScratchFolder scratch;
     FolderDbKey();
     CFolderDB db;
+    std::chrono::steady_clock::duration registering{};
     for (auto _ : state) {
         state.PauseTiming();
         CopyTemplate(scratch.path());
         if (db.OpenFolder(scratch.path(), 0) != 0) state.SkipWithError("open failed");
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         for (int document = 1; document <= kDocuments; ++document) {
             ItemInfo item{.Title = TitleOf(document), .ItemExt = "pdf", .OfficialDate = 20240101};
             if (db.RegisterItem(item) != 0) state.SkipWithError("registration failed");
         }
+        registering += std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         if (db.CloseFolder() != 0) state.SkipWithError("close failed");
         state.ResumeTiming();
     }
+    // Wall-clock time, as the registrations wait on the disk.
+    const double microseconds = std::chrono::duration<double, std::micro>(registering).count();
     state.counters["per_item_us"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kDocuments,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        microseconds / (static_cast<double>(state.iterations()) * kDocuments);
 }
 BENCHMARK(BM_RegisterSingleItems)->Unit(benchmark::kMillisecond);
+
+// The rows a registration of the same items adds, inserted through a plain
+// connection: in one transaction each, or all in one.
+void BM_InsertItemRows(benchmark::State& state) {
+    const bool oneTransaction = state.range(0) != 0;
+    ScratchFolder scratch;
+    FolderDbKey();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopyTemplate(scratch.path());
+        SqlConnection db;
+        if (!db.Open(DatabaseOf(scratch.path()), FolderDbKey(), SqlOpenMode::ReadWrite)) {
+            state.SkipWithError("open failed");
+        }
+        state.ResumeTiming();
+        SqlTransaction transaction(db);
+        bool done = !oneTransaction || transaction.Begin();
+        for (int document = 1; done && document <= kDocuments; ++document) {
+            done = db.Execute(
+                "INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt, OfficialDate) "
+                "VALUES(?, ?, 'pdf', 20240101)",
+                {document, TitleOf(document) + ".pdf"});
+        }
+        if (!done || (oneTransaction && !transaction.Commit()))
+            state.SkipWithError("insert failed");
+    }
+}
+BENCHMARK(BM_InsertItemRows)
+    ->ArgName("one_transaction")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+const bool comparedEach =
+    ComparePeer({.ours = "BM_RegisterSingleItems", .peer = "BM_InsertItemRows/one_transaction:0"});
+const bool comparedAll =
+    ComparePeer({.ours = "BM_RegisterSingleItems", .peer = "BM_InsertItemRows/one_transaction:1"});
 
 class FilledFolder : public benchmark::Fixture {
 public:

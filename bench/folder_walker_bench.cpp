@@ -1,11 +1,14 @@
 // Walking a desktop of 2,000 folders (20 × 10 × 10, each with an "info.ini"),
-// as the search does before it examines each folder's database.
+// as the search does before it examines each folder's database. The peer
+// walks the same tree with the standard library's recursive directory
+// iterator, as `find -type d` would.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/peer_comparison.h"
 #include "store/folder_info.h"
 #include "store/folder_walker.h"
 
@@ -63,5 +66,21 @@ void BM_WalkTwoThousandFoldersWithColourFilter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WalkTwoThousandFoldersWithColourFilter)->Unit(benchmark::kMillisecond);
+
+void BM_RecursiveDirectoryIterator(benchmark::State& state) {
+    static const FolderTree tree;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root())) {
+            if (entry.is_directory()) ++count;
+        }
+    }
+    state.counters["folders"] = static_cast<double>(count);
+}
+BENCHMARK(BM_RecursiveDirectoryIterator)->Unit(benchmark::kMillisecond);
+
+const bool compared =
+    ComparePeer({.ours = "BM_WalkTwoThousandFolders", .peer = "BM_RecursiveDirectoryIterator"});
 
 }  // namespace
