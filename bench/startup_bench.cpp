@@ -278,7 +278,7 @@ BENCHMARK(BM_FolderTreeFill)
 // Linear: a folder of the 1,000 costs what one of the 100 does.
 const bool comparedTree = ComparePeer({.ours = "BM_FolderTreeFill/1000",
                                        .peer = "BM_FolderTreeFill/100",
-                                       .goal = 1.5,
+                                       .goal = 1.2,
                                        .oursPerPeer = 10});
 
 }  // namespace
