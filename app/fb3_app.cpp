@@ -20,6 +20,7 @@
 #include "app/upgrade_guide_dlg.h"
 #include "platform/prompter.h"
 #include "platform/qt_prompter.h"
+#include "store/folder_db_key.h"
 #include "store/known_folders.h"
 
 namespace {
@@ -55,6 +56,7 @@ CFB3App::~CFB3App() {
     server_.reset();
     frame_.reset();
     router_.RemoveTarget(this);
+    FolderDbKeyDerivation().Join();
 }
 
 std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& arguments,
@@ -73,6 +75,9 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
     const CommandLineRequest command =
         ClassifyCommandLine(arguments, workingFolder, WorkFolder(kImportWorkFolder));
     if (state == InstanceLock::State::Running) return HandOverToRunningInstance(command);
+    // The folder databases' key is derived while the window is built; the
+    // first open waits for it if it comes that early.
+    FolderDbKeyDerivation().Start();
     UseJapanTime();
     if (!ShowMainFrame()) return kExitFailure;
     ClearTempDir();

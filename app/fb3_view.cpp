@@ -9,6 +9,7 @@
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/view_layout.h"
+#include "app/first_paint_report.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "app/viewer_service.h"
@@ -93,6 +94,8 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     });
     connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
+    FirstPaintReport::Watch(*thumbnailPane_->viewport(),
+                            [pane = thumbnailPane_] { return pane->CellCount() > 0; });
     router_.AddTarget(this, CommandRouter::Route::View);
 }
 

@@ -12,6 +12,7 @@
 #include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <cerrno>
+#include <unordered_set>
 
 #include "app/dlg_color_choice.h"
 #include "app/document/fb3_doc.h"
@@ -40,6 +41,12 @@ bool IsRoot(const QTreeWidgetItem* item) {
 
 int ColourValueOf(const std::string& folder) {
     return ReadFolderInfo(platform::JoinPath(folder, kFolderInfoFile), 0);
+}
+
+// A folder's item shows its expand button when it holds a listable folder.
+QTreeWidgetItem::ChildIndicatorPolicy ButtonFor(const std::string& folder) {
+    return HasSubfolders(folder) ? QTreeWidgetItem::ShowIndicator
+                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless;
 }
 
 // The local files a drag carries, in its order; none when it carries
@@ -221,24 +228,32 @@ void CFolderTree::RelistExpanded(QTreeWidgetItem* item) {
         RelistExpanded(item->child(i));
 }
 
+// The names already listed are looked up in a set, and the new items join
+// the tree in one insertion: a desktop of a thousand folders fills in time
+// proportional to its folders.
 int CFolderTree::FillChildren(QTreeWidgetItem* item) {
-    const std::vector<std::string> names = ListableSubfolders(GetItemPath(item));
+    const std::string folder = GetItemPath(item);
+    const std::vector<std::string> names = ListableSubfolders(folder);
+    std::unordered_set<std::string> listed;
+    for (int i = 0; i < item->childCount(); ++i)
+        listed.insert(GetItemText(item->child(i)));
+    QList<QTreeWidgetItem*> added;
     for (const std::string& name : names) {
-        bool listed = false;
-        for (int i = 0; i < item->childCount() && !listed; ++i)
-            listed = GetItemText(item->child(i)) == name;
-        if (!listed) AddFolderItem(item, name);
+        if (!listed.contains(name)) added.append(MakeFolderItem(folder, name));
     }
+    item->addChildren(added);
     return static_cast<int>(names.size());
 }
 
-QTreeWidgetItem* CFolderTree::AddFolderItem(QTreeWidgetItem* parent, const std::string& name) {
-    auto* item = new QTreeWidgetItem(parent, {QString::fromUtf8(name)});
+QTreeWidgetItem* CFolderTree::MakeFolderItem(const std::string& parentPath,
+                                             const std::string& name) {
+    auto* item = new QTreeWidgetItem(QStringList{QString::fromUtf8(name)});
     item->setData(0, kDataRole, 0);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    const std::string folder = GetItemPath(item);
+    const std::string folder =
+        platform::WithTrailingSeparator(platform::JoinPath(parentPath, name));
     SetItemIcons(item, ColourValueOf(folder));
-    SetButton(item);
+    item->setChildIndicatorPolicy(ButtonFor(folder));
     return item;
 }
 
@@ -255,9 +270,7 @@ void CFolderTree::SetItemIcons(QTreeWidgetItem* item, int colourValue) {
 }
 
 void CFolderTree::SetButton(QTreeWidgetItem* item) {
-    item->setChildIndicatorPolicy(HasSubfolders(GetItemPath(item))
-                                      ? QTreeWidgetItem::ShowIndicator
-                                      : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    item->setChildIndicatorPolicy(ButtonFor(GetItemPath(item)));
 }
 
 void CFolderTree::OnCurrentItemChanged(QTreeWidgetItem* current) {
@@ -574,7 +587,7 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
     }
     document_.FolderRenamedOrMoved(oldPath, newPath);
     if (target->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) SetButton(target);
-    if (target->isExpanded()) AddFolderItem(target, label);
+    if (target->isExpanded()) target->addChild(MakeFolderItem(GetItemPath(target), label));
     QTreeWidgetItem* formerParent = dragged->parent();
     if (targetItem_ == dragged) targetItem_ = nullptr;
     delete dragged;

@@ -87,7 +87,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& name);
+    // An item for the folder `name` in `parentPath`, not yet in the tree.
+    QTreeWidgetItem* MakeFolderItem(const std::string& parentPath, const std::string& name);
     void SetItemIcons(QTreeWidgetItem* item, int colourValue);
     void SetButton(QTreeWidgetItem* item);
     void OnCurrentItemChanged(QTreeWidgetItem* current);

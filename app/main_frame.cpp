@@ -20,7 +20,6 @@
 #include "app/printable_image.h"
 #include "app/scanner_front_end.h"
 #include "app/search_service.h"
-#include "app/splash_window.h"
 #include "app/toolbar_art.h"
 #include "app/viewer_service.h"
 #include "app/web_pages.h"
@@ -131,7 +130,6 @@ CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const Shell
     CreateViewerToolBar();
     CreateImageToolBar();
     restoreState(profile_.GetBytes("ToolBarState"), kBarStateVersion);
-    SplashWindow::ShowSplash(*this);
     LoadSettings();
     SearchHitMax = profile_.GetInt("SearchHitMax", 100);
     SetUpScanner();
@@ -206,8 +204,7 @@ QToolBar* CMainFrame::MakeToolBar(const char* objectName, const char* title, int
 
 void CMainFrame::AddButtons(QToolBar& bar, const std::vector<int>& ids,
                             const std::vector<QString>& glyphs, int imageSize) {
-    const std::vector<QIcon> icons = ToolBarIcons(PaintToolBarStrips(glyphs, imageSize), imageSize,
-                                                  static_cast<int>(glyphs.size()));
+    const std::vector<QIcon> icons = ToolBarIcons(glyphs, imageSize);
     bar.setIconSize(QSize(imageSize, imageSize));
     std::size_t image = 0;
     for (const int id : ids) {

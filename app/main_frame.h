@@ -37,8 +37,8 @@ public:
     // Builds the window as it opens: first a throw-away imaging control
     // proves that images can be handled (without it the window is not built
     // and `IsCreated` answers false, the user having been told); then
-    // placement, bars, splash, settings, scanner set-up; posts itself the
-    // start-up restore message.
+    // placement, bars, settings, scanner set-up; posts itself the start-up
+    // restore message.
     CMainFrame(CommandRouter& router, ProfileStore& profile, const ShellServices& services,
                QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -107,7 +107,8 @@ public:
     void DrainPendingRequests();
 
     // The start-up restore: the desktops, the desktop and the folder shown
-    // last, the waiting messages, then the queued requests.
+    // last, the waiting messages, the splash over that first screen, then
+    // the queued requests.
     void OnStartupRestore();
     // Fills the desktop bar from the profile; a new user gets the samples
     // desktop.

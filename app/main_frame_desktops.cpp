@@ -8,6 +8,7 @@
 #include "app/dlg_desktop.h"
 #include "app/frame_document.h"
 #include "app/main_frame.h"
+#include "app/splash_window.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
@@ -30,6 +31,10 @@ void CMainFrame::OnStartupRestore() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     RestoringStartup = false;
+    // The splash comes over the first screen, once that is painted, so that
+    // loading and painting it does not delay the screen.
+    QMetaObject::invokeMethod(
+        this, [this] { SplashWindow::ShowSplash(*this); }, Qt::QueuedConnection);
     DrainPendingRequests();
 }
 

@@ -1,6 +1,6 @@
 // The splash window: "Splash.bmp" from the program folder, shown over the
-// main window while it starts and kept above it (a window manager would put
-// the main window, shown later, on top). It closes after 750 ms, or at the
+// main window once its first screen is painted and kept above it (a window
+// manager would put the main window on top). It closes after 750 ms, or at the
 // first key or mouse-button press anywhere in the program, which still
 // reaches the window it was meant for. At most one exists; it deletes
 // itself when closed.

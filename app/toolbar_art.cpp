@@ -2,8 +2,10 @@
 
 #include <QBitmap>
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <array>
 
 namespace {
 
@@ -20,59 +22,84 @@ const Palette kDisabled{QColor(240, 240, 240), QColor(176, 176, 176), QColor(160
 const Palette kHot{QColor(255, 232, 160), QColor(208, 144, 0), QColor(24, 42, 84)};
 
 // A glyph on a framed square; the square's edge is drawn without smoothing,
-// so that no pixel mixes with the transparency key.
-void PaintButton(QPainter& painter, const QRect& box, const QString& glyph,
-                 const Palette& colours) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(colours.border);
-    painter.setBrush(colours.fill);
-    painter.drawRect(box.adjusted(1, 1, -2, -2));
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font("Noto Sans CJK JP");
-    font.setPixelSize(std::max(8, box.height() * 5 / 8));
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(colours.glyph);
-    painter.drawText(box, Qt::AlignCenter, glyph);
-}
-
-QImage PaintStrip(const std::vector<QString>& glyphs, int imageSize, const Palette& colours) {
-    QImage strip(imageSize * static_cast<int>(glyphs.size()), imageSize, QImage::Format_RGB32);
-    strip.fill(kTransparencyKey);
-    QPainter painter(&strip);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        PaintButton(painter, QRect(static_cast<int>(i) * imageSize, 0, imageSize, imageSize),
-                    glyphs[i], colours);
+// so that no pixel mixes with the transparency key, which then becomes
+// transparent.
+QPixmap PaintButton(const QString& glyph, int imageSize, const Palette& colours) {
+    QImage image(imageSize, imageSize, QImage::Format_RGB32);
+    image.fill(kTransparencyKey);
+    {
+        QPainter painter(&image);
+        const QRect box(0, 0, imageSize, imageSize);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(colours.border);
+        painter.setBrush(colours.fill);
+        painter.drawRect(box.adjusted(1, 1, -2, -2));
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        QFont font("Noto Sans CJK JP");
+        font.setPixelSize(std::max(8, imageSize * 5 / 8));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(colours.glyph);
+        painter.drawText(box, Qt::AlignCenter, glyph);
     }
-    return strip;
-}
-
-QPixmap Keyed(const QImage& strip, int index, int imageSize) {
-    QPixmap pixmap = QPixmap::fromImage(strip.copy(index * imageSize, 0, imageSize, imageSize));
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setMask(pixmap.createMaskFromColor(kTransparencyKey, Qt::MaskInColor));
     return pixmap;
 }
 
+// An icon of one button whose looks are painted when first asked for; a
+// smaller size asked for gets the look scaled down, a larger one the look
+// as it is.
+class ButtonIconEngine final : public QIconEngine {
+public:
+    ButtonIconEngine(QString glyph, int imageSize) : glyph_(std::move(glyph)), size_(imageSize) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QPixmap& look = Look(mode);
+        if (size.width() >= size_ && size.height() >= size_) return look;
+        return look.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QSize(size_, size_).scaled(size.boundedTo(QSize(size_, size_)), Qt::KeepAspectRatio);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(size_, size_)};
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ButtonIconEngine"); }
+    QIconEngine* clone() const override { return new ButtonIconEngine(*this); }
+
+private:
+    const QPixmap& Look(QIcon::Mode mode) {
+        const std::size_t index = mode == QIcon::Disabled ? 1 : mode == QIcon::Active ? 2 : 0;
+        static const std::array<const Palette*, 3> kPalettes = {&kNormal, &kDisabled, &kHot};
+        QPixmap& look = looks_[index];
+        if (look.isNull()) look = PaintButton(glyph_, size_, *kPalettes[index]);
+        return look;
+    }
+
+    QString glyph_;
+    int size_;
+    std::array<QPixmap, 3> looks_;
+};
+
 }  // namespace
 
-ToolBarStrips PaintToolBarStrips(const std::vector<QString>& glyphs, int imageSize) {
-    return {PaintStrip(glyphs, imageSize, kNormal), PaintStrip(glyphs, imageSize, kDisabled),
-            PaintStrip(glyphs, imageSize, kHot)};
-}
-
-std::vector<QIcon> ToolBarIcons(const ToolBarStrips& strips, int imageSize, int count) {
+std::vector<QIcon> ToolBarIcons(const std::vector<QString>& glyphs, int imageSize) {
     std::vector<QIcon> icons;
-    for (int i = 0; i < count; ++i) {
-        QIcon icon;
-        icon.addPixmap(Keyed(strips.normal, i, imageSize), QIcon::Normal);
-        icon.addPixmap(Keyed(strips.disabled, i, imageSize), QIcon::Disabled);
-        icon.addPixmap(Keyed(strips.hot, i, imageSize), QIcon::Active);
-        icons.push_back(icon);
-    }
+    for (const QString& glyph : glyphs)
+        icons.emplace_back(new ButtonIconEngine(glyph, imageSize));
     return icons;
 }
 
 QIcon ProgramIcon() {
-    constexpr int kSize = 64;
-    return ToolBarIcons(PaintToolBarStrips({QString::fromUtf8("モ")}, kSize), kSize, 1).front();
+    return ToolBarIcons({QString::fromUtf8("モ")}, 64).front();
 }

@@ -1,7 +1,11 @@
-// Start-up of the program, offscreen: from process start to the main window
-// shown and answering, the second instance's round trip, and the pieces the
-// time goes to (a process that starts Qt and ends at once, the main window's
-// construction, showing it, the whole start-up inside one process).
+// Start-up of the program, offscreen and on an X server: a first-ever start
+// from process start to the main window shown and answering; a warm start
+// from process start to the first screen of a 500-document folder painted,
+// against a plain Qt program opening one empty main window; the second
+// instance's round trip; the folder tree filled with 10, 100 and 1,000
+// folders; and the pieces the time goes to (a process that starts Qt and
+// ends at once, the main window's construction, showing it, the whole
+// start-up inside one process).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +15,7 @@
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/absent_scan_pipeline.h"
@@ -25,6 +30,9 @@
 #include "app/frame_request_host.h"
 #include "app/main_frame.h"
 #include "app/request_client.h"
+#include "bench/browser_window.h"
+#include "bench/document_folder.h"
+#include "bench/peer_comparison.h"
 #include "bench/private_home.h"
 #include "import/dlg_printer_capture.h"
 #include "import/files/file_import_service.h"
@@ -54,6 +62,77 @@ void Stop(QProcess& program) {
     program.terminate();
     program.waitForFinished(5000);
 }
+
+// Starts a program with the start-up log on and waits for the line it writes
+// once its first screen is painted. The seconds that took.
+double StartUntilFirstScreen(QProcess& program, const QString& path) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "mortenab.startup.info=true");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(path, {});
+    QByteArray output;
+    while (!output.contains("first screen painted")) {
+        if (!program.waitForReadyRead(10000)) std::abort();
+        output += program.readAll();
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// A profile that has been used: its desktop holds a folder of 500 documents
+// with their thumbnails, shown last, and the program has started once.
+class UsedProfile {
+public:
+    UsedProfile() {
+        const std::string desk = platform::JoinPath(home_.root(), "desk");
+        const std::string big = platform::JoinPath(desk, "big");
+        ::mkdir(desk.c_str(), 0700);
+        ::mkdir(big.c_str(), 0700);
+        FillFolder(big);
+        ProfileStore profile(DefaultProfileFile());
+        profile.WriteString("DesktopHistory0", desk + "/");
+        profile.WriteString("CurrentFolderPath", big + "/");
+        profile.WriteInt("NeverShowUpgradeMessage", 1);
+        profile.Sync();
+        QProcess first;
+        StartUntilFirstScreen(first, MB_PROGRAM);
+        Stop(first);
+    }
+
+private:
+    const PrivateHome home_;
+};
+
+// Each iteration starts the program and stops it once its first screen is painted.
+void TimeStartsToFirstScreen(benchmark::State& state, const QString& path) {
+    for (auto _ : state) {
+        QProcess program;
+        state.SetIterationTime(StartUntilFirstScreen(program, path));
+        Stop(program);
+    }
+}
+
+void BM_WarmStartToFolderPainted(benchmark::State& state) {
+    Application();
+    const UsedProfile profile;
+    TimeStartsToFirstScreen(state, MB_PROGRAM);
+}
+BENCHMARK(BM_WarmStartToFolderPainted)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_PlainQtWindowPainted(benchmark::State& state) {
+    Application();
+    const PrivateHome home;
+    TimeStartsToFirstScreen(state, MB_PLAIN_QT_WINDOW);
+}
+BENCHMARK(BM_PlainQtWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+const bool comparedStart = ComparePeer(
+    {.ours = "BM_WarmStartToFolderPainted", .peer = "BM_PlainQtWindowPainted", .goal = 2.0});
 
 void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
     Application();
@@ -160,5 +239,46 @@ void BM_WholeStartUpInOneProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeStartUpInOneProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Desktops of 10, 100 and 1,000 folders, named as users name them.
+const std::string& DesktopOf(int folders) {
+    static const ScratchFolder scratch;
+    static std::map<int, std::string> made;
+    std::string& desk = made[folders];
+    if (!desk.empty()) return desk;
+    desk = platform::JoinPath(scratch.path(), std::to_string(folders));
+    ::mkdir(desk.c_str(), 0700);
+    for (int i = 0; i < folders; ++i)
+        ::mkdir(platform::JoinPath(desk, TitleOf(folders - i)).c_str(), 0700);
+    return desk;
+}
+
+// The folder tree of the shown main window showing a desktop: its folders
+// listed under the root, and the tree painted.
+void BM_FolderTreeFill(benchmark::State& state) {
+    static const PrivateHome home;
+    static Browser browser(CopyTemplate);
+    const int folders = static_cast<int>(state.range(0));
+    const std::string& desk = DesktopOf(folders);
+    for (auto _ : state) {
+        browser.Tree().SetDesktop(desk);
+        QCoreApplication::processEvents();
+        if (browser.Tree().RootItem()->childCount() != folders)
+            state.SkipWithError("folders missing");
+    }
+    state.SetComplexityN(folders);
+}
+BENCHMARK(BM_FolderTreeFill)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Linear: a folder of the 1,000 costs what one of the 100 does.
+const bool comparedTree = ComparePeer({.ours = "BM_FolderTreeFill/1000",
+                                       .peer = "BM_FolderTreeFill/100",
+                                       .goal = 1.2,
+                                       .oursPerPeer = 10});
 
 }  // namespace

@@ -21,6 +21,10 @@ std::string FolderDbPassword() {
 }
 
 const DatabaseKey& FolderDbKey() {
-    static const DatabaseKey key = DatabaseKey::Derive(FolderDbPassword());
-    return key;
+    return FolderDbKeyDerivation().Key();
+}
+
+KeyDerivation& FolderDbKeyDerivation() {
+    static KeyDerivation derivation(FolderDbPassword);
+    return derivation;
 }

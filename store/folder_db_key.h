@@ -11,11 +11,17 @@
 #include <string>
 
 #include "store/database_key.h"
+#include "store/key_derivation.h"
 
 // The setting's value, for the rare caller that must hand the password itself
 // to another program (a shell check); never log or show it.
 std::string FolderDbPassword();
 
-// Reads the setting and derives the key on first use (the program folder must
-// be fixed by then).
+// The key, derived once: by the derivation started in advance (waiting for
+// it), else on first use. The program folder must be fixed by then.
 const DatabaseKey& FolderDbKey();
+
+// The run's derivation of the key. The program starts it as soon as the
+// program folder is fixed, so that the first open finds the key ready or
+// waits for it there, and joins it on the way out.
+KeyDerivation& FolderDbKeyDerivation();

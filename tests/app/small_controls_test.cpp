@@ -12,6 +12,7 @@
 #include "app/color_dialog_customize.h"
 #include "app/color_swatch_button.h"
 #include "app/drop_file_list_box.h"
+#include "app/toolbar_art.h"
 #include "tests/support/qt_application.h"
 
 namespace {
@@ -115,6 +116,36 @@ TEST(DropFileListBoxTest, DroppedFilesReachTheDialogAsLocalPaths) {
     ASSERT_EQ(dropped.count(), 1);
     EXPECT_EQ(dropped[0][0].toStringList(), QStringList({"/data/移行/一覧.txt", "/data/b"}));
     EXPECT_EQ(list.count(), 0);
+}
+
+// Each look of a button is painted when first shown: its frame in the look's
+// colours on a transparent key, at the button's size, scaled down for a
+// smaller size.
+TEST(ToolBarArtTest, EveryModeShowsItsLookOnATransparentKey) {
+    const struct {
+        QIcon::Mode mode;
+        QColor border;
+        QColor fill;
+    } looks[] = {
+        {QIcon::Normal, QColor(90, 123, 181), QColor(232, 238, 247)},
+        {QIcon::Selected, QColor(90, 123, 181), QColor(232, 238, 247)},
+        {QIcon::Disabled, QColor(176, 176, 176), QColor(240, 240, 240)},
+        {QIcon::Active, QColor(208, 144, 0), QColor(255, 232, 160)},
+    };
+    testing_support::EnsureApplication();
+    const std::vector<QIcon> icons = ToolBarIcons({QString::fromUtf8("読"), "x"}, 32);
+    ASSERT_EQ(icons.size(), 2u);
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.mode);
+        const QImage image = icons[0].pixmap(QSize(32, 32), look.mode).toImage();
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the key is transparent";
+        EXPECT_EQ(image.pixelColor(1, 1), look.border);
+        EXPECT_EQ(image.pixelColor(3, 3), look.fill);
+    }
+    EXPECT_EQ(icons[1].pixmap(QSize(16, 16)).size(), QSize(16, 16));
+    EXPECT_EQ(icons[1].actualSize(QSize(64, 64)), QSize(32, 32));
+    EXPECT_EQ(ProgramIcon().availableSizes(), QList<QSize>{QSize(64, 64)});
 }
 
 }  // namespace
