@@ -1,7 +1,6 @@
 #include "bench/a4_pages.h"
 
 #include <QPainter>
-#include <QProcess>
 
 #include "platform/imaging/imaging_control.h"
 
@@ -46,9 +45,4 @@ void A4Pages::Write(int dpi) {
     pen.end();
     control.SetBitmap(std::make_shared<imaging::Image>(imaging::Image{text, 24, dpi, dpi}));
     control.Save(path("g4"), 29, 1, 0, 0);
-}
-
-void RunProgram(benchmark::State& state, const QString& program, const QStringList& arguments) {
-    for (auto _ : state)
-        if (QProcess::execute(program, arguments) != 0) state.SkipWithError("the program failed");
 }

@@ -1,11 +1,7 @@
 // The benchmarks' fixture pages: A4 pages painted by the benchmark and
-// written once per run into a temporary folder through the imaging control,
-// and outside programs run for comparison in the same run.
+// written once per run into a temporary folder through the imaging control.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
-#include <QStringList>
 #include <QTemporaryDir>
 #include <set>
 #include <string>
@@ -26,6 +22,3 @@ private:
     QTemporaryDir dir_;
     std::set<int> written_;
 };
-
-// Runs the program once per iteration; the iteration fails when it does.
-void RunProgram(benchmark::State& state, const QString& program, const QStringList& arguments);

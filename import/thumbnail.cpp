@@ -1,5 +1,7 @@
 #include "import/thumbnail.h"
 
+#include <algorithm>
+
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/ole_date.h"
@@ -20,6 +22,13 @@ constexpr int kMinSide = 3;
 constexpr short kPlainResize = 0;
 constexpr short kResampledResize = 2;
 constexpr short kThumbnailBits = 8;
+// A 1-bit page is enlarged to this many times the thumbnail's size before it
+// is turned grey and scaled down.
+constexpr int kInkCell = 4;
+// A page loaded reduced for its thumbnail holds at least this many times
+// the thumbnail's size, so that each thumbnail pixel still averages many
+// decoded pixels and fine patterns average out as from the whole page.
+constexpr int kDecodeMargin = 2;
 
 // Fits the side chosen by comparing fw and fh to `side` pixels (through its
 // reciprocal), scaling the other axis by the resolutions, and recomputes.
@@ -78,16 +87,34 @@ void CalcThumbnailSize(int width, int height, int& thumbWidth, int& thumbHeight,
     thumbHeight = th;
 }
 
+imaging::Status LoadPageForThumbnail(imaging::ImagingControl& control, const std::string& path,
+                                     int page) {
+    if (const imaging::Status status = control.GetFileInfo(path, page, 0);
+        status != imaging::kStatusOk)
+        return status;
+    int tw = 0;
+    int th = 0;
+    CalcThumbnailSize(static_cast<int>(control.GetInfoWidth()),
+                      static_cast<int>(control.GetInfoHeight()), tw, th,
+                      imaging::ResolutionOrDefault(control.GetInfoXRes()),
+                      imaging::ResolutionOrDefault(control.GetInfoYRes()));
+    const int cell = control.GetInfoBits() == 1 ? kInkCell : kDecodeMargin;
+    return control.LoadReduced(path, page, std::max(tw, 1) * cell, std::max(th, 1) * cell);
+}
+
 bool CreateThumbnail(const imaging::ProgressFn& progress, imaging::ImagingControl& control,
                      const ItemInfo& item, const ThumbnailStore& store) {
     if (control.image().isNull()) return false;
+    const bool reduced = control.IsReduced();
     int tw = 0;
     int th = 0;
-    CalcThumbnailSize(static_cast<int>(control.GetBitmapWidth()),
-                      static_cast<int>(control.GetBitmapHeight()), tw, th, control.GetBitmapXRes(),
-                      control.GetBitmapYRes());
+    CalcThumbnailSize(
+        static_cast<int>(reduced ? control.GetInfoWidth() : control.GetBitmapWidth()),
+        static_cast<int>(reduced ? control.GetInfoHeight() : control.GetBitmapHeight()), tw, th,
+        control.GetBitmapXRes(), control.GetBitmapYRes());
     if (control.GetBitsPerPixel() == 1 &&
-        (control.Resize(4.0f * tw, 4.0f * th, kPlainResize) != imaging::kStatusOk ||
+        (control.Resize(static_cast<float>(kInkCell * tw), static_cast<float>(kInkCell * th),
+                        kPlainResize) != imaging::kStatusOk ||
          control.Grayscale(kThumbnailBits) != imaging::kStatusOk))
         return false;
     if (control.Resize(static_cast<float>(tw), static_cast<float>(th), kResampledResize) !=

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "platform/imaging/imaging_status.h"
 #include "platform/imaging/progress.h"
 #include "store/records.h"
 
@@ -20,11 +22,18 @@ class ImagingControl;
 void CalcThumbnailSize(int width, int height, int& thumbWidth, int& thumbHeight, int xRes,
                        int yRes);
 
+// Loads page `page` of the image file at `path` into the control only as
+// large as its thumbnail needs (see ImagingControl::LoadReduced): for a page
+// that is kept as a copy of its file and needed for nothing else.
+imaging::Status LoadPageForThumbnail(imaging::ImagingControl& control, const std::string& path,
+                                     int page);
+
 // Stores a thumbnail record for its item; a folder-store result code.
 using ThumbnailStore = std::function<std::int32_t(const ThumbInfo&)>;
 
 // Makes the thumbnail of the image in the control for `item` and hands it to
-// `store`, whose failure is shown to the user (ShowFolderDbError). The
+// `store`, whose failure is shown to the user (ShowFolderDbError); the size
+// is that of the page's own size, also when it was loaded reduced. The
 // control is left holding the thumbnail-sized image. A 1-bit page is first
 // enlarged to four times the thumbnail size and turned grey, so that each
 // thumbnail pixel averages the ink of a 4 x 4 cell. `progress`, when given,

@@ -132,7 +132,8 @@ private:
     bool OpenFolder();
     bool BeyondLimit();
     ImportResult ImportPage(int page, PageUndo& undo);
-    imaging::Status LoadPage(int page, const std::string& pageSource);
+    imaging::Status LoadPage(int page, const std::string& pageSource, bool forThumbnail);
+    ImportResult LoadFailed();
     SaveFormat ChooseFormat(const std::string& pageSource, std::string& ext, bool& keep);
     ImportResult RegisterPage(ItemInfo& item, const std::string& base, const std::string& ext);
     bool TooLong(const std::string& title, const std::string& ext);
@@ -269,16 +270,20 @@ ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
             ext = "tif";
             pageSource = spool_.Path(page);
         }
-        if (LoadPage(page, pageSource) != imaging::kStatusOk) {
-            platform::Inform("エラーが発生しました。\n処理を中断します。", {},
-                             platform::Raise::MainWindow);
-            return ImportResult::Refused;
-        }
+        // A page that may be kept as a copy of its file is needed only for
+        // its thumbnail.
+        if (LoadPage(page, pageSource, keep && !request_.scanPostProcessing) != imaging::kStatusOk)
+            return LoadFailed();
         if (request_.scanPostProcessing) {
             keep = false;
             ApplyScanPostProcessing(*control_, settings_);
         }
         save = ChooseFormat(pageSource, ext, keep);
+        if (!keep && control_->IsReduced()) {
+            // Not kept after all: the page is stored from its whole image.
+            if (LoadPage(page, pageSource, false) != imaging::kStatusOk) return LoadFailed();
+            save = ChooseFormat(pageSource, ext, keep);
+        }
     }
     SetPos(40);
     if (Cancelled()) return ImportResult::Stopped;
@@ -311,15 +316,21 @@ ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
     return ImportResult::Done;
 }
 
-imaging::Status FileImport::LoadPage(int page, const std::string& pageSource) {
+imaging::Status FileImport::LoadPage(int page, const std::string& pageSource, bool forThumbnail) {
     switch (Kind()) {
         case kKindRaster:
-            return control_->Load(pageSource, 0, page, 1);
+            return forThumbnail ? LoadPageForThumbnail(*control_, pageSource, page)
+                                : control_->Load(pageSource, 0, page, 1);
         case kKindSpool:
             return control_->Load(pageSource, 0, 1, 1);
         default:
             return drawingStatus_;
     }
+}
+
+ImportResult FileImport::LoadFailed() {
+    platform::Inform("エラーが発生しました。\n処理を中断します。", {}, platform::Raise::MainWindow);
+    return ImportResult::Refused;
 }
 
 // The format, depth and quality the loaded page is stored in; `keep` is

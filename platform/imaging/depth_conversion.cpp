@@ -31,10 +31,11 @@ std::optional<Image> Reindexed(const Image& source, int bits, QList<QRgb> table,
     std::vector<int> perEntry;
     for (QRgb c : sourceTable)
         perEntry.push_back(indexOf(c));
+    const int width = source.width();
     for (int y = 0; y < source.height(); ++y) {
         uchar* dst = out.pixels.scanLine(y);
         const uchar* src = source.pixels.constScanLine(y);
-        for (int x = 0; x < source.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             int index = 0;
             if (source.bits == 24)
                 index = indexOf(reinterpret_cast<const QRgb*>(src)[x]);
@@ -144,8 +145,12 @@ std::optional<Image> MapToPalette(const Image& image, int bits, std::span<const 
     if (image.isNull() || bits < 1 || bits > 8 || palette.empty() ||
         palette.size() > (std::size_t{1} << bits))
         return std::nullopt;
+    QList<QRgb> table(palette.begin(), palette.end());
+    table.resize(1 << ContainerBits(bits), qRgb(0, 0, 0));
+    // An image already in the palette keeps its pixels (a grey page given
+    // the grey ramp, say).
+    if (image.bits == ContainerBits(bits) && image.pixels.colorTable() == table) return image;
     std::unordered_map<QRgb, int> memo;
-    const QList<QRgb> table(palette.begin(), palette.end());
     return Reindexed(image, bits, table, [&](QRgb c) {
         const auto [it, inserted] = memo.emplace(c, 0);
         if (inserted) it->second = NearestPaletteIndex(palette, c);

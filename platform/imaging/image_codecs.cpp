@@ -106,7 +106,7 @@ std::optional<std::vector<std::uint8_t>> Encode(const Image& image, int format, 
 }  // namespace
 
 Status DecodeImageFile(std::span<const std::uint8_t> bytes, int page, const ProgressFn& progress,
-                       Image& image) {
+                       Image& image, QSize atLeast) {
     std::optional<Image> decoded;
     if (LooksLikeTiff(bytes))
         decoded = DecodeTiff(bytes, page, progress);
@@ -115,7 +115,7 @@ Status DecodeImageFile(std::span<const std::uint8_t> bytes, int page, const Prog
     else if (page > 1)
         return kStatusPageNotFound;
     else if (LooksLikeJpeg(bytes))
-        decoded = DecodeJpeg(bytes, progress);
+        decoded = DecodeJpeg(bytes, progress, atLeast);
     else if (LooksLikePng(bytes))
         decoded = DecodePng(bytes);
     else

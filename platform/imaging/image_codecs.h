@@ -13,9 +13,11 @@
 
 namespace imaging {
 
-// Page `page` (1-based) of the image file in `bytes`.
+// Page `page` (1-based) of the image file in `bytes`. With `atLeast` not
+// empty, a format that can decode at a reduced size (JPEG) decodes at the
+// smallest such size that still holds it; the others decode at full size.
 Status DecodeImageFile(std::span<const std::uint8_t> bytes, int page, const ProgressFn& progress,
-                       Image& image);
+                       Image& image, QSize atLeast = {});
 
 // The bytes of `image` stored as `format` with `bits` per pixel (0: the
 // image's own depth) and the quality factor (JPEG: 2 best to 255 smallest).

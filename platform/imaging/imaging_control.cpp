@@ -153,6 +153,7 @@ void ImagingControl::SetSecondBitmap(const ImageHandle& bitmap) {
 void ImagingControl::TakeImage(Image image) {
     const bool resized = image.pixels.size() != image_.pixels.size();
     image_ = std::move(image);
+    reduced_ = false;
     if (resized) {
         dst_ = clip_ = QRectF(0, 0, image_.width(), image_.height());
         region_ = QRectF();
@@ -212,13 +213,21 @@ Status ImagingControl::Load(const std::string& path, short bits, int page, int p
                      page, pageCount);
 }
 
+Status ImagingControl::LoadReduced(const std::string& path, int page, int minWidth, int minHeight) {
+    if (minWidth < 1 || minHeight < 1) return kStatusInvalidParameter;
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+    if (!bytes) return kStatusFileNotFound;
+    return LoadBytes({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, 0, page,
+                     1, QSize(minWidth, minHeight));
+}
+
 Status ImagingControl::LoadMemory(std::span<const std::uint8_t> block, short bits, int page,
                                   int pageCount) {
     return LoadBytes(block, bits, page, pageCount);
 }
 
 Status ImagingControl::LoadBytes(std::span<const std::uint8_t> bytes, int bits, int page,
-                                 int pageCount) {
+                                 int pageCount, QSize atLeast) {
     if (pageCount < 0 || pageCount > 1 || page < 0 || bits < 0 || bits > 32)
         return kStatusInvalidParameter;
     const int wanted = std::max(page, 1);
@@ -227,12 +236,13 @@ Status ImagingControl::LoadBytes(std::span<const std::uint8_t> bytes, int bits, 
     if (facts->page != wanted) return kStatusPageNotFound;
     if (!FitsInMemory(facts->width, facts->height, 24)) return kStatusNoMemory;
     Image decoded;
-    const Status status = DecodeImageFile(bytes, wanted, Progress(), decoded);
+    const Status status = DecodeImageFile(bytes, wanted, Progress(), decoded, atLeast);
     if (status != kStatusOk) return status;
     std::optional<Image> converted = AtDepth(std::move(decoded), bits);
     if (!converted) return kStatusNoMemory;
     info_ = std::move(*facts);
     TakeImage(std::move(*converted));
+    reduced_ = image_.width() < info_.width || image_.height() < info_.height;
     return kStatusOk;
 }
 

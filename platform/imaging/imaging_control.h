@@ -63,6 +63,9 @@ public:
     float GetInfoHeight() const { return static_cast<float>(info_.height); }
     short GetInfoBits() const { return static_cast<short>(info_.bits); }
     short GetInfoFormat() const { return static_cast<short>(info_.format); }
+    // The resolution the file states (dpi); 0 when it states none.
+    int GetInfoXRes() const { return info_.xDpi; }
+    int GetInfoYRes() const { return info_.yDpi; }
     const std::string& GetInfoText() const { return info_.text; }
 
     // --- Files and memory. `page` counts from 1 (0 is the first page too);
@@ -71,6 +74,14 @@ public:
     Status GetFileInfo(const std::string& path, int page, int flags);
     Status Load(const std::string& path, short bits, int page, int pageCount);
     Status LoadMemory(std::span<const std::uint8_t> block, short bits, int page, int pageCount);
+    // Loads page `page` for a picture of at least minWidth x minHeight
+    // pixels: at the smallest size the file's format decodes directly that
+    // still holds it (a JPEG at n/8 of its size), at full size where the
+    // format has none smaller. The image keeps the page's resolution;
+    // GetInfoWidth and GetInfoHeight give the page's own size.
+    Status LoadReduced(const std::string& path, int page, int minWidth, int minHeight);
+    // True while the image is a page loaded smaller than it is (LoadReduced).
+    bool IsReduced() const { return reduced_; }
     // Writes the image as `format` with `bits` per pixel (0: its own) and
     // the quality factor (JPEG: 2 best to 255 smallest). A non-zero
     // `multiPage` adds the image to an existing TIFF as a further page. The
@@ -177,7 +188,8 @@ public:
 private:
     friend class BitmapDC;
 
-    Status LoadBytes(std::span<const std::uint8_t> bytes, int bits, int page, int pageCount);
+    Status LoadBytes(std::span<const std::uint8_t> bytes, int bits, int page, int pageCount,
+                     QSize atLeast = {});
     Status Encode(short format, short bits, short quality, std::span<const std::uint8_t> existing,
                   std::vector<std::uint8_t>& bytes) const;
     // Takes `image` as the new image; resets the display rectangles when
@@ -200,6 +212,7 @@ private:
     ColorRef backColor_ = 0xFFFFFF;
     short regionDisplay_ = 0;
     short regionFrameStyle_ = 0;
+    bool reduced_ = false;
     bool autoRepaint_ = true;
     bool progressEnabled_ = false;
     ProgressFn progress_;

@@ -83,10 +83,35 @@ bool ReadHeaderPhase(jpeg_decompress_struct* info, JpegError* error, const std::
     return true;
 }
 
-bool ReadRowsPhase(jpeg_decompress_struct* info, JpegError* error, bool grey, uchar* firstRow,
-                   qsizetype bytesPerLine, const ProgressFn* progress) {
+// The side of `full` pixels decoded at `eighths`/8, as libjpeg rounds it.
+int ScaledSide(int full, int eighths) {
+    return static_cast<int>((static_cast<long long>(full) * eighths + 7) / 8);
+}
+
+// The eighths of the full size to decode at: the fewest whose image still
+// holds `atLeast`; 8 (full size) for an empty `atLeast`.
+int EighthsFor(int width, int height, QSize atLeast) {
+    if (atLeast.isEmpty()) return 8;
+    int eighths = 1;
+    while (eighths < 8 && (ScaledSide(width, eighths) < atLeast.width() ||
+                           ScaledSide(height, eighths) < atLeast.height()))
+        ++eighths;
+    return eighths;
+}
+
+// Sets the output colour space and scale; the output size follows.
+bool SetOutputPhase(jpeg_decompress_struct* info, JpegError* error, bool grey, int eighths) {
     if (setjmp(error->jump)) return false;
     info->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRA;
+    info->scale_num = static_cast<unsigned>(eighths);
+    info->scale_denom = 8;
+    jpeg_calc_output_dimensions(info);
+    return true;
+}
+
+bool ReadRowsPhase(jpeg_decompress_struct* info, JpegError* error, uchar* firstRow,
+                   qsizetype bytesPerLine, const ProgressFn* progress) {
+    if (setjmp(error->jump)) return false;
     jpeg_start_decompress(info);
     const int height = static_cast<int>(info->output_height);
     while (info->output_scanline < info->output_height) {
@@ -121,9 +146,13 @@ public:
         return created_ && ReadHeaderPhase(&info_, &error_, bytes.data(),
                                            static_cast<unsigned long>(bytes.size()), &header);
     }
-    bool ReadRows(bool grey, QImage& pixels, const ProgressFn& progress) {
-        return ReadRowsPhase(&info_, &error_, grey, pixels.bits(), pixels.bytesPerLine(),
-                             &progress);
+    // The output size at `eighths`/8 of the full size; empty on failure.
+    QSize SetOutput(bool grey, int eighths) {
+        if (!SetOutputPhase(&info_, &error_, grey, eighths)) return {};
+        return {static_cast<int>(info_.output_width), static_cast<int>(info_.output_height)};
+    }
+    bool ReadRows(QImage& pixels, const ProgressFn& progress) {
+        return ReadRowsPhase(&info_, &error_, pixels.bits(), pixels.bytesPerLine(), &progress);
     }
 
 private:
@@ -253,16 +282,20 @@ std::optional<ImageFacts> ProbeJpeg(std::span<const std::uint8_t> bytes) {
     return facts;
 }
 
-std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, const ProgressFn& progress) {
+std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, const ProgressFn& progress,
+                                QSize atLeast) {
     Decompressor decompressor;
     JpegHeader header{};
     if (!decompressor.ReadHeader(bytes, header)) return std::nullopt;
     if (header.components != 1 && header.components != 3) return std::nullopt;
     const bool grey = header.components == 1;
+    const QSize size =
+        decompressor.SetOutput(grey, EighthsFor(header.width, header.height, atLeast));
+    if (size.isEmpty()) return std::nullopt;
     Image image =
-        CreateBlankImage(header.width, header.height, grey ? 8 : 24,
+        CreateBlankImage(size.width(), size.height(), grey ? 8 : 24,
                          ResolutionOrDefault(header.xDpi), ResolutionOrDefault(header.yDpi));
-    if (image.isNull() || !decompressor.ReadRows(grey, image.pixels, progress)) return std::nullopt;
+    if (image.isNull() || !decompressor.ReadRows(image.pixels, progress)) return std::nullopt;
     return image;
 }
 

@@ -18,8 +18,11 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
 
 std::optional<ImageFacts> ProbeJpeg(std::span<const std::uint8_t> bytes);
 
+// The image, decoded at full size; or, when `atLeast` is not empty, at n/8
+// of it (libjpeg's DCT scaling) for the smallest n from 1 to 8 whose image
+// still holds `atLeast`. A reduced image keeps the file's resolution.
 std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes,
-                                const ProgressFn& progress = {});
+                                const ProgressFn& progress = {}, QSize atLeast = {});
 
 // libjpeg's quality (1 to 100) for a save's quality factor: 2 is the best
 // quality (100) and 255 the strongest compression (1), in even steps;

@@ -121,13 +121,23 @@ std::optional<Image> AverageGreyDown(const Image& image, int width, int height) 
     QImage target(width, height, QImage::Format_Indexed8);
     if (target.isNull()) return std::nullopt;
     target.setColorTable(GreyRamp(8));
-    std::vector<int> columnOf(static_cast<std::size_t>(sourceWidth));
+    // Source column x goes to target column x * width / sourceWidth: each
+    // target column sums a run of neighbouring source columns.
     std::vector<std::uint32_t> columnCount(static_cast<std::size_t>(width));
-    for (int x = 0; x < sourceWidth; ++x) {
-        columnOf[static_cast<std::size_t>(x)] =
-            static_cast<int>(static_cast<std::int64_t>(x) * width / sourceWidth);
-        ++columnCount[static_cast<std::size_t>(columnOf[static_cast<std::size_t>(x)])];
-    }
+    for (int x = 0; x < sourceWidth; ++x)
+        ++columnCount[static_cast<std::size_t>(static_cast<std::int64_t>(x) * width / sourceWidth)];
+    const bool identity = HasIdentityGreyPalette(image);
+    const auto runSum = [&](const uchar* run, std::uint32_t count) {
+        std::uint32_t sum = 0;
+        if (identity) {
+            for (std::uint32_t i = 0; i < count; ++i)
+                sum += run[i];
+        } else {
+            for (std::uint32_t i = 0; i < count; ++i)
+                sum += level[run[i]];
+        }
+        return sum;
+    };
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
     int y = 0;
     for (int row = 0; row < height; ++row) {
@@ -136,9 +146,10 @@ std::optional<Image> AverageGreyDown(const Image& image, int width, int height) 
         for (; y < sourceHeight && static_cast<std::int64_t>(y) * height / sourceHeight == row;
              ++y, ++rows) {
             const uchar* line = image.pixels.constScanLine(y);
-            for (int x = 0; x < sourceWidth; ++x)
-                sums[static_cast<std::size_t>(columnOf[static_cast<std::size_t>(x)])] +=
-                    level[line[x]];
+            for (std::size_t column = 0; column < sums.size(); ++column) {
+                sums[column] += runSum(line, columnCount[column]);
+                line += columnCount[column];
+            }
         }
         uchar* out = target.scanLine(row);
         for (int x = 0; x < width; ++x) {

@@ -4,6 +4,7 @@
 // office files through the real capture), and what every refusal, error,
 // cancel or full disk leaves: the folder as it was.
 #include "import/files/page_file.h"
+#include "import/thumbnail.h"
 #include "tests/import/file_import_fixture.h"
 
 namespace {
@@ -59,6 +60,39 @@ TEST_F(FileImportTest, WithThePngSettingAOneBitPageIsSavedAsAOneBitPngThatDecode
     EXPECT_EQ(control.GetInfoFormat(), imaging::kFormatPng);
     EXPECT_EQ(control.GetInfoBits(), 1);
     EXPECT_EQ(Decoded(Page("memo.png")), Decoded(source));
+}
+
+// A colour JPEG is loaded only as large as its thumbnail while it may be
+// kept as a copy of its file; stored in another format, the whole page is.
+TEST_F(FileImportTest, AJpegPageIsStoredWholeAndItsThumbnailHasThePagesSize) {
+    const std::string source = dir / "in/photo.jpg";
+    SaveImage(source, imaging::kFormatJpeg, 24, 1, 1240, 1754);
+    struct Case {
+        const char* name;
+        int colourSetting;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"kept", 1, "photo.jpg"}, Case{"stored as PNG", 2, "photo.png"}}) {
+        windows.settings.KankyoAutoCmp4 = c.colourSetting;
+        ASSERT_EQ(Import(source), ImportResult::Done) << c.name;
+        const QImage page = Decoded(Page(c.stored));
+        EXPECT_EQ(page.size(), QSize(1241, 1754)) << c.name;
+        if (c.colourSetting == 1) {
+            EXPECT_TRUE(SameBytes(source, Page(c.stored)));
+        }
+        const std::string name = c.stored;
+        ThumbInfo thumb;
+        std::int32_t found = 0;
+        ASSERT_EQ(document.FolderDb().GetThumbInfo(
+                      Item(name.substr(0, name.find('.')), name.substr(name.find('.') + 1)).ItemNo,
+                      thumb, found),
+                  fdb::kOk);
+        int width = 0;
+        int height = 0;
+        CalcThumbnailSize(1241, 1754, width, height, 300, 300);
+        EXPECT_EQ(thumb.ThumbSizeX, width) << c.name;
+        EXPECT_EQ(thumb.ThumbSizeY, height) << c.name;
+    }
 }
 
 // A file of three pages becomes a stack, its pages re-saved in their storage

@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 
 #include "platform/imaging/depth_conversion.h"
 #include "platform/imaging/imaging_control.h"
 #include "store/result_codes.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -109,6 +111,69 @@ TEST(ThumbnailTest, APagesThumbnailIsAnEightBitPngOfTheStoredSize) {
         EXPECT_GT(inked, 40) << bits;
         EXPECT_EQ(qGray(picture.pixel(50, 120)), 255) << bits;
         EXPECT_EQ(qGray(picture.pixel(2, 2)), 255) << bits;
+    }
+}
+
+// A JPEG page kept as a copy of its file is loaded only as large as its
+// thumbnail needs; the thumbnail comes out as the one made from the whole
+// page: the same size, the same resolution, the same picture within what
+// the scaled decoding changes.
+TEST(ThumbnailTest, APageLoadedForItsThumbnailGivesTheThumbnailOfTheWholePage) {
+    testing_support::TempDir dir;
+    QImage small(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, (x + y) % 256));
+    struct Case {
+        const char* name;
+        Image page;
+        short bits;
+        int reducedWidth;
+    };
+    const Case cases[] = {
+        {"colour A4 at 150 dpi: a quarter", TextPage(24), 24, 310},
+        {"grey A4 at 150 dpi: a quarter", *imaging::ToGrey(TextPage(24)), 8, 310},
+        {"800 x 600 at 72 dpi: three eighths", Image{small, 24, 72, 72}, 24, 300},
+        {"a 1-bit TIFF: whole", TextPage(1), 1, 1240},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / (c.bits == 1 ? "page.tif" : "page.jpg");
+        ImagingControl writer;
+        writer.SetBitmap(std::make_shared<Image>(c.page));
+        ASSERT_EQ(writer.Save(path, c.bits == 1 ? 29 : 10, c.bits, 60, 0), 0) << c.name;
+
+        ImagingControl whole;
+        ASSERT_EQ(whole.Load(path, 0, 1, 1), 0) << c.name;
+        StoredThumbnails expected;
+        ASSERT_TRUE(CreateThumbnail({}, whole, ItemInfo{}, expected.store())) << c.name;
+        ImagingControl reduced;
+        ASSERT_EQ(LoadPageForThumbnail(reduced, path, 1), 0) << c.name;
+        EXPECT_EQ(reduced.GetBitmapWidth(), c.reducedWidth) << c.name;
+        StoredThumbnails stored;
+        ASSERT_TRUE(CreateThumbnail({}, reduced, ItemInfo{}, stored.store())) << c.name;
+
+        const ThumbInfo& want = expected.rows.at(0);
+        const ThumbInfo& got = stored.rows.at(0);
+        EXPECT_EQ(got.ThumbSizeX, want.ThumbSizeX) << c.name;
+        EXPECT_EQ(got.ThumbSizeY, want.ThumbSizeY) << c.name;
+        const QImage a =
+            QImage::fromData(want.ThumbData.data(), static_cast<int>(want.ThumbData.size()), "PNG");
+        const QImage b =
+            QImage::fromData(got.ThumbData.data(), static_cast<int>(got.ThumbData.size()), "PNG");
+        ASSERT_EQ(b.size(), a.size()) << c.name;
+        EXPECT_EQ(b.format(), a.format()) << c.name;
+        EXPECT_EQ(b.dotsPerMeterX(), a.dotsPerMeterX()) << c.name;
+        EXPECT_EQ(b.dotsPerMeterY(), a.dotsPerMeterY()) << c.name;
+        double difference = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                              std::abs(qBlue(p) - qBlue(q));
+            }
+        const double mean = difference / (3.0 * a.width() * a.height());
+        EXPECT_LT(mean, 2.5) << c.name << ": about 1% of the range";
     }
 }
 

@@ -68,6 +68,47 @@ TEST(ImagingControlTest, QuarterTurnsMovePixelsClockwiseAtEveryDepth) {
     }
 }
 
+TEST(ImagingControlTest, LoadReducedDecodesAJpegAtTheFewestEighthsThatHoldTheSize) {
+    testing_support::TempDir dir;
+    ImagingControl writer;
+    writer.SetBitmap(Page(24, 800, 600));
+    ASSERT_EQ(writer.Save(dir / "a.jpg", 10, 24, 2, 0), 0);
+    writer.SetBitmap(Page(1, 800, 600));
+    ASSERT_EQ(writer.Save(dir / "b.tif", 29, 1, 0, 0), 0);
+    struct Case {
+        const char* name;
+        const char* file;
+        int minWidth, minHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"an eighth holds it", "a.jpg", 60, 40, 100, 75},
+        {"the height asks for three eighths", "a.jpg", 10, 200, 300, 225},
+        {"exactly the page: full size", "a.jpg", 800, 600, 800, 600},
+        {"more than the page: full size", "a.jpg", 900, 10, 800, 600},
+        {"a TIFF has no smaller size", "b.tif", 10, 10, 800, 600},
+    };
+    for (const Case& c : cases) {
+        ImagingControl whole;
+        ASSERT_EQ(whole.Load(dir / c.file, 0, 1, 1), 0) << c.name;
+        ImagingControl reader;
+        ASSERT_EQ(reader.LoadReduced(dir / c.file, 1, c.minWidth, c.minHeight), 0) << c.name;
+        EXPECT_EQ(reader.GetBitmapWidth(), c.width) << c.name;
+        EXPECT_EQ(reader.GetBitmapHeight(), c.height) << c.name;
+        EXPECT_EQ(reader.IsReduced(), c.width < 800) << c.name;
+        EXPECT_EQ(reader.GetInfoWidth(), 800) << c.name;
+        EXPECT_EQ(reader.GetInfoHeight(), 600) << c.name;
+        EXPECT_EQ(reader.GetBitsPerPixel(), whole.GetBitsPerPixel()) << c.name;
+        EXPECT_EQ(reader.GetBitmapXRes(), whole.GetBitmapXRes()) << c.name;
+        EXPECT_EQ(reader.GetBitmapYRes(), whole.GetBitmapYRes()) << c.name;
+        ASSERT_EQ(reader.Resize(10, 10, 2), 0);
+        EXPECT_FALSE(reader.IsReduced()) << c.name << ": a changed image is no longer the page";
+    }
+    ImagingControl reader;
+    EXPECT_EQ(reader.LoadReduced(dir / "a.jpg", 1, 0, 10), imaging::kStatusInvalidParameter);
+    EXPECT_EQ(reader.LoadReduced(dir / "missing.jpg", 1, 10, 10), imaging::kStatusFileNotFound);
+}
+
 TEST(ImagingControlTest, RotateWithResizeGrowsTheImageAndFillsTheCorners) {
     struct Case {
         int bits;
