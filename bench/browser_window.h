@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -82,11 +83,17 @@ public:
     // Selects the folder with a click and returns once the pane's first
     // screen is painted and the display has what was painted (the X server
     // answered a round trip after the flush).
+    // Nothing happens when the folder is selected already.
     void SelectAndWaitForPaint(QTreeWidgetItem* item) {
+        if (Tree().currentItem() == item) return;
         paints_.count = 0;
         Click(item);
-        while (paints_.count == 0)
+        QElapsedTimer waited;
+        waited.start();
+        while (paints_.count == 0) {
+            if (waited.elapsed() > 60000) std::abort();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         // The rest of the window the selection changed (bars, status line).
         QCoreApplication::processEvents();
         QGuiApplication::sync();
