@@ -1,11 +1,15 @@
-// The main window as the browser benchmarks use it, offscreen: a desktop
-// holding a folder of 500 documents ("big", filled by the caller's function)
-// and a folder of one ("small"), the frame 1200 x 800 with the folder tree
-// and the thumbnail pane.
+// The main window as the browser benchmarks use it, offscreen or on the X
+// server QT_QPA_PLATFORM names: a desktop holding a folder of 500 documents
+// ("big", filled by the caller's function) and a folder of one ("small"),
+// the frame 1200 x 800 with the folder tree and the thumbnail pane.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <functional>
@@ -22,13 +26,17 @@
 #include "app/folder_tree.h"
 #include "app/frame_request_host.h"
 #include "app/main_frame.h"
+#include "bench/document_folder.h"
 #include "bench/private_home.h"
 #include "bench/scratch_folder.h"
 #include "import/dlg_printer_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 #include "panes/thumbnail_pane.h"
+#include "panes/thumbnail_picture.h"
 #include "platform/paths.h"
+#include "store/folder_db_key.h"
+#include "store/sql_connection.h"
 
 class Browser {
 public:
@@ -51,6 +59,7 @@ public:
         frame_->show();
         if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
         QCoreApplication::processEvents();
+        Pane().viewport()->installEventFilter(&paints_);
     }
 
     CFolderTree& Tree() { return documents_.View()->Tree(); }
@@ -71,7 +80,38 @@ public:
                           Tree().visualItemRect(item).center());
     }
 
+    // Selects the folder with a click and returns once the pane's first
+    // screen is painted and the display has what was painted (the X server
+    // answered a round trip after the flush).
+    // Nothing happens when the folder is selected already.
+    void SelectAndWaitForPaint(QTreeWidgetItem* item) {
+        if (Tree().currentItem() == item) return;
+        paints_.count = 0;
+        Click(item);
+        QElapsedTimer waited;
+        waited.start();
+        while (paints_.count == 0) {
+            if (waited.elapsed() > 60000) std::abort();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        // The rest of the window the selection changed (bars, status line).
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
+    }
+
 private:
+    // Counts the paints of the pane's cell area.
+    class PaintCounter : public QObject {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return QObject::eventFilter(watched, event);
+        }
+    };
+
     ScratchFolder scratch_;
     std::string big_;
     std::string small_;
@@ -86,4 +126,30 @@ private:
     OutsideRequestRuns requests_{host_};
     CommandRouter router_;
     std::unique_ptr<CMainFrame> frame_;
+    PaintCounter paints_;
 };
+
+// The peer of the pane's first screen: the stored thumbnail of every
+// document the pane shows (a single item's, a stack's shown page's) read
+// from the folder's database and decoded into a picture as a cell makes it.
+// The window shows the small folder meanwhile, so that the big one is free.
+inline void DecodeShownThumbnails(benchmark::State& state, Browser& browser) {
+    browser.SelectAndWaitForPaint(browser.Item("small"));
+    const std::string& folder = browser.Big();
+    for (auto _ : state) {
+        SqlConnection db;
+        db.Open(DatabaseOf(folder), FolderDbKey(), SqlOpenMode::ReadOnly);
+        SqlRows rows;
+        db.Query(
+            "SELECT ThumbData FROM ThumbMST JOIN ItemMST ON ItemMST.ItemNo = ThumbMST.ItemNo "
+            "LEFT JOIN StackMST ON StackMST.StackNo = ItemMST.StackNo "
+            "WHERE ItemMST.StackNo IS NULL OR ItemMST.PageNo = StackMST.CurPageNo",
+            {}, rows);
+        int decoded = 0;
+        for (bool more = rows.MoveFirst(); more; rows.MoveNext(), more = !rows.IsEOF()) {
+            ThumbnailPicture picture;
+            decoded += picture.LoadThumbnail(rows.GetBinary("ThumbData"), false, {}) ? 1 : 0;
+        }
+        if (decoded != kDocuments) state.SkipWithError("thumbnails missing");
+    }
+}

@@ -1,33 +1,83 @@
-// Selecting a folder of 500 documents, each with its stored thumbnail, in the
-// folder tree of the main window (offscreen): from the click to the pane
-// filled and painted, compaction included; and the pieces the time goes to
-// (compacting the folder, opening it and reading it into the holder and the
-// pane, filling the pane alone).
+// Selecting a folder of 500 documents, each with the thumbnail the program
+// made of a real page, in the folder tree of the main window (offscreen, or
+// on the X server QT_QPA_PLATFORM names): from the click to the first screen
+// painted, compaction included, against the bare decode of the folder's 500
+// stored thumbnails in the same process; the resident memory over 100
+// selections; and the pieces the time goes to (compacting the folder,
+// opening it and reading it into the holder and the pane, filling the pane
+// alone).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
 
 #include "bench/browser_window.h"
 #include "bench/document_folder.h"
+#include "bench/peer_comparison.h"
 
 namespace {
+
+// The display path costs more than the offscreen one: the goal follows the
+// platform the program runs on.
+bool OnXServer() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform != nullptr && std::string_view(platform) == "xcb";
+}
+
+const bool compared = ComparePeer({.ours = "BM_SelectFolderFromClickToFirstScreen",
+                                   .peer = "BM_DecodeStoredThumbnails",
+                                   .goal = OnXServer() ? 1.5 : 1.2});
 
 Browser& TheBrowser() {
     static auto* browser = new Browser(FillFolder);
     return *browser;
 }
 
-void BM_SelectFolderFromClickToPanePainted(benchmark::State& state) {
+void BM_SelectFolderFromClickToFirstScreen(benchmark::State& state) {
     Browser& browser = TheBrowser();
     for (auto _ : state) {
         state.PauseTiming();
-        browser.Click(browser.Item("small"));
-        QCoreApplication::processEvents();
+        browser.SelectAndWaitForPaint(browser.Item("small"));
         state.ResumeTiming();
-        browser.Click(browser.Item("big"));
-        QCoreApplication::processEvents();
+        browser.SelectAndWaitForPaint(browser.Item("big"));
         if (browser.Cells() != kDocuments) state.SkipWithError("documents missing");
     }
 }
-BENCHMARK(BM_SelectFolderFromClickToPanePainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectFolderFromClickToFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeStoredThumbnails(benchmark::State& state) {
+    DecodeShownThumbnails(state, TheBrowser());
+}
+BENCHMARK(BM_DecodeStoredThumbnails)->Unit(benchmark::kMillisecond);
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// 100 selections, the folder of one document and the 500-document folder in
+// turn: the resident memory after the first 10 and after all 100.
+void BM_AlternatingSelectionsMemory(benchmark::State& state) {
+    Browser& browser = TheBrowser();
+    double afterTen = 0;
+    double afterAll = 0;
+    for (auto _ : state) {
+        for (int selection = 1; selection <= 100; ++selection) {
+            browser.SelectAndWaitForPaint(browser.Item(selection % 2 == 0 ? "big" : "small"));
+            if (selection == 10) afterTen = ResidentMegabytes();
+        }
+        afterAll = ResidentMegabytes();
+    }
+    state.counters["rss_after_10_MB"] = afterTen;
+    state.counters["rss_after_100_MB"] = afterAll;
+    state.counters["growth_MB"] = afterAll - afterTen;
+}
+BENCHMARK(BM_AlternatingSelectionsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Compaction of the folder as a selection runs it: already numbered.
 void BM_CompactFolder(benchmark::State& state) {

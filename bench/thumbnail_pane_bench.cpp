@@ -1,60 +1,34 @@
-// The thumbnail pane of the main window (offscreen, 1200 x 800) over a folder
-// of 500 documents whose thumbnails are real 8-bit PNG pictures: filling the
+// The thumbnail pane of the main window (1200 x 800, offscreen or on the X
+// server QT_QPA_PLATFORM names) over the folder of 500 documents with the
+// thumbnails the program made of real pages: filling the
 // pane from the open folder and painting the first screen; and scrolling
 // through all of them a wheel notch (120 pixels) at a time, each step timed
 // from the scroll to the repaint done, once while every newly shown cell
 // reads its stored thumbnail and once over cells that have theirs already.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
 
 #include "bench/browser_window.h"
 #include "bench/document_folder.h"
+#include "bench/peer_comparison.h"
 
 namespace {
 
-// A picture of the size with a pattern that compresses the way scanned
-// pages' thumbnails do, as an 8-bit PNG.
-QByteArray PngPicture(int width, int height, int seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(
-                x, y, qRgb((x * 7 + seed) & 0xFF, (y * 5 + seed * 3) & 0xFF, ((x ^ y) * 3) & 0xFF));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "PNG");
-    return png;
-}
-
-// The benchmarks' folder with every stored thumbnail a picture of its size.
-void FillFolderWithPictures(const std::string& folder) {
-    FillFolder(folder);
-    SqlConnection db;
-    db.Open(DatabaseOf(folder), FolderDbKey(), SqlOpenMode::ReadWrite);
-    SqlRows rows;
-    db.Query("SELECT ItemNo, ThumbSizeX, ThumbSizeY FROM ThumbMST", {}, rows);
-    SqlTransaction transaction(db);
-    transaction.Begin();
-    for (bool more = rows.MoveFirst(); more; rows.MoveNext(), more = !rows.IsEOF()) {
-        const std::int32_t itemNo = rows.GetLong("ItemNo");
-        const QByteArray png =
-            PngPicture(rows.GetLong("ThumbSizeX"), rows.GetLong("ThumbSizeY"), itemNo);
-        db.Execute("UPDATE ThumbMST SET ThumbData = ? WHERE ItemNo = ?",
-                   {SqlBlob(png.begin(), png.end()), itemNo});
-    }
-    transaction.Commit();
-}
+const bool compared =
+    ComparePeer({.ours = "BM_FillAndPaintFirstScreen", .peer = "BM_DecodeStoredThumbnails"});
 
 Browser& TheBrowser() {
-    static auto* browser = new Browser(FillFolderWithPictures);
+    static auto* browser = new Browser(FillFolder);
     return *browser;
 }
+
+void BM_DecodeStoredThumbnails(benchmark::State& state) {
+    DecodeShownThumbnails(state, TheBrowser());
+}
+BENCHMARK(BM_DecodeStoredThumbnails)->Unit(benchmark::kMillisecond);
 
 // The open folder's documents into the pane, the first screen painted.
 void BM_FillAndPaintFirstScreen(benchmark::State& state) {

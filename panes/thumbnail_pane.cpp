@@ -132,8 +132,14 @@ CThumbnailPane::~CThumbnailPane() {
     }
 }
 
+// While drawing is off the cells' container is hidden too: cells bound,
+// shown and hidden then change only the widgets' state, with nothing to tell
+// the display server (under X11 each shown cell would otherwise ask where the
+// pointer is); they all appear with the container, in one step.
 void CThumbnailPane::SetRedraw(bool on) {
+    if (on) viewport()->show();
     setUpdatesEnabled(on);
+    if (!on) viewport()->hide();
 }
 
 void CThumbnailPane::RepaintNow() {

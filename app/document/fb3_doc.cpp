@@ -10,6 +10,7 @@
 #include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
 #include "app/document/document_windows.h"
+#include "app/document/fill_notice.h"
 #include "app/document/import_progress.h"
 #include "app/document/import_service.h"
 #include "app/document/list_pane_api.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr std::int32_t kFolderDatabaseVersion = 10000;
-constexpr std::int32_t kNoticeAbove = 100;
 constexpr std::int32_t kIconSide = 32;
 constexpr short kBmpFormat = 6;
 constexpr short kUnstatedBmpDpi = 150;
@@ -41,10 +41,6 @@ constexpr std::string_view kCurrentFolderKey = "CurrentFolderPath";
 bool Ask(const std::string& text, platform::PromptButtons buttons, platform::PromptAnswer yes) {
     return platform::CurrentPrompter().ask({text, "", platform::PromptIcon::Question}, buttons,
                                            yes) == yes;
-}
-
-std::string CountText(int total, int running) {
-    return std::to_string(total) + " 件中 " + std::to_string(running) + " 件目";
 }
 
 std::int32_t AtLeastThumbSide(std::int32_t side) {
@@ -237,19 +233,20 @@ void CFB3Doc::CloseCurrentFolder() {
     DeleteFileForce(platform::JoinPath(folder, kDatabaseFile));
 }
 
-// The thumbnail pane is emptied and drawn at once; it then stays undrawn
-// until it is filled, or found to stay empty, whichever way this returns.
+// The thumbnail pane is emptied and stays undrawn until it is filled, or
+// found to stay empty, whichever way this returns; it is drawn once, at the
+// end.
 void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) {
+    const auto start = clock_();
     holder_.RemoveAll();
     ThumbnailPaneApi* const thumbnails =
         paneMode_ == PaneMode::List ? nullptr : &windows_->ThumbnailPane();
+    PaneDrawingOff drawingOff(thumbnails);
     if (thumbnails == nullptr) {
         windows_->ListPane().DeleteAllRows();
     } else {
-        const PaneDrawingOff clearing(thumbnails);
         thumbnails->ClearCells();
     }
-    PaneDrawingOff drawingOff(thumbnails);
     if (folder.empty()) {
         ShowEmptyPane();
         // Drawn before the tree loses its selection.
@@ -272,15 +269,10 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     std::int32_t singles = 0;
     ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks));
     ShowFolderDbErrorIfAny(folderDb_.GetSingleItemCount(singles));
-    const int total = stacks + singles;
-    std::unique_ptr<DocumentNotice> notice;
-    if (total > kNoticeAbove) {
-        notice = windows_->ShowNotice("表示", "アイテムの表示中...", CountText(total, 0));
-    }
-    int running = 0;
+    FillNotice notice(*windows_, stacks + singles, clock_, start);
     leadFailed_ = false;
-    if (stacks != 0) FillStacks(total, running, notice.get());
-    if (singles != 0) FillSingleItems(folder, total, running, notice.get());
+    if (stacks != 0) FillStacks(notice);
+    if (singles != 0) FillSingleItems(folder, notice);
     FinishPane(resetScroll);
     // Drawn while the notice still shows.
     drawingOff.End();
@@ -293,7 +285,7 @@ void CFB3Doc::ShowEmptyPane() {
 // Stacks that have no pages are not listed, so the enumeration is read to
 // its end rather than `count` times. A stack whose shown page is damaged
 // still comes (with its first page) and is reported after it was added.
-void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
+void CFB3Doc::FillStacks(FillNotice& notice) {
     if (ShowFolderDbErrorIfAny(folderDb_.GetStackFirstInfoEx())) return;
     for (;;) {
         StackInfo stack;
@@ -307,7 +299,7 @@ void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
             break;
         }
         if (end != 0) break;
-        if (notice != nullptr) notice->SetText(1, CountText(total, ++running));
+        notice.Count();
         ItemEntry entry = ItemEntry::ForStack(stack);
         entry.ThumbSizeX = AtLeastThumbSide(sizeX);
         entry.ThumbSizeY = AtLeastThumbSide(sizeY);
@@ -319,8 +311,7 @@ void CFB3Doc::FillStacks(int total, int& running, DocumentNotice* notice) {
     ShowFolderDbErrorIfAny(folderDb_.GetStackPostInfoEx());
 }
 
-void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running,
-                              DocumentNotice* notice) {
+void CFB3Doc::FillSingleItems(const std::string& folder, FillNotice& notice) {
     if (ShowFolderDbErrorIfAny(folderDb_.GetSingleItemFirstInfoEx())) return;
     for (;;) {
         ItemInfo item;
@@ -331,7 +322,7 @@ void CFB3Doc::FillSingleItems(const std::string& folder, int total, int& running
         const std::int32_t read =
             folderDb_.GetSingleItemNextInfoEx(item, sizeX, sizeY, thumbDate, end);
         if (ShowFolderDbErrorIfAny(read) || end != 0) break;
-        if (notice != nullptr) notice->SetText(1, CountText(total, ++running));
+        notice.Count();
         if (item.ImageLevel == 1 && sizeX == 0 && !leadFailed_) {
             leadFailed_ = !GetItemThumbSize(folder, item, sizeX, sizeY);
         }

@@ -10,7 +10,9 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +24,8 @@
 #include "store/item_holder.h"
 #include "store/records.h"
 
-class DocumentNotice;
 class DocumentWindows;
+class FillNotice;
 class ImportProgress;
 class RefreshProgress;
 class ProfileStore;
@@ -49,6 +51,11 @@ public:
     CFB3Doc& operator=(const CFB3Doc&) = delete;
 
     void SetWindows(DocumentWindows* windows) { windows_ = windows; }
+    // The clock that times a selection (for the notice of a long fill);
+    // tests set their own.
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+        clock_ = std::move(clock);
+    }
 
     ItemHolder& Holder() { return holder_; }
     CFolderDB& FolderDb() { return folderDb_; }
@@ -161,9 +168,8 @@ private:
                                       std::int32_t& found, std::int32_t& version);
     std::int32_t ReplaceByTemplate(const std::string& path, std::int32_t failure,
                                    std::int32_t& found);
-    void FillStacks(int total, int& running, DocumentNotice* notice);
-    void FillSingleItems(const std::string& folder, int total, int& running,
-                         DocumentNotice* notice);
+    void FillStacks(FillNotice& notice);
+    void FillSingleItems(const std::string& folder, FillNotice& notice);
     void AddToPane(int index, const StackInfo* stack, const ItemInfo& item);
     void FinishPane(bool resetScroll);
     void ShowEmptyPane();
@@ -179,4 +185,5 @@ private:
     // Set when the imaging control failed during a fill, so that the rest
     // of the fill makes no more thumbnails.
     bool leadFailed_ = false;
+    std::function<std::chrono::steady_clock::time_point()> clock_ = std::chrono::steady_clock::now;
 };

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -28,6 +29,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using platform::PromptAnswer;
 using testing_support::ItemRow;
 using testing_support::ReadFile;
@@ -123,11 +125,10 @@ TEST_F(DocumentTest, SelectingAFolderCompactsOpensAndFillsStacksThenSingleItems)
 
     EXPECT_EQ(Entries(), (std::vector<std::string>{"1:1 S1 100x140", "1:2 S2 77x77",
                                                    "0:5 a.jpg 80x90", "0:6 b.txt 77x77"}));
-    EXPECT_EQ(windows.log,
-              (std::vector<std::string>{
-                  "redraw off", "clear cells", "redraw on", "repaint", "redraw off",
-                  "cell 0 stack 1 item 2", "cell 1 stack 2 item 3", "cell 2 item 5",
-                  "cell 3 item 6", "position new", "extent reset report", "redraw on", "repaint"}));
+    EXPECT_EQ(windows.log, (std::vector<std::string>{
+                               "redraw off", "clear cells", "cell 0 stack 1 item 2",
+                               "cell 1 stack 2 item 3", "cell 2 item 5", "cell 3 item 6",
+                               "position new", "extent reset report", "redraw on", "repaint"}));
     EXPECT_EQ(document.Holder().GetPath(), folder);
     EXPECT_EQ(document.CurrentFolderPath(), folder);
     EXPECT_EQ(document.FolderDb().GetFolderPath(), folder);
@@ -180,8 +181,7 @@ TEST_P(EmptyPaneTest, ShowsAnEmptyPaneAndCreatesNothing) {
     EXPECT_FALSE(Exists(dir / "plain/info.mdb"));
 }
 
-const std::vector<std::string> kEmptied = {"redraw off", "clear cells", "redraw on", "repaint",
-                                           "redraw off"};
+const std::vector<std::string> kEmptied = {"redraw off", "clear cells"};
 
 std::vector<std::string> Then(std::vector<std::string> lines) {
     lines.insert(lines.begin(), kEmptied.begin(), kEmptied.end());
@@ -212,34 +212,61 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(DocumentTest, AFolderOfMoreThanAHundredDocumentsShowsANoticeThatCountsThem) {
-    for (const int documents : {100, 101}) {
-        SCOPED_TRACE(documents);
-        std::vector<std::string> rows;
-        for (int i = 1; i <= documents; ++i)
-            rows.push_back(ItemRow(i, "d" + std::to_string(i), "txt", 0));
-        const std::string folder = Folder("many" + std::to_string(documents), rows);
-        windows.log.clear();
+struct FillNoticeCase {
+    const char* name;
+    int documents;
+    // How far the selection's clock moves each time it is read.
+    std::chrono::milliseconds step;
+    // The document at which the notice appears; 0 when it never does.
+    int shownAt;
+};
 
-        document.MakeListForThumbView(folder + "/", true);
-
-        std::vector<std::string> notices;
-        for (const std::string& line : windows.log)
-            if (line.starts_with("notice")) notices.push_back(line);
-        if (documents == 100) {
-            EXPECT_TRUE(notices.empty());
-            continue;
-        }
-        ASSERT_EQ(notices.size(), 103u);
-        EXPECT_EQ(notices.front(), "notice 表示 アイテムの表示中... 101 件中 0 件目");
-        EXPECT_EQ(notices[1], "notice 1 101 件中 1 件目");
-        EXPECT_EQ(notices[101], "notice 1 101 件中 101 件目");
-        EXPECT_EQ(notices.back(), "notice closed");
-        EXPECT_EQ(std::vector<std::string>(windows.log.end() - 3, windows.log.end()),
-                  (std::vector<std::string>{"redraw on", "repaint", "notice closed"}))
-            << "the pane is drawn while the notice still shows";
-    }
+void PrintTo(const FillNoticeCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class FillNoticeTest : public DocumentTest, public ::testing::WithParamInterface<FillNoticeCase> {};
+
+TEST_P(FillNoticeTest, ANoticeCountsTheDocumentsOnlyWhenALargeFolderFillsSlowly) {
+    const FillNoticeCase& c = GetParam();
+    std::vector<std::string> rows;
+    for (int i = 1; i <= c.documents; ++i)
+        rows.push_back(ItemRow(i, "d" + std::to_string(i), "txt", 0));
+    const std::string folder = Folder("many", rows);
+    std::chrono::steady_clock::time_point now;
+    document.SetClock([&] { return now += c.step; });
+
+    document.MakeListForThumbView(folder + "/", true);
+
+    std::vector<std::string> notices;
+    for (const std::string& line : windows.log)
+        if (line.starts_with("notice")) notices.push_back(line);
+    if (c.shownAt == 0) {
+        EXPECT_TRUE(notices.empty());
+        return;
+    }
+    const std::string total = std::to_string(c.documents) + " 件中 ";
+    ASSERT_EQ(notices.size(), static_cast<std::size_t>(c.documents - c.shownAt + 2));
+    EXPECT_EQ(notices.front(),
+              "notice 表示 アイテムの表示中... " + total + std::to_string(c.shownAt) + " 件目");
+    EXPECT_EQ(notices[1], "notice 1 " + total + std::to_string(c.shownAt + 1) + " 件目");
+    EXPECT_EQ(notices[notices.size() - 2],
+              "notice 1 " + total + std::to_string(c.documents) + " 件目");
+    EXPECT_EQ(notices.back(), "notice closed");
+    EXPECT_EQ(std::vector<std::string>(windows.log.end() - 3, windows.log.end()),
+              (std::vector<std::string>{"redraw on", "repaint", "notice closed"}))
+        << "the pane is drawn while the notice still shows";
+}
+
+// The clock is read once when the selection starts and once per document
+// until the notice shows: at 10 ms a read, the 30th document is 300 ms in.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillNoticeTest,
+    ::testing::Values(FillNoticeCase{"many_documents_filled_quickly", 101, 0ms, 0},
+                      FillNoticeCase{"many_documents_filled_slowly", 101, 10ms, 30},
+                      FillNoticeCase{"a_hundred_documents_filled_slowly", 100, 10ms, 0},
+                      FillNoticeCase{"a_slow_selection_shows_it_at_the_first", 101, 400ms, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ThumbSizeCase {
     const char* name;
