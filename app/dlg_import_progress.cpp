@@ -8,6 +8,10 @@
 namespace {
 constexpr int kMinimum = 0;
 constexpr int kMaximum = 100;
+// An import reports several times a file; a person sees no more than some
+// 30 changes a second, so the waiting events (and with them the repaints)
+// run at most this often.
+constexpr qint64 kPumpIntervalMs = 33;
 }  // namespace
 
 CDlgImportProgress::CDlgImportProgress(QWidget* parent)
@@ -63,17 +67,27 @@ void CDlgImportProgress::ShowFileName(const QString& after) {
 }
 
 int CDlgImportProgress::SetPos(int position) {
-    PumpMessages();
     const int previous = bar_->value();
+    // The bar repaints itself at once on a visible change; with its updates
+    // off for the change it is only marked for the next repaint.
+    bar_->setUpdatesEnabled(false);
     bar_->setValue(position);
+    bar_->setUpdatesEnabled(true);
     const QString text = PercentText(position, kMinimum, kMaximum);
     if (percent_->text() != text) percent_->setText(text);
+    PumpWhenDue(position == kMaximum && fileIndex_ >= fileCount_);
     return previous;
 }
 
 bool CDlgImportProgress::CheckCancel() {
-    PumpMessages();
+    PumpWhenDue(false);
     return CancelRequested();
+}
+
+void CDlgImportProgress::PumpWhenDue(bool finalState) {
+    if (!finalState && sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
+    PumpMessages();
+    sincePump_.start();
 }
 
 void CDlgImportProgress::OnCancel() {

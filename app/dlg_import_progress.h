@@ -3,6 +3,8 @@
 // Cancel (disabled after the first press).
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "app/modeless_dialog.h"
 
 class QLabel;
@@ -25,9 +27,11 @@ public:
     void SetFileName(const QString& name);
     void SetFileNameStep(const QString& step);
     void SetFileNameStatus(const QString& status);
-    // Pumps the waiting events, moves the bar and the per-cent text; the
-    // previous position.
+    // Moves the bar and the per-cent text and lets the waiting events run
+    // when they are due; the previous position.
     int SetPos(int position);
+    // Lets the waiting events run when they are due; true once Cancel was
+    // pressed.
     bool CheckCancel();
 
     // "%dファイル中の%dファイル目\n" when the count is not 1, else empty.
@@ -41,6 +45,10 @@ protected:
 private:
     // The file's line: its name, fitted to the line, and `after` it.
     void ShowFileName(const QString& after);
+    // Lets the waiting events run, and so repaints the dialog, at most about
+    // 30 times a second, and always for the final state (the last file's
+    // bar at its end).
+    void PumpWhenDue(bool finalState);
 
     QProgressBar* bar_;
     QLabel* percent_;
@@ -49,4 +57,5 @@ private:
     QString fileName_;
     int fileIndex_ = 0;
     int fileCount_ = 0;
+    QElapsedTimer sincePump_;
 };

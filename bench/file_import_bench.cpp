@@ -3,12 +3,24 @@
 // one-page PDF, 25 of each) into an empty folder, with and without the PDF
 // capture; and 100 scanned 1-bit A4 pages at 300 dpi registered as one stack
 // (each page post-processed and stored anew). Pages per second are reported.
+// Every iteration imports into a folder of its own, and a page that was not
+// imported ends the benchmark with an error.
+//
+// Against peers, as a drop on the main window imports them (its import
+// progress dialog, the capture dialog): 500 small text files against `cp -r`
+// of them, and 10 one-page PDFs against pdftoppm rendering their first pages.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/core/app_folders.h"
@@ -16,12 +28,16 @@
 #include "app/core/work_folders.h"
 #include "app/document/fb3_doc.h"
 #include "bench/a4_pages.h"
+#include "bench/imported_documents.h"
+#include "bench/peer_comparison.h"
 #include "bench/private_home.h"
 #include "import/document_capture.h"
 #include "import/files/file_import_service.h"
+#include "platform/atomic_file.h"
 #include "platform/heap_tuning.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
+#include "platform/outside_process.h"
 #include "platform/paths.h"
 #include "store/known_folders.h"
 #include "tests/app/document_fakes.h"
@@ -30,6 +46,15 @@ namespace {
 
 constexpr int kDpi = 300;
 constexpr int kFiles = 100;
+constexpr int kTextFiles = 500;
+constexpr int kPdfFiles = 10;
+
+// A new empty folder inside `parent`.
+std::string FreshFolder(const std::string& parent) {
+    std::string pattern = platform::JoinPath(parent, "fXXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+}
 
 // The program's start as far as the benchmarks need it: the heap settings,
 // the application over a private HOME and the folders.
@@ -56,12 +81,9 @@ public:
     CFB3Doc& document() { return document_; }
     testing_support::FakeWindows& windows() { return windows_; }
 
-    // An empty folder of its own.
-    std::string NewFolder() {
-        const std::string folder = platform::JoinPath(scratch_, "f" + std::to_string(++folders_));
-        ::mkdir(folder.c_str(), 0700);
-        return folder;
-    }
+    // An empty folder of its own, never one an earlier run (a repetition)
+    // filled.
+    std::string NewFolder() { return FreshFolder(scratch_); }
 
 private:
     ProgramStart start_;  // first: the members below name the data folder
@@ -70,7 +92,6 @@ private:
         ::mkdir(folder.c_str(), 0700);
         return folder;
     }();
-    int folders_ = 0;
     ProfileStore profile_{platform::JoinPath(DataFolder(), "MortenaB.conf")};
     testing_support::FakeWindows windows_;
     FileImportService import_;
@@ -125,8 +146,10 @@ void ImportMixed(benchmark::State& state, bool capture) {
         const std::string folder = platform::WithTrailingSeparator(bench.NewFolder());
         for (const std::string& file : files) {
             if (bench.document().ImportFile({.source = file, .folder = folder}, nullptr) !=
-                ImportResult::Done)
+                ImportResult::Done) {
                 state.SkipWithError("a file was not imported");
+                return;
+            }
         }
     }
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kFiles),
@@ -157,10 +180,184 @@ void RegisterScannedPages(benchmark::State& state) {
         bench.document().MakeListForThumbView(folder, true);
         state.ResumeTiming();
         bench.document().RegisterScannedImages();
+        // Pages that were not imported are rescued, not counted.
+        if (ImportedDocuments(bench.document().FolderDb(), false) != kFiles) {
+            state.SkipWithError("a page was not imported");
+            return;
+        }
     }
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kFiles),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(RegisterScannedPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The peers are outside programs, so both sides are timed as processes,
+// from the start of a process until it has been reaped: `cp -r` and
+// pdftoppm against file_import_child, which starts, imports the files as a
+// drop on the main window does (the import progress dialog over its window,
+// the capture dialog for the thumbnails of PDFs) and exits. Each side pays
+// its own start-up, ours the larger (a Qt application and its first
+// painting; ImportProcessStartUp shows how much). Timing the import inside
+// this process against whole peer processes would charge the peers their
+// start-up alone; running it in a child forked from here is no way out,
+// since Qt's painting threads do not survive a fork.
+
+// Waits for the child; true when it exited with 0.
+bool Reaped(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs a program to its end; true when it succeeded.
+bool RunProgram(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && Reaped(pid);
+}
+
+std::string Program(const char* name) {
+    const std::string program = platform::FindProgram(name);
+    if (program.empty()) std::abort();
+    return program;
+}
+
+// The scratch folder of the comparisons: the sources and the targets, in
+// the private HOME the import processes share with this one.
+const std::string& Scratch() {
+    static const std::string scratch = [] {
+        Application();
+        InitAppFolders(std::string(MB_PROGRAM));
+        const std::string folder = platform::JoinPath(DataFolder(), "peers");
+        ::mkdir(folder.c_str(), 0700);
+        return folder;
+    }();
+    return scratch;
+}
+
+// 500 small text files, a few lines each, in a folder of their own.
+const std::string& TextFolder() {
+    static const std::string folder = [] {
+        const std::string texts = platform::JoinPath(Scratch(), "texts");
+        ::mkdir(texts.c_str(), 0700);
+        for (int n = 0; n < kTextFiles; ++n) {
+            std::string text;
+            for (int line = 0; line < 6; ++line)
+                text += "メモ " + std::to_string(n) + " の" + std::to_string(line) +
+                        "行目: a short note of the day\n";
+            platform::WriteFileAtomically(
+                platform::JoinPath(texts, "note" + std::to_string(n) + ".txt"), text);
+        }
+        return texts;
+    }();
+    return folder;
+}
+
+// The 10 one-page PDFs, each under its own name.
+std::vector<std::string> PdfFiles() {
+    static const std::vector<std::string> files = [] {
+        const std::string folder = platform::JoinPath(Scratch(), "pdfs");
+        ::mkdir(folder.c_str(), 0700);
+        std::vector<std::string> paths;
+        for (int n = 0; n < kPdfFiles; ++n) {
+            paths.push_back(platform::JoinPath(folder, "paper" + std::to_string(n) + ".pdf"));
+            std::filesystem::copy_file(Pdf(), paths.back(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return paths;
+    }();
+    return files;
+}
+
+// Imports `files` into a new folder in a process of its own; true when
+// every file became a document (with a thumbnail when asked).
+bool ImportInProcess(const std::vector<std::string>& files, bool withThumbnails) {
+    std::vector<std::string> arguments{MB_IMPORT_CHILD,
+                                       withThumbnails ? "--thumbnails" : "--documents",
+                                       platform::WithTrailingSeparator(FreshFolder(Scratch()))};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return RunProgram(std::move(arguments));
+}
+
+std::vector<std::string> TextFiles() {
+    std::vector<std::string> files;
+    for (int n = 0; n < kTextFiles; ++n)
+        files.push_back(platform::JoinPath(TextFolder(), "note" + std::to_string(n) + ".txt"));
+    return files;
+}
+
+void ImportTextFiles(benchmark::State& state) {
+    const std::vector<std::string> files = TextFiles();
+    for (auto _ : state) {
+        if (!ImportInProcess(files, false)) {
+            state.SkipWithError("a file was not imported");
+            return;
+        }
+    }
+}
+BENCHMARK(ImportTextFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CopyTextFiles(benchmark::State& state) {
+    const std::string cp = Program("cp");
+    const std::string& source = TextFolder();
+    int copies = 0;
+    for (auto _ : state) {
+        const std::string target = platform::JoinPath(Scratch(), "copy" + std::to_string(++copies));
+        if (!RunProgram({cp, "-r", source, target})) {
+            state.SkipWithError("cp failed");
+            return;
+        }
+    }
+}
+BENCHMARK(CopyTextFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool textCompared =
+    ComparePeer({.ours = "ImportTextFiles", .peer = "CopyTextFiles", .goalSeconds = 1.5});
+
+// The import process with nothing to import: its start-up and exit.
+void ImportProcessStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!ImportInProcess({}, false)) {
+            state.SkipWithError("the import process failed");
+            return;
+        }
+    }
+}
+BENCHMARK(ImportProcessStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ImportPdfFiles(benchmark::State& state) {
+    const std::vector<std::string> files = PdfFiles();
+    for (auto _ : state) {
+        if (!ImportInProcess(files, true)) {
+            state.SkipWithError("a PDF was not imported with its thumbnail");
+            return;
+        }
+    }
+}
+BENCHMARK(ImportPdfFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// pdftoppm as the capture runs it: the first page at 100 dpi as a TIFF.
+void RenderPdfFirstPages(benchmark::State& state) {
+    const std::string pdftoppm = Program("pdftoppm");
+    const std::vector<std::string> files = PdfFiles();
+    const std::string output = platform::JoinPath(FreshFolder(Scratch()), "image");
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            if (!RunProgram({pdftoppm, "-f", "1", "-l", "1", "-r", "100", "-singlefile", "-tiff",
+                             file, output})) {
+                state.SkipWithError("pdftoppm failed");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(RenderPdfFirstPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool pdfCompared =
+    ComparePeer({.ours = "ImportPdfFiles", .peer = "RenderPdfFirstPages", .goal = 1.3});
 
 }  // namespace

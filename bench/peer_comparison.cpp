@@ -53,7 +53,12 @@ std::string Describe(const PeerComparison& comparison, const RecordingReporter& 
     const double ratio = ours / comparison.oursPerPeer / peer;
     const char* verdict = comparison.goal <= 0 ? "" : ratio <= comparison.goal ? " met" : " MISSED";
     char goal[64] = "";
-    if (comparison.goal > 0) std::snprintf(goal, sizeof goal, " (goal <= %.2fx%s)", comparison.goal, verdict);
+    if (comparison.goal > 0)
+        std::snprintf(goal, sizeof goal, " (goal <= %.2fx%s)", comparison.goal, verdict);
+    if (comparison.goalSeconds > 0) {
+        std::snprintf(goal, sizeof goal, " (goal <= %.3f s%s)", comparison.goalSeconds,
+                      ours <= comparison.goalSeconds ? " met" : " MISSED");
+    }
     std::snprintf(line, sizeof line, "%s %.3f ms against peer %s %.3f ms: %.2fx%s",
                   comparison.ours.c_str(), ours * 1e3, comparison.peer.c_str(), peer * 1e3, ratio,
                   goal);

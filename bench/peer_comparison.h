@@ -19,6 +19,9 @@ struct PeerComparison {
     std::string peer;
     // The most `ours` may take as a multiple of `peer`; 0 when there is no goal.
     double goal = 0;
+    // The most `ours` may take in seconds, whatever the peer takes; 0 when
+    // there is no such goal.
+    double goalSeconds = 0;
     // Work units in one iteration of `ours` per unit of `peer` (for a whole
     // batch against one file of it, say): the ratio is per unit.
     double oursPerPeer = 1;

@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr int kStartDelayMs = 1000;
-constexpr int kPollIntervalMs = 1000;
 constexpr int kReady = 1;
 constexpr int kNotReady = 2;
 
 }  // namespace
 
-CDlgPrinterCapture::CDlgPrinterCapture(QWidget* parent, CaptureTools tools)
+CDlgPrinterCapture::CDlgPrinterCapture(QWidget* parent, CaptureTools tools,
+                                       std::chrono::milliseconds lookInterval)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      capture_(std::move(tools)) {
+      capture_(std::move(tools)),
+      lookInterval_(lookInterval) {
     setObjectName(QStringLiteral("PrinterCapture"));
     setWindowTitle(QStringLiteral("画像抽出中"));
     auto* text = new QLabel(
@@ -30,6 +30,7 @@ CDlgPrinterCapture::CDlgPrinterCapture(QWidget* parent, CaptureTools tools)
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("c2"));
     connect(cancel, &QPushButton::clicked, this, &CDlgPrinterCapture::reject);
+    connect(&stepEnded_, &QSocketNotifier::activated, this, &CDlgPrinterCapture::LookAtCapture);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
@@ -45,15 +46,13 @@ int CDlgPrinterCapture::DoModal() {
     setWindowTitle(
         QStringLiteral("画像抽出中(%1)")
             .arg(QString::fromStdString(std::string(platform::FileNameOf(job_.document)))));
-    startTimer_.start(kStartDelayMs, this);
+    // The capture starts once the dialog runs, so that it can end it.
+    QMetaObject::invokeMethod(this, &CDlgPrinterCapture::StartCapture, Qt::QueuedConnection);
     return exec();
 }
 
 void CDlgPrinterCapture::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == startTimer_.timerId()) {
-        startTimer_.stop();
-        StartCapture();
-    } else if (event->timerId() == pollTimer_.timerId()) {
+    if (event->timerId() == lookTimer_.timerId()) {
         LookAtCapture();
     } else {
         QDialog::timerEvent(event);
@@ -61,20 +60,31 @@ void CDlgPrinterCapture::timerEvent(QTimerEvent* event) {
 }
 
 void CDlgPrinterCapture::StartCapture() {
-    if (!capture_.Start(job_)) return done(kNotReady);
-    pollTimer_.start(kPollIntervalMs, this);
+    if (cancelRequested_ || !capture_.Start(job_)) return done(kNotReady);
+    lookTimer_.start(static_cast<int>(lookInterval_.count()), this);
+    WatchRunningStep();
 }
 
 void CDlgPrinterCapture::LookAtCapture() {
+    // Looking may end the step and let its descriptor go.
+    stepEnded_.setEnabled(false);
     const DocumentCapture::State state = capture_.Poll();
-    if (state == DocumentCapture::State::Running && !cancelRequested_) return;
-    pollTimer_.stop();
+    if (state == DocumentCapture::State::Running && !cancelRequested_) return WatchRunningStep();
+    lookTimer_.stop();
     capture_.Cancel();
     done(state == DocumentCapture::State::Done ? kReady : kNotReady);
 }
 
+void CDlgPrinterCapture::WatchRunningStep() {
+    const int descriptor = capture_.EndDescriptor();
+    if (descriptor < 0) return;
+    stepEnded_.setSocket(descriptor);
+    stepEnded_.setEnabled(true);
+}
+
 void CDlgPrinterCapture::reject() {
     cancelRequested_ = true;
+    if (capture_.GetState() == DocumentCapture::State::Running) LookAtCapture();
 }
 
 int RunPrinterCaptureDialog(const CaptureJob& job) {

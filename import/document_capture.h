@@ -4,8 +4,9 @@
 // office suite run headless with a private profile. Each step is an outside
 // process with a time-out, and a cancel kills it. The pages land in the
 // output folder as "image1.tif", "image2.tif", ... The job never blocks:
-// Start, then Poll until it has ended (the capture dialog polls on its
-// timer; RunCapture waits for it).
+// Start, then Poll until it has ended (the capture dialog polls when a
+// step's program ends, and on its timer for the time limit; RunCapture
+// waits for it).
 #pragma once
 
 #include <chrono>
@@ -59,6 +60,10 @@ public:
     void Cancel();
 
     State GetState() const { return state_; }
+    // A descriptor that becomes readable once the running step's program
+    // has ended, the moment to Poll; -1 when none is running or the system
+    // offers none. Valid until the next Poll, Cancel or Start.
+    int EndDescriptor() const { return process_.EndDescriptor(); }
     // The pages put into the output folder.
     int Pages() const { return page_ - 1; }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,9 @@ bool OutsideProcess::Start(const OutsideCommand& command) {
         return false;
     }
     pid_ = pid;
+    // Without pidfd support (before Linux 5.3) there is no descriptor and the
+    // caller polls.
+    endDescriptor_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     state_ = OutsideState::Running;
     deadline_ = std::chrono::steady_clock::now() + command.timeout;
     return true;
@@ -181,15 +185,21 @@ void OutsideProcess::Kill() {
 
 void OutsideProcess::KillGroup(OutsideState state) {
     KillGroupAndReap(pid_);
-    pid_ = -1;
+    Forget();
     state_ = state;
     exitCode_ = -1;
 }
 
 void OutsideProcess::Reaped(int status) {
-    pid_ = -1;
+    Forget();
     state_ = OutsideState::Exited;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void OutsideProcess::Forget() {
+    pid_ = -1;
+    if (endDescriptor_ >= 0) ::close(endDescriptor_);
+    endDescriptor_ = -1;
 }
 
 }  // namespace platform

@@ -58,12 +58,20 @@ public:
     int ExitCode() const { return exitCode_; }
     // Exited with status 0.
     bool Succeeded() const { return state_ == OutsideState::Exited && exitCode_ == 0; }
+    // A descriptor that becomes readable once the running child has ended,
+    // for an event loop to wait on before it polls; -1 when none is running
+    // or the system offers none. It stays the object's, valid until the next
+    // Poll, Kill or Start.
+    int EndDescriptor() const { return endDescriptor_; }
 
 private:
     void KillGroup(OutsideState state);
     void Reaped(int status);
+    // The child is gone: its pid and descriptor are let go.
+    void Forget();
 
     pid_t pid_ = -1;
+    int endDescriptor_ = -1;
     OutsideState state_ = OutsideState::NotStarted;
     int exitCode_ = -1;
     std::chrono::steady_clock::time_point deadline_;

@@ -325,6 +325,9 @@ public:
     [[nodiscard]] std::int32_t GetAnnBoxPost();
 
 private:
+    // Holds one transaction over several operations on the connection.
+    friend class FolderTransaction;
+
     using OperationTexts = folder_db::OperationTexts;
     using ShownPage = folder_db::ShownPage;
     using UpdateTexts = folder_db::UpdateTexts;

@@ -148,6 +148,7 @@ void SqlConnection::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;
+    aborted_ = false;
     if (!path_.empty()) UnregisterOpenDatabase(path_);
     for (const auto& [alias, path] : attached_)
         UnregisterOpenDatabase(path);
@@ -160,6 +161,7 @@ bool SqlConnection::IsReadOnly() const {
 }
 
 bool SqlConnection::Execute(std::string_view sql, const SqlParams& params) {
+    if (aborted_) return FailAborted();
     if (ConsumeStatementFault()) return FailInjected();
     sqlite3_stmt* statement = Prepare(sql, params);
     if (!statement) return false;
@@ -234,6 +236,7 @@ bool SqlConnection::Detach(std::string_view alias) {
 }
 
 bool SqlConnection::Begin() {
+    if (aborted_) return FailAborted();
     if (ConsumeStatementFault()) return FailInjected();
     const bool begun =
         depth_ == 0 ? RunInternal("BEGIN") : RunInternal("SAVEPOINT sp" + std::to_string(depth_));
@@ -243,6 +246,7 @@ bool SqlConnection::Begin() {
 
 bool SqlConnection::Commit() {
     if (depth_ == 0) return FailWith(SQLITE_MISUSE, "no transaction is active");
+    if (aborted_) return FailAborted();
     if (ConsumeStatementFault()) return FailInjected();
     const bool committed = depth_ == 1 ? RunInternal("COMMIT")
                                        : RunInternal("RELEASE sp" + std::to_string(depth_ - 1));
@@ -253,8 +257,11 @@ bool SqlConnection::Commit() {
 void SqlConnection::Rollback() {
     if (depth_ == 0 || !db_) return;
     if (sqlite3_get_autocommit(db_)) {
-        // The engine has rolled the whole transaction back itself.
-        depth_ = 0;
+        // The engine has rolled the whole transaction back itself. The outer
+        // levels still open are void: until they have rolled back too, no
+        // statement may run outside them and commit on its own.
+        --depth_;
+        aborted_ = depth_ > 0;
         return;
     }
     const EngineError kept = error_;
@@ -314,6 +321,10 @@ bool SqlConnection::FailFromEngine() {
 
 bool SqlConnection::FailInjected() {
     return FailWith(SQLITE_IOERR, "injected fault");
+}
+
+bool SqlConnection::FailAborted() {
+    return FailWith(SQLITE_ABORT, "the transaction was rolled back");
 }
 
 bool SqlConnection::RunInternal(const std::string& sql) {

@@ -61,7 +61,10 @@ public:
     bool Detach(std::string_view alias);
 
     // Transactions: the outermost is a transaction of the connection, inner
-    // ones are savepoints. Use `SqlTransaction` rather than these.
+    // ones are savepoints. Where the engine rolls the whole transaction back
+    // on an error, every level still open fails its Begin, Commit and
+    // statements until it has been rolled back. Use `SqlTransaction` rather
+    // than these.
     bool Begin();
     bool Commit();
     void Rollback();
@@ -80,6 +83,8 @@ private:
     bool FailWith(int extendedCode, std::string description);
     bool FailFromEngine();
     bool FailInjected();
+    // The failure of a statement inside a transaction the engine rolled back.
+    bool FailAborted();
     // Runs a statement the connection needs for itself (locks, savepoints).
     bool RunInternal(const std::string& sql);
 
@@ -88,5 +93,8 @@ private:
     std::unordered_map<std::string, Statement> statements_;
     std::map<std::string, std::string, std::less<>> attached_;  // alias -> registered path
     int depth_ = 0;
+    // Set while the engine's rollback of the transaction has left outer
+    // levels open.
+    bool aborted_ = false;
     EngineError error_;
 };

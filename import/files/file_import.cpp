@@ -24,6 +24,7 @@
 #include "platform/wait_cursor.h"
 #include "store/disk_checks.h"
 #include "store/folder_files.h"
+#include "store/folder_transaction.h"
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
 
@@ -38,35 +39,36 @@ constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
-// The pages registered and the page files written by one import, removed
-// again unless the import completes.
-class PageUndo {
+// The rows and page files of one imported file. Its rows go into one
+// transaction of the folder database, begun before the first page is
+// registered and committed once the last row is written, so that the file
+// is never reported imported before its rows are durable. Without the
+// commit the rows are rolled back and the page files written are removed.
+class FileRegistration {
 public:
-    explicit PageUndo(CFolderDB& db) : db_(db) {}
-    ~PageUndo() {
+    explicit FileRegistration(CFolderDB& db) : transaction_(db) {}
+    ~FileRegistration() {
         if (committed_) return;
-        for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
-            UnstackResult result;
-            ShowFolderDbErrorIfAny(db_.UnregisterItem(page->itemNo, result));
-            if (!page->file.empty()) DeleteFileForce(page->file);
-        }
+        for (const std::string& file : files_)
+            DeleteFileForce(file);
     }
-    PageUndo(const PageUndo&) = delete;
-    PageUndo& operator=(const PageUndo&) = delete;
+    FileRegistration(const FileRegistration&) = delete;
+    FileRegistration& operator=(const FileRegistration&) = delete;
 
-    // A page's row, registered; its file is added once it was written, so
-    // that a file of that name written by someone else is never removed.
-    void AddRow(std::int32_t itemNo) { pages_.push_back({itemNo, {}}); }
-    void AddFile(std::string file) { pages_.back().file = std::move(file); }
-    void Commit() { committed_ = true; }
+    // False when the transaction cannot begin (shown).
+    bool Begin() { return !ShowFolderDbErrorIfAny(transaction_.Begin()); }
+    // A page file written, never one of that name written by someone else.
+    void AddFile(std::string file) { files_.push_back(std::move(file)); }
+    // False when the rows could not be committed (shown); they are then
+    // rolled back with the files.
+    bool Commit() {
+        committed_ = !ShowFolderDbErrorIfAny(transaction_.Commit());
+        return committed_;
+    }
 
 private:
-    struct Page {
-        std::int32_t itemNo;
-        std::string file;
-    };
-    CFolderDB& db_;
-    std::vector<Page> pages_;
+    FolderTransaction transaction_;
+    std::vector<std::string> files_;
     bool committed_ = false;
 };
 
@@ -131,7 +133,7 @@ private:
     int CountPages();
     bool OpenFolder();
     bool BeyondLimit();
-    ImportResult ImportPage(int page, PageUndo& undo);
+    ImportResult ImportPage(int page, FileRegistration& registration);
     imaging::Status LoadPage(int page, const std::string& pageSource, bool forThumbnail);
     ImportResult LoadFailed();
     SaveFormat ChooseFormat(const std::string& pageSource, std::string& ext, bool& keep);
@@ -139,7 +141,8 @@ private:
     bool TooLong(const std::string& title, const std::string& ext);
     void MakeThumbnail(const ItemInfo& item, const std::string& pageFile);
     void ThumbnailOfLoadedPage(const ItemInfo& item);
-    ImportResult Finish(ObjectKey* key, PageUndo& undo);
+    ImportResult Finish(ObjectKey* key, FileRegistration& registration);
+    bool MakeStack(StackInfo& stack);
 
     CFB3Doc& document_;
     CFolderDB& db_;
@@ -181,12 +184,14 @@ ImportResult FileImport::Run(ObjectKey* key) {
     }
     nameLimit_ = FileNameLimit(folderPath_);
     if (CheckImportName(name_, pages_, nameLimit_)) return ImportResult::Refused;
-    PageUndo undo(db_);
+    FileRegistration registration(db_);
+    if (!registration.Begin()) return ImportResult::Stopped;
     for (int page = 1; page <= pages_; ++page) {
-        if (const ImportResult result = ImportPage(page, undo); result != ImportResult::Done)
+        if (const ImportResult result = ImportPage(page, registration);
+            result != ImportResult::Done)
             return result;
     }
-    return Finish(key, undo);
+    return Finish(key, registration);
 }
 
 // The name's own checks and the classification: Done when the file may be
@@ -252,7 +257,7 @@ bool FileImport::BeyondLimit() {
     return registered + pages_ > settings_.RegistrationLimit;
 }
 
-ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
+ImportResult FileImport::ImportPage(int page, FileRegistration& registration) {
     SetPos(0);
     if (Cancelled()) return ImportResult::Stopped;
     const std::size_t dot = name_.rfind('.');
@@ -295,7 +300,6 @@ ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
     }
     const std::string pageFile =
         platform::JoinPath(request_.folder, item.Title + "." + item.ItemExt);
-    undo.AddRow(item.ItemNo);
     SetPos(44);
     keys_.push_back({ObjectKey::kItem, item.ItemNo});
     document_.SetCreatorToUserName(item.ItemNo);
@@ -306,13 +310,14 @@ ImportResult FileImport::ImportPage(int page, PageUndo& undo) {
         case PagePlacement::Failed:
             return ImportResult::Refused;
         case PagePlacement::Placed:
-            undo.AddFile(pageFile);
+            registration.AddFile(pageFile);
             break;
     }
     SetPos(86);
     MakeThumbnail(item, pageFile);
     control_->SetBitmap({});
-    SetPos(100);
+    // The bar of the last page reaches its end once the rows are committed.
+    if (page < pages_) SetPos(100);
     return ImportResult::Done;
 }
 
@@ -411,24 +416,28 @@ void FileImport::ThumbnailOfLoadedPage(const ItemInfo& item) {
                     [this](const ThumbInfo& thumb) { return db_.SetThumbInfo(thumb); });
 }
 
-ImportResult FileImport::Finish(ObjectKey* key, PageUndo& undo) {
-    if (pages_ == 1) {
-        undo.Commit();
-        if (key != nullptr) *key = keys_.front();
-        return ImportResult::Done;
-    }
-    if (progress_ != nullptr) progress_->SetFileNameStatus(" のスタック処理中です。");
+ImportResult FileImport::Finish(ObjectKey* key, FileRegistration& registration) {
     StackInfo stack;
+    if (pages_ != 1 && !MakeStack(stack)) return ImportResult::Stopped;
+    if (!registration.Commit()) return ImportResult::Stopped;
+    SetPos(100);
+    if (key != nullptr)
+        *key = pages_ == 1 ? keys_.front() : ObjectKey{ObjectKey::kStack, stack.StackNo};
+    return ImportResult::Done;
+}
+
+// Makes the pages one stack showing its first page; false when the stack
+// could not be made (shown).
+bool FileImport::MakeStack(StackInfo& stack) {
+    if (progress_ != nullptr) progress_->SetFileNameStatus(" のスタック処理中です。");
     stack.StackTitle = name_.substr(0, name_.rfind('.'));
     stack.StackPosX = request_.position ? request_.position->x : 0;
     stack.StackPosY = request_.position ? request_.position->y : 0;
     stack.OfficialDate = stack.LastModifiedDate = stack.LastAccessedDate = today_;
-    if (ShowFolderDbErrorIfAny(db_.MergeN(stack, keys_))) return ImportResult::Stopped;
-    undo.Commit();
+    if (ShowFolderDbErrorIfAny(db_.MergeN(stack, keys_))) return false;
     stack.CurPageNo = 1;
     ShowFolderDbErrorIfAny(db_.SetStackInfo(stack, fieldmask::kCurPageNo));
-    if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
-    return ImportResult::Done;
+    return true;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -50,6 +51,50 @@ TEST_F(ProgressDialogsTest, ImportCancelDisablesTheButtonAndEveryLaterCheckAnswe
     EXPECT_TRUE(dialog.CheckCancel()) << "kept: the button cannot be pressed again";
     EXPECT_TRUE(dialog.DestroyWindow());
     EXPECT_TRUE(owner_->isEnabled());
+}
+
+// The value of a progress bar at each of its paints.
+class BarPaints : public QObject {
+public:
+    explicit BarPaints(QProgressBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) values.push_back(bar_.value());
+        return false;
+    }
+    std::vector<int> values;
+
+private:
+    QProgressBar& bar_;
+};
+
+// An import reports many times a file; the dialog lets the events run, and
+// so repaints, at most about 30 times a second, but always shows the last
+// file's bar at its end, and a Cancel that waits in the queue is still
+// noticed.
+TEST_F(ProgressDialogsTest, ImportRepaintsFollowTheClockButTheEndAndCancelAreNeverMissed) {
+    CDlgImportProgress dialog;
+    ASSERT_TRUE(dialog.Create(owner_.get()));
+    BarPaints paints(*dialog.findChild<QProgressBar*>("c10261"));
+    dialog.SetFileCount(2);
+    dialog.SetFileIndex(1);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kReports = 300;
+    for (int report = 0; report < kReports; ++report)
+        dialog.SetPos(report % 100);
+    const qint64 pumpsDue = clock.elapsed() / 33 + 1;
+    ASSERT_FALSE(paints.values.empty());
+    EXPECT_LE(static_cast<qint64>(paints.values.size()), pumpsDue);
+
+    dialog.SetFileIndex(2);
+    dialog.SetPos(100);
+    EXPECT_EQ(paints.values.back(), 100);
+
+    QMetaObject::invokeMethod(CancelOf(dialog), "click", Qt::QueuedConnection);
+    bool cancelled = false;
+    for (clock.start(); !cancelled && clock.elapsed() < 10000;)
+        cancelled = dialog.CheckCancel();
+    EXPECT_TRUE(cancelled);
 }
 
 TEST_F(ProgressDialogsTest, ACancelBeforeACheckWhoseAnswerIsNotUsedIsStillReported) {

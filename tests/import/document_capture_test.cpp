@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "import/dlg_printer_capture.h"
@@ -50,6 +51,15 @@ void WritePdf(const std::string& path, int pages) {
 std::string HangingProgram(const TempDir& dir) {
     const std::string program = dir / "hang";
     WriteFile(program, "#!/bin/sh\nexec sleep 60\n");
+    ::chmod(program.c_str(), 0755);
+    return program;
+}
+
+// A renderer that makes the asked page at once (an empty file under the
+// name pdftoppm gives it) and ends.
+std::string QuickProgram(const TempDir& dir) {
+    const std::string program = dir / "quick";
+    WriteFile(program, "#!/bin/sh\nfor last; do :; done\n: > \"$last.tif\"\n");
     ::chmod(program.c_str(), 0755);
     return program;
 }
@@ -159,8 +169,8 @@ TEST_F(DocumentCaptureTest, FailuresTimeOutsAndCancelsGiveNothingAndLeaveNothing
     EXPECT_TRUE(SortedNames(output).empty()) << SortedNames(output).front();
 }
 
-// The dialog: with nothing to run it ends with 2 about a second after it
-// opens; Cancel during a capture ends it with 2 at the next look.
+// The dialog: with nothing to run it ends with 2 as it opens; Cancel during
+// a capture ends it with 2.
 TEST_F(DocumentCaptureTest, TheDialogEndsWithTwoWithoutARendererOrOnCancel) {
     WritePdf(dir / "good.pdf", 1);
     CaptureTools none = tools;
@@ -191,6 +201,52 @@ TEST_F(DocumentCaptureTest, TheDialogEndsWithOneOnceThePageIsThere) {
     dialog.SetJob(dir / "good.pdf", dir / "out", 1, 100);
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_EQ(SortedNames(output), std::vector<std::string>{CapturedPageName(1)});
+}
+
+// The dialog goes on as soon as a step's program ends, not at its next
+// regular look: with that look put off by an hour, a two-page capture still
+// ends with both pages, and Cancel still ends a step that hangs. The regular
+// look ends a step past its time limit. A Cancel a minute on stands for a
+// dialog that missed what it waited for.
+TEST_F(DocumentCaptureTest, TheDialogFollowsTheEndOfEachProgramNotAClock) {
+    WritePdf(dir / "good.pdf", 1);
+    struct Case {
+        const char* name;
+        std::string renderer;
+        std::chrono::milliseconds timeLimit;
+        std::chrono::milliseconds lookInterval;
+        std::chrono::milliseconds cancelAfter;
+        int result;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"two quick pages",
+         QuickProgram(dir),
+         60s,
+         1h,
+         60s,
+         1,
+         {CapturedPageName(1), CapturedPageName(2)}},
+        {"cancelled", HangingProgram(dir), 60s, 1h, 100ms, 2, {}},
+        {"past the time limit", HangingProgram(dir), 200ms, 50ms, 60s, 2, {}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(output);
+        ::mkdir(output.c_str(), 0700);
+        CaptureTools fake = tools;
+        fake.pdfRenderer = c.renderer;
+        fake.renderTimeout = c.timeLimit;
+        CDlgPrinterCapture dialog(nullptr, fake, c.lookInterval);
+        dialog.SetJob(dir / "good.pdf", output, 2, 100);
+        bool cancelled = false;
+        QTimer::singleShot(c.cancelAfter, &dialog, [&] {
+            cancelled = true;
+            dialog.findChild<QPushButton*>("c2")->click();
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.name;
+        EXPECT_EQ(cancelled, c.cancelAfter < 60s) << c.name;
+        EXPECT_EQ(SortedNames(output), c.pages) << c.name;
+    }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // titles, stacks of multi-page files, the creator, the thumbnails (PDF and
 // office files through the real capture), and what every refusal, error,
 // cancel or full disk leaves: the folder as it was.
+#include <filesystem>
+
 #include "import/files/page_file.h"
 #include "import/thumbnail.h"
+#include "store/sql_fault.h"
 #include "tests/import/file_import_fixture.h"
 
 namespace {
@@ -248,6 +251,91 @@ TEST_F(FileImportTest, ACancelledMultiPageImportIsUndone) {
     EXPECT_TRUE(prompts.prompter.texts().empty());
     CountingProgress never(1000);
     EXPECT_EQ(Import(dir / "in/report.tif", &never), ImportResult::Done);
+}
+
+// A statement of the database fails at each place of a three-page import in
+// turn: where the import fails, none of the file's rows and files are left,
+// also when the failure comes after its first rows; where the failed
+// statement was one the file can do without, the file is imported whole.
+TEST_F(FileImportTest, AFailureAfterTheFirstRowLeavesNoRowOfTheFile) {
+    SaveImage(dir / "in/first.jpg", imaging::kFormatJpeg, 24);
+    ASSERT_EQ(Import(dir / "in/first.jpg"), ImportResult::Done);
+    SaveImage(dir / "in/report.tif", imaging::kFormatTiffG4, 1, 3);
+    const std::vector<std::string> itemsBefore = Items();
+    const std::vector<std::string> filesBefore = Files();
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        ImportResult result = ImportResult::Done;
+        ObjectKey key;
+        bool fired = false;
+        {
+            const ScopedStatementFault fault(n);
+            result = Import(dir / "in/report.tif", nullptr, std::nullopt, &key);
+            fired = fault.Fired();
+        }
+        if (!fired) {
+            EXPECT_EQ(result, ImportResult::Done);
+            break;
+        }
+        if (result != ImportResult::Done) {
+            ++failed;
+            EXPECT_EQ(Items(), itemsBefore) << "statement " << n;
+            EXPECT_EQ(Files(), filesBefore) << "statement " << n;
+            continue;
+        }
+        ASSERT_EQ(Items().size(), itemsBefore.size() + 3) << "statement " << n;
+        ASSERT_EQ(document.FolderDb().UnregisterStack(key.Number), fdb::kOk);
+        for (const std::string& name : Files())
+            if (std::find(filesBefore.begin(), filesBefore.end(), name) == filesBefore.end())
+                std::filesystem::remove(Page(name));
+    }
+    EXPECT_GT(failed, 3) << "the failures reached past the first page";
+}
+
+// The bar reaches its end for a file only once the file's rows are on disk,
+// committed: at each end the folder's database is read, as it is on disk,
+// through a copy and a connection of its own. The pages of a multi-page file
+// are committed together, with the file's last page.
+TEST_F(FileImportTest, AFileIsReportedImportedOnlyOnceItsRowsAreCommitted) {
+    class CommittedRows final : public ImportProgress {
+    public:
+        explicit CommittedRows(std::string folder) : folder_(std::move(folder)) {}
+        void SetFileIndex(int) override {}
+        int FileIndex() const override { return 1; }
+        void SetFileCount(int) override {}
+        void SetFileName(const std::string&) override {}
+        void SetFileNameStep(const std::string&) override {}
+        void SetFileNameStatus(const std::string&) override {}
+        void SetPos(int percent) override {
+            if (percent == 100) atEnd.push_back(OnDisk());
+        }
+        bool CheckCancel() override { return false; }
+
+        // The rows on disk when the bar reached its end.
+        std::vector<std::int32_t> atEnd;
+
+    private:
+        std::int32_t OnDisk() const {
+            const std::string copy = folder_ + ".copy";
+            std::filesystem::create_directory(copy);
+            std::filesystem::copy_file(folder_ + "/info.mdb", copy + "/info.mdb",
+                                       std::filesystem::copy_options::overwrite_existing);
+            CFolderDB db;
+            std::int32_t count = -1;
+            if (db.OpenFolder(copy, 1) != fdb::kOk || db.GetTotalItemCount(count) != fdb::kOk)
+                return -1;
+            return count;
+        }
+        std::string folder_;
+    };
+    SaveImage(dir / "in/first.jpg", imaging::kFormatJpeg, 24);
+    ASSERT_EQ(Import(dir / "in/first.jpg"), ImportResult::Done);
+    SaveImage(dir / "in/photo.jpg", imaging::kFormatJpeg, 24);
+    SaveImage(dir / "in/report.tif", imaging::kFormatTiffG4, 1, 3);
+    CommittedRows progress(folder);
+    ASSERT_EQ(Import(dir / "in/photo.jpg", &progress), ImportResult::Done);
+    ASSERT_EQ(Import(dir / "in/report.tif", &progress), ImportResult::Done);
+    EXPECT_EQ(progress.atEnd, (std::vector<std::int32_t>{2, 2, 2, 5}));
 }
 
 // The virtual printer's spool file becomes TIFF pages, which leave the

@@ -148,6 +148,37 @@ TEST_F(SqlConnectionTest, NestedTransactionsKeepOrDropTheirOwnWork) {
     }
 }
 
+// An error on which the engine rolls back the whole transaction (here a
+// trigger's ROLLBACK) voids the outer levels too: what follows inside them
+// neither runs on its own nor commits, and the connection works again once
+// they have rolled back.
+TEST_F(SqlConnectionTest, WorkAfterTheEngineRolledBackAnOuterTransactionIsNeverCommitted) {
+    ASSERT_TRUE(
+        db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON t WHEN NEW.id = 2 "
+                   "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"));
+    {
+        SqlTransaction outer(db);
+        ASSERT_TRUE(outer.Begin());
+        ASSERT_TRUE(db.Execute("INSERT INTO t(id) VALUES(1)"));
+        {
+            SqlTransaction inner(db);
+            ASSERT_TRUE(inner.Begin());
+            EXPECT_FALSE(db.Execute("INSERT INTO t(id) VALUES(2)"));
+        }
+        SqlTransaction next(db);
+        EXPECT_FALSE(next.Begin());
+        EXPECT_FALSE(db.Execute("INSERT INTO t(id) VALUES(3)"));
+        EXPECT_FALSE(outer.Commit());
+    }
+    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(Count(), 0);
+    SqlTransaction again(db);
+    ASSERT_TRUE(again.Begin());
+    ASSERT_TRUE(db.Execute("INSERT INTO t(id) VALUES(4)"));
+    EXPECT_TRUE(again.Commit());
+    EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(SqlConnectionTest, EngineErrorsCarryTheNumbersCallersTest) {
     ASSERT_TRUE(
         db.Execute("CREATE TABLE u(k INTEGER PRIMARY KEY, name TEXT COLLATE NOCASE, "
