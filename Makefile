@@ -1,6 +1,6 @@
 # make run: install what is missing, build, start the program.
 # make test: install what is missing (and LibreOffice, whose use is tested),
-# build, run every test.
+# build, run every test, and build the benchmarks so that they keep building.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
@@ -26,6 +26,7 @@ run: build
 
 test: test-deps build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+	cmake --build $(BUILD_DIR) --target benchmarks
 
 clean:
 	rm -rf $(BUILD_DIR)
