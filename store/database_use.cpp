@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
 #include <set>
 
 #include "platform/paths.h"
@@ -17,6 +18,11 @@ constexpr off_t kLockBytesLength = 512;
 std::multiset<std::string>& OpenDatabases() {
     static std::multiset<std::string> paths;
     return paths;
+}
+
+std::map<std::string, std::size_t>& OpenCounts() {
+    static std::map<std::string, std::size_t> counts;
+    return counts;
 }
 
 // True when another process holds any of the engine's locks on the file.
@@ -38,7 +44,14 @@ bool IsLockedByAnotherProcess(const std::string& path) {
 }  // namespace
 
 std::string RegisterOpenDatabase(const std::string& path) {
-    return *OpenDatabases().insert(platform::CanonicalPath(path));
+    const std::string entry = *OpenDatabases().insert(platform::CanonicalPath(path));
+    ++OpenCounts()[entry];
+    return entry;
+}
+
+std::size_t TimesDatabaseOpened(const std::string& path) {
+    const auto count = OpenCounts().find(platform::CanonicalPath(path));
+    return count == OpenCounts().end() ? 0 : count->second;
 }
 
 void UnregisterOpenDatabase(const std::string& entryPath) {

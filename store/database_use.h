@@ -5,6 +5,7 @@
 // by another process is found by probing the engine's lock bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Kept by the connections: one entry per file a connection holds open.
@@ -13,6 +14,10 @@
 // its path would no longer name the entry.
 std::string RegisterOpenDatabase(const std::string& path);
 void UnregisterOpenDatabase(const std::string& entryPath);
+
+// How many times connections of this process have opened the file at
+// `path`: a figure for diagnostics and tests.
+std::size_t TimesDatabaseOpened(const std::string& path);
 
 // True when a connection of this process holds the file.
 bool IsDatabaseOpenInProcess(const std::string& path);

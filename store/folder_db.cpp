@@ -137,9 +137,18 @@ std::int32_t CFolderDB::CheckTitle(std::string_view title, TitleKind kind,
 
 std::int32_t CFolderDB::DoesFolderExist(std::string_view folder, std::int32_t& found,
                                         std::int32_t& version) {
+    const std::int32_t checked = OpenCheckedFolder(folder, found, version);
+    // Open after a success only when this check opened it.
+    if (checked == fdb::kOk && IsOpen()) CloseQuietly();
+    return checked;
+}
+
+std::int32_t CFolderDB::OpenCheckedFolder(std::string_view folder, std::int32_t& found,
+                                          std::int32_t& version) {
     found = 0;
-    return Guarded("MemoryException :DoesFolderExist", [&] {
-        if (IsOpen()) {
+    const bool wasOpen = IsOpen();
+    const std::int32_t checked = Guarded("MemoryException :DoesFolderExist", [&] {
+        if (wasOpen) {
             return Fail(fdb::kAlreadyOpen,
                         "すでにデータベースがオープンされています。:DoesFolderExist");
         }
@@ -148,15 +157,23 @@ std::int32_t CFolderDB::DoesFolderExist(std::string_view folder, std::int32_t& f
         if (!IsFolder(folder)) {
             return Fail(fdb::kBadArgument, "指定されたディレクトリが在りません。:DoesFolderExist");
         }
-        const std::string file = DatabaseFileOf(folder, kDatabaseFile);
+        const std::string path = platform::WithoutTrailingSeparator(folder);
+        const std::string file = platform::JoinPath(path, kDatabaseFile);
         const platform::EntryKind kind = platform::KindOf(file);
         if (kind == platform::EntryKind::Missing || kind == platform::EntryKind::Folder) {
             return fdb::kOk;
         }
-        return CheckExistingDatabase(file, found, version);
+        const std::int32_t opened = CheckExistingDatabase(file, found, version);
+        if (opened == fdb::kOk && IsOpen()) folderPath_ = path;
+        return opened;
     });
+    // A database that failed its check is not kept.
+    if (checked != fdb::kOk && !wasOpen && IsOpen()) CloseQuietly();
+    return checked;
 }
 
+// Checks the database on the object's own connection, which it leaves open
+// when the check passes; a database of the Windows program is not opened.
 std::int32_t CFolderDB::CheckExistingDatabase(const std::string& file, std::int32_t& found,
                                               std::int32_t& version) {
     constexpr std::string_view kEngineMessage = "DAOのエラーです。:DoesFolderExist";
@@ -169,26 +186,25 @@ std::int32_t CFolderDB::CheckExistingDatabase(const std::string& file, std::int3
         version = 0;
         return fdb::kOk;
     }
-    SqlConnection connection;
-    if (!connection.Open(file, FolderDbKey(), SqlOpenMode::ReadWrite)) {
-        return FailEngine(connection.LastError(), std::string(kEngineMessage));
+    if (!connection_.Open(file, FolderDbKey(), SqlOpenMode::ReadWrite)) {
+        return FailEngine(connection_.LastError(), std::string(kEngineMessage));
     }
     SqlRows rows;
-    if (!connection.Query("SELECT " + std::string(recordset::kVersion) + " FROM SysEnv", {},
-                          rows)) {
-        return FailEngine(connection.LastError(), std::string(kEngineMessage));
+    if (!connection_.Query("SELECT " + std::string(recordset::kVersion) + " FROM SysEnv", {},
+                           rows)) {
+        return FailEngine(connection_.LastError(), std::string(kEngineMessage));
     }
     if (!rows.MoveFirst()) {
         return Fail(fdb::kBadArgument, "FBDBのデータベースではありません。:DoesFolderExist");
     }
     version = rows.GetLong("DatabaseVersion");
     if (rows.GetText("ApplicationVersion") == kApplicationVersionBeforeUpgrade) {
-        const bool upgraded = connection.Execute(
+        const bool upgraded = connection_.Execute(
                                   "UPDATE ItemMST SET FullTextLevel = 1 "
                                   "WHERE ItemExt IN ('html', 'htm', 'mht', 'mhtml', 'eml')") &&
-                              connection.Execute("UPDATE SysEnv SET ApplicationVersion = ?",
-                                                 {kApplicationVersionCurrent});
-        if (!upgraded) return FailEngine(connection.LastError(), std::string(kEngineMessage));
+                              connection_.Execute("UPDATE SysEnv SET ApplicationVersion = ?",
+                                                  {kApplicationVersionCurrent});
+        if (!upgraded) return FailEngine(connection_.LastError(), std::string(kEngineMessage));
     }
     found = 1;
     return fdb::kOk;
@@ -287,27 +303,47 @@ void CFolderDB::PostEnumerations() {
     itemExList_.reset();
 }
 
-// A database that is numbered densely already and has no free pages would
-// come out of the export as it went in: it only gets its backup refreshed.
 std::int32_t CFolderDB::CompactFolder(std::string_view folder) {
     const std::int32_t opened = OpenFolder(folder, 0);
     if (opened != fdb::kOk) return PassUp(opened, ":CompactFolder");
-    bool compact = false;
-    std::int32_t result = Guarded("MemoryException : CompactFolder", [&] {
-        if (!IsCompact(compact)) return FailStatement(kCompactEngineMessage);
-        return compact ? fdb::kOk : RenumberRows();
-    });
-    if (result == fdb::kOk) {
-        result =
-            Guarded("MemoryException CDaoError CompactDatabaseに失敗しました。 : CompactFolder",
-                    [&] { return compact ? RefreshBackup() : RewriteFiles(); });
-    }
+    bool rewritten = false;
+    const std::int32_t result = CompactOpenDatabase(rewritten);
     if (result != fdb::kOk) {
         CloseQuietly();
         return result;
     }
     const std::int32_t closed = CloseFolder();
     return closed == fdb::kOk ? fdb::kOk : PassUp(closed, ":CompactFolder");
+}
+
+// The connection holds what became the backup once the files were
+// rewritten: the folder's new database is opened in its place.
+std::int32_t CFolderDB::CompactOpenFolder() {
+    bool rewritten = false;
+    const std::int32_t result = CompactOpenDatabase(rewritten);
+    if (result != fdb::kOk || !rewritten) {
+        if (result != fdb::kOk) CloseQuietly();
+        return result;
+    }
+    const std::string folder = folderPath_;
+    CloseQuietly();
+    const std::int32_t opened = OpenFolder(folder, 0);
+    return opened == fdb::kOk ? fdb::kOk : PassUp(opened, ":CompactFolder");
+}
+
+// A database that is numbered densely already and has no free pages would
+// come out of the export as it went in: it only gets its backup refreshed.
+std::int32_t CFolderDB::CompactOpenDatabase(bool& rewritten) {
+    bool compact = false;
+    std::int32_t result = Guarded("MemoryException : CompactFolder", [&] {
+        if (!IsCompact(compact)) return FailStatement(kCompactEngineMessage);
+        return compact ? fdb::kOk : RenumberRows();
+    });
+    if (result != fdb::kOk) return result;
+    result = Guarded("MemoryException CDaoError CompactDatabaseに失敗しました。 : CompactFolder",
+                     [&] { return compact ? RefreshBackup() : RewriteFiles(); });
+    rewritten = result == fdb::kOk && !compact;
+    return result;
 }
 
 std::int32_t CFolderDB::RenumberRows() {

@@ -53,6 +53,13 @@ public:
     [[nodiscard]] std::int32_t DoesFolderExist(std::string_view folder, std::int32_t& found,
                                                std::int32_t& version);
 
+    // Checks the folder's database as `DoesFolderExist` does, with the same
+    // codes and messages, and keeps it open for writing when the check finds
+    // a usable one of this system (`found` 1, any `version`); otherwise the
+    // object stays closed.
+    [[nodiscard]] std::int32_t OpenCheckedFolder(std::string_view folder, std::int32_t& found,
+                                                 std::int32_t& version);
+
     // Puts a copy of the template folder's database into the new folder. A
     // file there that is not a folder database is moved aside first; one
     // that is held open is left alone (120). 0, 10, 120, 140, or a code of
@@ -82,6 +89,10 @@ public:
     // which it leaves closed. 0, 60, 100, 120, or a code of `OpenFolder` or
     // `CloseFolder`.
     [[nodiscard]] std::int32_t CompactFolder(std::string_view folder);
+    // Compacts the open folder's database as `CompactFolder` does and leaves
+    // it open: as it was when only its backup was refreshed, else the
+    // rewritten file. Closed after a failure. The codes of `CompactFolder`.
+    [[nodiscard]] std::int32_t CompactOpenFolder();
 
     bool IsOpen() const { return connection_.IsOpen(); }
     // The open folder without a trailing "/"; empty while closed.
@@ -373,6 +384,9 @@ private:
                                                std::string copyFailureMessage);
     // Reads whether compaction would change nothing; false when it cannot.
     bool IsCompact(bool& compact);
+    // Compacts the open database; `rewritten` tells whether its files were
+    // rewritten, so that the connection holds the backup now.
+    [[nodiscard]] std::int32_t CompactOpenDatabase(bool& rewritten);
     [[nodiscard]] std::int32_t RenumberRows();
     [[nodiscard]] std::int32_t RefreshBackup();
     [[nodiscard]] std::int32_t RewriteFiles();

@@ -117,6 +117,13 @@ void CFB3Doc::DestroyLeadControl() {
 }
 
 std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t& found) {
+    return CheckFolderDatabase(path, found, nullptr);
+}
+
+// With `keptOpen`, the check runs on the connection that the folder keeps
+// afterwards, and `keptOpen` tells whether it was left open by this check.
+std::int32_t CFB3Doc::CheckFolderDatabase(const std::string& path, std::int32_t& found,
+                                          bool* keptOpen) {
     if (folderDb_.IsOpen()) {
         if (platform::SamePath(path, currentFolderPath_)) {
             found = 1;
@@ -128,19 +135,28 @@ std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t
         found = 0;
         return fdb::kBadArgument;
     }
+    const bool keepOpen = keptOpen != nullptr;
     std::int32_t version = 0;
-    const std::int32_t checked = folderDb_.DoesFolderExist(path, found, version);
+    const std::int32_t checked = CheckDatabaseOnce(path, keepOpen, found, version);
     if (checked != fdb::kOk) {
-        const std::int32_t repaired = RepairFolderDatabase(path, checked, found, version);
+        const std::int32_t repaired = RepairFolderDatabase(path, checked, keepOpen, found, version);
         if (repaired != fdb::kOk) return repaired;
     }
     if (found != 0 && version != kFolderDatabaseVersion) {
+        if (folderDb_.IsOpen()) static_cast<void>(folderDb_.CloseFolder());
         platform::Warn("データベースのバージョンが違います。\n処理を中断します。", {},
                        platform::Raise::MainWindow);
         found = 0;
         return fdb::kWrongVersion;
     }
+    if (keepOpen) *keptOpen = folderDb_.IsOpen();
     return fdb::kOk;
+}
+
+std::int32_t CFB3Doc::CheckDatabaseOnce(const std::string& path, bool keepOpen, std::int32_t& found,
+                                        std::int32_t& version) {
+    return keepOpen ? folderDb_.OpenCheckedFolder(path, found, version)
+                    : folderDb_.DoesFolderExist(path, found, version);
 }
 
 // The database failed its check. It is replaced only when the user says so:
@@ -149,7 +165,8 @@ std::int32_t CFB3Doc::VerifyFolderDatabase(const std::string& path, std::int32_t
 // lost, and a file that another connection holds is never touched. 0 with
 // `found` and `version` of the usable database, or the failure's code.
 std::int32_t CFB3Doc::RepairFolderDatabase(const std::string& path, std::int32_t failure,
-                                           std::int32_t& found, std::int32_t& version) {
+                                           bool keepOpen, std::int32_t& found,
+                                           std::int32_t& version) {
     const FolderDbError error = folderDb_.GetLastError();
     platform::Warn("DAO エラー コード  " + std::to_string(error.EngineErrorCode) +
                    "\nエラー内容         " + error.Description + "\n");
@@ -163,7 +180,7 @@ std::int32_t CFB3Doc::RepairFolderDatabase(const std::string& path, std::int32_t
         platform::KindOf(platform::JoinPath(path, kBackupFile)) == platform::EntryKind::File;
     if (hasBackup && MoveFileAside(database) == 0 &&
         folderDb_.RestoreFolderBackup(path) == fdb::kOk &&
-        folderDb_.DoesFolderExist(path, found, version) == fdb::kOk) {
+        CheckDatabaseOnce(path, keepOpen, found, version) == fdb::kOk) {
         return fdb::kOk;
     }
     const std::int32_t replaced = ReplaceByTemplate(path, failure, found);
@@ -198,15 +215,29 @@ bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
     currentFolderPath_ = path;
     if (compact) {
         const std::int32_t compacted = folderDb_.CompactFolder(path);
-        if (compacted != fdb::kOk && compacted != fdb::kEngineError) ShowFolderDbError(compacted);
-        const std::string database = platform::JoinPath(path, kDatabaseFile);
-        const std::string backup = platform::JoinPath(path, kBackupFile);
-        if (compacted != fdb::kOk && platform::KindOf(database) == platform::EntryKind::Missing &&
-            platform::KindOf(backup) == platform::EntryKind::File) {
-            std::rename(backup.c_str(), database.c_str());
-        }
+        if (compacted != fdb::kOk) AfterFailedCompaction(path, compacted);
     }
     return !ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0));
+}
+
+bool CFB3Doc::CompactCheckedFolder(const std::string& path) {
+    currentFolderPath_ = path;
+    const std::int32_t compacted = folderDb_.CompactOpenFolder();
+    if (compacted == fdb::kOk) return true;
+    AfterFailedCompaction(path, compacted);
+    return !ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0));
+}
+
+// The engine's failures are not shown. A backup left without its database
+// becomes the database, so that the folder still opens.
+void CFB3Doc::AfterFailedCompaction(const std::string& path, std::int32_t failure) {
+    if (failure != fdb::kEngineError) ShowFolderDbError(failure);
+    const std::string database = platform::JoinPath(path, kDatabaseFile);
+    const std::string backup = platform::JoinPath(path, kBackupFile);
+    if (platform::KindOf(database) == platform::EntryKind::Missing &&
+        platform::KindOf(backup) == platform::EntryKind::File) {
+        std::rename(backup.c_str(), database.c_str());
+    }
 }
 
 bool CFB3Doc::IsFolderCurrent(const std::string& path) const {
@@ -257,14 +288,17 @@ void CFB3Doc::MakeListForThumbView(const std::string& folder, bool resetScroll) 
     const std::string path = platform::WithoutTrailingSeparator(folder);
     holder_.SetPath(path);
     std::int32_t found = 0;
-    if (VerifyFolderDatabase(path, found) != fdb::kOk) {
+    bool checkedOpen = false;
+    if (CheckFolderDatabase(path, found, &checkedOpen) != fdb::kOk) {
         ShowEmptyPane();
         platform::Warn("指定されたフォルダにアクセスできませんでした。", {},
                        platform::Raise::MainWindow);
         return;
     }
     if (found == 0) return ShowEmptyPane();
-    if (!SelectFolder(path, true)) return platform::Warn("パスが不正です。(DMLFTV:01)");
+    // A database this check opened is compacted on the same connection.
+    const bool selected = checkedOpen ? CompactCheckedFolder(path) : SelectFolder(path, true);
+    if (!selected) return platform::Warn("パスが不正です。(DMLFTV:01)");
     std::int32_t stacks = 0;
     std::int32_t singles = 0;
     ShowFolderDbErrorIfAny(folderDb_.GetStackCount(stacks));

@@ -164,8 +164,18 @@ signals:
     void folderRenamedOrMoved(const QString& oldPath, const QString& newPath);
 
 private:
-    std::int32_t RepairFolderDatabase(const std::string& path, std::int32_t failure,
+    // VerifyFolderDatabase; with `keptOpen`, a database found usable stays
+    // open for writing when the check opened it (`keptOpen` true).
+    std::int32_t CheckFolderDatabase(const std::string& path, std::int32_t& found, bool* keptOpen);
+    // One check of the folder's database, left open when `keepOpen` is set.
+    std::int32_t CheckDatabaseOnce(const std::string& path, bool keepOpen, std::int32_t& found,
+                                   std::int32_t& version);
+    std::int32_t RepairFolderDatabase(const std::string& path, std::int32_t failure, bool keepOpen,
                                       std::int32_t& found, std::int32_t& version);
+    // Makes the folder whose database the check left open current, compacted
+    // on that connection. False when it does not open (the user was told).
+    bool CompactCheckedFolder(const std::string& path);
+    void AfterFailedCompaction(const std::string& path, std::int32_t failure);
     std::int32_t ReplaceByTemplate(const std::string& path, std::int32_t failure,
                                    std::int32_t& found);
     void FillStacks(FillNotice& notice);

@@ -17,6 +17,7 @@
 #include "app/document/fb3_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "store/database_use.h"
 #include "store/folder_db_key.h"
 #include "store/known_folders.h"
 #include "store/sql_fault.h"
@@ -134,6 +135,63 @@ TEST_F(DocumentTest, SelectingAFolderCompactsOpensAndFillsStacksThenSingleItems)
     EXPECT_EQ(document.FolderDb().GetFolderPath(), folder);
     EXPECT_TRUE(Exists(Backup(folder))) << "compacted before it was opened";
     EXPECT_TRUE(prompts.prompter.shown.empty());
+}
+
+// The check, the compaction and the pane share one connection; only a
+// compaction that rewrites the files opens the new database once more.
+TEST_F(DocumentTest, SelectingAFolderOpensItsDatabaseOnceUnlessCompactionRewritesIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> statements;
+        bool rewritten;
+        std::size_t opens;
+    };
+    const Case cases[] = {
+        {"dense", {ItemRow(1, "a", "txt", 0), ItemRow(2, "b", "txt", 0)}, false, 1},
+        {"a deleted document", {ItemRow(1, "a", "txt", 0), ItemRow(3, "c", "txt", 0)}, true, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = Folder(c.name, c.statements);
+        ASSERT_EQ(store_testing::Rows(Database(folder), "PRAGMA freelist_count"),
+                  std::vector<std::string>{"0"})
+            << c.name;
+        struct stat before {};
+        ASSERT_EQ(::stat(Database(folder).c_str(), &before), 0);
+        const std::size_t opened = TimesDatabaseOpened(Database(folder));
+
+        document.MakeListForThumbView(folder + "/", true);
+
+        EXPECT_EQ(TimesDatabaseOpened(Database(folder)) - opened, c.opens) << c.name;
+        struct stat after {};
+        ASSERT_EQ(::stat(Database(folder).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten) << c.name;
+        EXPECT_EQ(Entries().size(), 2u) << c.name;
+        EXPECT_EQ(document.FolderDb().GetFolderPath(), folder) << c.name;
+        EXPECT_TRUE(Exists(Backup(folder))) << c.name;
+    }
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+}
+
+// The damage is found before the compaction could make the damaged file the
+// backup that the repair takes.
+TEST_F(DocumentTest, SelectingADamagedFolderRepairsItFromItsBackupBeforeCompacting) {
+    const std::string folder = Folder("docs");
+    const std::string damaged =
+        ReadFile(Database(Folder("damaged", {ItemRow(1, "lost", "txt", 0), "DELETE FROM SysEnv"})));
+    WriteFile(Database(folder), damaged);
+    const std::string kept = ReadFile(Database(Folder("backup", {ItemRow(1, "kept", "txt", 0)})));
+    WriteFile(Backup(folder), kept);
+    prompts.prompter.answers = {PromptAnswer::Yes};
+
+    document.MakeListForThumbView(folder + "/", true);
+
+    EXPECT_EQ(Entries(), std::vector<std::string>{"0:1 kept.txt 77x77"});
+    EXPECT_EQ(prompts.prompter.texts().size(), 2u) << "the error and the question";
+    EXPECT_TRUE(document.FolderDb().IsOpen());
+    EXPECT_EQ(store_testing::Rows(Backup(folder), "SELECT ItemTitle FROM ItemMST"),
+              std::vector<std::string>{"kept.txt"});
+    ASSERT_EQ(AsideFiles(folder).size(), 1u);
+    EXPECT_EQ(ReadFile(platform::JoinPath(folder, AsideFiles(folder).front())), damaged);
 }
 
 TEST_F(DocumentTest, TheListPaneGetsRowsSortedOnceAtTheEnd) {
