@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QtGui/qtguiglobal.h>
 #include <QApplication>
-#include <QImageWriter>
 #include <set>
 
 #include "platform/imaging/byte_order.h"
@@ -48,6 +48,13 @@ void FixOrientationOfFile(const std::string& path) {
         (void)::pwrite(file.fd(), head.data(), head.size(), 0);
 }
 
+// Whether pictures can be written as PNG: Qt's own PNG writer is built in.
+// Asked of the build, not of QImageWriter's list of formats, which would load
+// every image-format plugin while the window is being built.
+constexpr bool CanWritePng() {
+    return QT_CONFIG(imageformat_png);
+}
+
 }  // namespace
 
 CLead::~CLead() {
@@ -56,8 +63,7 @@ CLead::~CLead() {
 
 bool CLead::Create(bool visible, const QRect& rect, QWidget* parent, int id) {
     delete window_.data();
-    if (!parent || !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-        !QImageWriter::supportedImageFormats().contains("png"))
+    if (!parent || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !CanWritePng())
         return false;
     window_ = new imaging::ImagingWidget(parent);
     window_->setObjectName(QStringLiteral("ImagingControl%1").arg(id));
