@@ -88,7 +88,8 @@ void CDlgPrinterCapture::reject() {
 }
 
 int RunPrinterCaptureDialog(const CaptureJob& job) {
-    CDlgPrinterCapture dialog(QApplication::activeWindow());
+    CDlgPrinterCapture dialog(QApplication::activeWindow(),
+                              CaptureTools::InstalledFor(job.document));
     // A window over a disabled main window stays usable.
     dialog.setEnabled(true);
     dialog.SetJob(job.document, job.outputFolder, job.pageLimit, job.resolution);

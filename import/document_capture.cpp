@@ -83,8 +83,13 @@ private:
 };
 
 CaptureTools CaptureTools::Installed() {
+    return InstalledFor({});
+}
+
+CaptureTools CaptureTools::InstalledFor(std::string_view document) {
     CaptureTools tools;
     tools.pdfRenderer = platform::FindProgram("pdftoppm");
+    if (IsPdf(document)) return tools;
     // LibreOffice converts every kind of office document; it is found on
     // PATH or in the folders it installs itself in.
     tools.officeConverter = FindOfficeServer(kOfficeWord);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/outside_process.h"
 
@@ -25,6 +26,9 @@ struct CaptureTools {
 
     // The programs as installed, the profile in the data folder's work area.
     static CaptureTools Installed();
+    // Those a capture of `document` needs: a PDF is rendered as it is, so
+    // no converter is looked for.
+    static CaptureTools InstalledFor(std::string_view document);
 };
 
 struct CaptureJob {

@@ -16,6 +16,8 @@
 namespace platform {
 namespace {
 
+constexpr std::size_t kReadChunk = 1 << 16;
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -167,15 +169,23 @@ bool CopyFileAtomically(const std::string& source, const std::string& target, in
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[8192];
-    while (bytes.size() < maxBytes) {
-        const std::size_t wanted = std::min(sizeof buffer, maxBytes - bytes.size());
-        const ssize_t got = ::read(fd.get(), buffer, wanted);
+    // Read in place into a string of the file's size and a byte more, so
+    // that a whole file (a rendered page is megabytes) takes one read and
+    // one more that finds its end; a file that grows meanwhile grows it.
+    struct stat info {};
+    const std::size_t expected = ::fstat(fd.get(), &info) == 0 && info.st_size > 0
+                                     ? static_cast<std::size_t>(info.st_size)
+                                     : 0;
+    std::string bytes(std::min(expected + 1, maxBytes), '\0');
+    std::size_t size = 0;
+    while (size < maxBytes) {
+        if (size == bytes.size()) bytes.resize(std::min(std::max(size * 2, kReadChunk), maxBytes));
+        const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (got < 0) return std::nullopt;
         if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
+    bytes.resize(size);
     return bytes;
 }
 

@@ -72,17 +72,21 @@ private:
 };
 
 // The login name of the user the program runs as; empty when it cannot be
-// found.
-std::string UserName() {
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-        found == nullptr) {
-        return {};
-    }
-    return found->pw_name;
+// found. Looked up once: every imported page records it, and the user a
+// process runs as does not change.
+const std::string& UserName() {
+    static const std::string name = [] {
+        const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+            found == nullptr) {
+            return std::string();
+        }
+        return std::string(found->pw_name);
+    }();
+    return name;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/document/import_progress.h"
@@ -67,13 +69,20 @@ public:
             error_ = errno;
             return;
         }
-        std::vector<std::uint8_t> chunk(kCopyChunk);
+        // A buffer no larger than the file, left unfilled: most files
+        // imported are far smaller than a chunk.
+        struct stat size {};
+        const std::size_t chunkSize =
+            ::fstat(in, &size) == 0 && size.st_size >= 0
+                ? std::clamp(static_cast<std::size_t>(size.st_size), std::size_t{1}, kCopyChunk)
+                : kCopyChunk;
+        const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize);
         while (error_ == 0) {
-            const ssize_t got = ::read(in, chunk.data(), chunk.size());
+            const ssize_t got = ::read(in, chunk.get(), chunkSize);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) error_ = errno;
             if (got <= 0) break;
-            Write(chunk.data(), static_cast<std::size_t>(got));
+            Write(chunk.get(), static_cast<std::size_t>(got));
         }
         ::close(in);
     }
