@@ -10,6 +10,7 @@
 #include "panes/thumbnail_page_bar.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
+#include "panes/thumbnail_slot.h"
 #include "panes/thumbnail_text_line.h"
 #include "platform/imaging/image.h"
 #include "platform/paths.h"
@@ -49,17 +50,17 @@ CThumbnailCell::CThumbnailCell(CThumbnailPane& pane, int mode, QWidget* parent)
     : QWidget(parent),
       pane_(pane),
       mode_(mode),
-      documentTitle_(new CThumbnailTextLine(*this, pane, parent)),
-      pageTitle_(new CThumbnailTextLine(*this, pane, parent)),
+      documentTitle_(
+          new CThumbnailTextLine(*this, pane, CThumbnailTextLine::kDocumentTitle, parent)),
+      pageTitle_(new CThumbnailTextLine(*this, pane, CThumbnailTextLine::kPageTitle, parent)),
       pageBar_(new CThumbnailPageBar(*this, pane, parent)) {
-    documentTitle_->SetMode(CThumbnailTextLine::kDocumentTitle, 0);
-    pageTitle_->SetMode(CThumbnailTextLine::kPageTitle, 0);
     for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
                           static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
         part->hide();
     }
 }
 
+// The pane's slots may be gone already: the cell only forgets them.
 CThumbnailCell::~CThumbnailCell() {
     delete documentTitle_.data();
     delete pageTitle_.data();
@@ -83,122 +84,107 @@ ThumbnailRecords& CThumbnailCell::Records() const {
 }
 
 ItemEntry& CThumbnailCell::Entry() const {
-    return Records().Holder().GetAt(index_);
+    return slot_->Entry();
 }
 
 bool CThumbnailCell::FolderMode() const {
     return mode_ == CThumbnailPane::kFolderMode;
 }
 
-std::string CThumbnailCell::PageTitleText(const ItemInfo& page) const {
-    if (Records().Settings().KankyoShowExtMode == 0) return page.Title;
-    return page.Title + "." + page.ItemExt;
+int CThumbnailCell::GetIndex() const {
+    return slot_ != nullptr ? slot_->Index() : -1;
 }
 
-void CThumbnailCell::SetItem(int index, const StackInfo* stack, const ItemInfo* item, bool loadNow,
-                             const ThumbInfo* thumb, const std::string& folderPath,
-                             bool annotated) {
-    index_ = index;
-    ThumbnailRecords& records = Records();
-    ItemEntry& entry = Entry();
-    key_ = entry.Key();
-    StackInfo stackInfo = stack != nullptr ? *stack : StackInfo{};
-    ItemInfo page = item != nullptr ? *item : ItemInfo{};
-    if (stack != nullptr && item == nullptr) {
-        pane_.ReportFailure(
-            records.FailureText(records.Stack2Item(entry, stackInfo.CurPageNo, page)));
-    } else if (stack == nullptr && item == nullptr) {
-        pane_.ReportFailure(records.FailureText(records.GetObjectInfo(entry, stackInfo, page)));
-    }
-    selected_ = false;
-    picture_.Clear();
-    state_ = PictureState::Unloaded;
-    reloadPending_ = false;
-    pageTitle_->SetMode(CThumbnailTextLine::kPageTitle, page.TextExt.empty()
-                                                            ? CThumbnailTextLine::kNormal
-                                                            : CThumbnailTextLine::kUnderlined);
-    pageTitle_->SetText(PageTitleText(page), true);
-    if (!FolderMode() && loadNow) {
-        const std::string file = platform::JoinPath(folderPath, ItemFileName(page));
-        if (thumb == nullptr) {
-            picture_.LoadAssociatedIcon(file);
-        } else if (!picture_.LoadThumbnail(thumb->ThumbData, annotated,
-                                           page.ImageLevel != 1 ? file : std::string())) {
-            picture_.LoadIcon(pane_art::kBrokenImage);
-        }
-        state_ = PictureState::Shown;
-    }
-    const QSize thumbSize(entry.ThumbSizeX, entry.ThumbSizeY);
-    if (IsDocument()) {
-        documentTitle_->SetText(stackInfo.StackTitle, true);
-        resize(cell_layout::PictureWindowSize(true, thumbSize));
-        Place(QPoint(stackInfo.StackPosX, stackInfo.StackPosY), !FolderMode());
-        BringToTop();
-        pageBar_->SetPages(stackInfo.PageCount, stackInfo.CurPageNo);
-    } else {
-        documentTitle_->SetText(std::string(), true);
-        resize(cell_layout::PictureWindowSize(false, thumbSize));
-        Place(FolderMode() ? QPoint(page.SingleItemPosX, page.SingleItemPosY) : QPoint(), false);
-        BringToTop();
-    }
-    Show(true);
+ObjectKey CThumbnailCell::Key() const {
+    return slot_ != nullptr ? slot_->Key() : ObjectKey{};
 }
 
-void CThumbnailCell::Place(QPoint stored, bool always) {
-    placed_ = always || stored != QPoint(0, 0);
-    if (placed_) {
-        MoveTo(stored, pane_.ScrollOrigin());
-    } else {
-        MoveTo(QPoint(0, 0), QPoint(0, 0));
-    }
+bool CThumbnailCell::IsDocument() const {
+    return slot_ != nullptr && slot_->IsDocument();
+}
+
+bool CThumbnailCell::IsSelected() const {
+    return slot_ != nullptr && slot_->IsSelected();
 }
 
 bool CThumbnailCell::SetSelected(bool selected) {
-    if (selected == selected_) return selected_;
-    selected_ = selected;
-    for (const QRect& strip : cell_layout::FrameStrips(IsDocument(), size()))
-        update(strip);
-    return selected_;
+    return slot_ != nullptr && slot_->SetSelected(selected);
 }
 
-void CThumbnailCell::MoveTo(QPoint anchor, QPoint origin) {
-    const cell_layout::CellParts parts =
-        cell_layout::LayoutCellParts(anchor - origin, IsDocument(), pane_.LineStep(),
-                                     documentTitle_->size(), pageTitle_->size(), size());
-    documentTitle_->move(parts.documentTitle.topLeft());
-    pageTitle_->move(parts.pageTitle.topLeft());
-    move(parts.picture.topLeft());
-    pageBar_->move(parts.pageBar.topLeft());
+bool CThumbnailCell::IsPlaced() const {
+    return slot_ != nullptr && slot_->IsPlaced();
 }
 
 QPoint CThumbnailCell::GetTopCenter() const {
-    return documentTitle_->GetTopCenter();
+    return slot_->Anchor() - pane_.ScrollOrigin();
 }
 
 QSize CThumbnailCell::GetExtent() const {
-    return cell_layout::CellExtent(IsDocument(), pane_.LineStep(), documentTitle_->width(),
-                                   pageTitle_->width(), size());
+    return slot_->Extent();
 }
 
 QRect CThumbnailCell::GetPictureRect() const {
     return cell_layout::FrontPage(IsDocument(), size());
 }
 
-void CThumbnailCell::Show(bool show) {
-    if (!show) {
+void CThumbnailCell::Attach(ThumbnailSlot* slot) {
+    if (slot_ != nullptr) slot_->SetCell(nullptr);
+    slot_ = slot;
+    ForgetPicture();
+    if (slot_ == nullptr) {
         for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
                               static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
             part->hide();
         }
-        picture_.Clear();
-        state_ = PictureState::Unloaded;
-        selected_ = false;
         return;
     }
+    slot_->SetCell(this);
+    Relayout();
+    BringToTop();
+    ShowParts();
+}
+
+void CThumbnailCell::ShowGivenPicture(const ItemInfo& page, const ThumbInfo* thumb,
+                                      const std::string& folderPath, bool annotated) {
+    const std::string file = platform::JoinPath(folderPath, ItemFileName(page));
+    if (thumb == nullptr) {
+        picture_.LoadAssociatedIcon(file);
+    } else if (!picture_.LoadThumbnail(thumb->ThumbData, annotated,
+                                       page.ImageLevel != 1 ? file : std::string())) {
+        picture_.LoadIcon(pane_art::kBrokenImage);
+    }
+    state_ = PictureState::Shown;
+}
+
+void CThumbnailCell::Relayout() {
+    const cell_layout::CellParts parts = slot_->Parts(pane_.ScrollOrigin());
+    const ThumbnailSlot::Caption& documentTitle = slot_->DocumentTitle();
+    const ThumbnailSlot::Caption& pageTitle = slot_->PageTitle();
+    documentTitle_->SetText(documentTitle.text, CThumbnailTextLine::kNormal);
+    documentTitle_->setGeometry(parts.documentTitle);
+    pageTitle_->SetText(pageTitle.text, pageTitle.underlined ? CThumbnailTextLine::kUnderlined
+                                                             : CThumbnailTextLine::kNormal);
+    pageTitle_->setGeometry(parts.pageTitle);
+    setGeometry(parts.picture);
+    pageBar_->SetPages(slot_->PageCount(), slot_->CurrentPage());
+    pageBar_->move(parts.pageBar.topLeft());
+}
+
+void CThumbnailCell::UpdateFrame() {
+    for (const QRect& strip : cell_layout::FrameStrips(IsDocument(), size()))
+        update(strip);
+}
+
+void CThumbnailCell::ShowParts() {
     pageTitle_->show();
     QWidget::show();
     documentTitle_->setVisible(IsDocument());
     pageBar_->setVisible(IsDocument());
+}
+
+void CThumbnailCell::ForgetPicture() {
+    picture_.Clear();
+    state_ = PictureState::Unloaded;
 }
 
 void CThumbnailCell::BringToTop() {
@@ -209,30 +195,10 @@ void CThumbnailCell::BringToTop() {
 }
 
 void CThumbnailCell::SetReloadPending(bool pending) {
-    reloadPending_ = pending;
+    slot_->SetReloadPending(pending);
     if (!pending) return;
-    picture_.Clear();
-    state_ = PictureState::Unloaded;
+    ForgetPicture();
     update();
-}
-
-void CThumbnailCell::ReloadCaptions(const ItemInfo& page) {
-    reloadPending_ = false;
-    pageTitle_->SetText(PageTitleText(page), true);
-    if (!IsDocument()) return;
-    ThumbnailRecords& records = Records();
-    StackInfo stack;
-    pane_.ReportFailure(records.FailureText(records.GetStackInfo(Entry(), stack)));
-    documentTitle_->SetText(stack.StackTitle, true);
-}
-
-void CThumbnailCell::RefitCaptions() {
-    const QPoint origin = pane_.ScrollOrigin();
-    const QPoint anchor = GetTopCenter() + origin;
-    documentTitle_->SetText(documentTitle_->Text(), true);
-    pageTitle_->SetText(pageTitle_->Text(), true);
-    MoveTo(anchor, origin);
-    pageBar_->update();
 }
 
 void CThumbnailCell::FolderBecameCurrent() {
@@ -269,7 +235,7 @@ void CThumbnailCell::LoadPicture() {
         return;
     }
     const ShownPage shown = ReadShownPage();
-    if (reloadPending_) ReloadCaptions(shown.page);
+    if (slot_->ReloadPending()) slot_->ReloadCaptions(shown.page);
     const bool image = shown.page.ImageLevel == 1;
     bool usable = shown.hasThumb;
     if (usable && FolderMode() && image && shown.fileExists &&
@@ -289,7 +255,7 @@ void CThumbnailCell::LoadPicture() {
         }
         state_ = PictureState::WaitingForThumbnail;
         QMetaObject::invokeMethod(
-            this, [this, key = key_] { MakeThumbnail(key); }, Qt::QueuedConnection);
+            this, [this, key = Key()] { MakeThumbnail(key); }, Qt::QueuedConnection);
         return;
     } else {
         picture_.LoadAssociatedIcon(shown.file);
@@ -299,7 +265,7 @@ void CThumbnailCell::LoadPicture() {
 }
 
 void CThumbnailCell::MakeThumbnail(ObjectKey key) {
-    if (key != key_ || index_ < 0 || state_ != PictureState::WaitingForThumbnail) return;
+    if (slot_ == nullptr || key != Key() || state_ != PictureState::WaitingForThumbnail) return;
     if (!pane_.KeepFolderCurrentAfterPaint()) return;
     const ShownPage shown = ReadShownPage();
     imaging::Image thumbnail;
@@ -329,24 +295,22 @@ void CThumbnailCell::FitToPicture() {
                                        QSize(picture_.GetWidth(), picture_.GetHeight()));
     entry.ThumbSizeX = fitted.width();
     entry.ThumbSizeY = fitted.height();
-    if (cell_layout::PictureWindowSize(IsDocument(), fitted) == size()) return;
+    if (cell_layout::PictureWindowSize(IsDocument(), fitted) == slot_->PictureWindow()) return;
     // The window changes size once the paint is over.
     QMetaObject::invokeMethod(
-        this, [this, key = key_] { ApplyThumbSize(key); }, Qt::QueuedConnection);
+        this, [this, key = Key()] { ApplyThumbSize(key); }, Qt::QueuedConnection);
 }
 
 void CThumbnailCell::ApplyThumbSize(ObjectKey key) {
-    if (key != key_ || index_ < 0) return;
+    if (slot_ == nullptr || key != Key()) return;
     const ItemEntry& entry = Entry();
-    const QPoint origin = pane_.ScrollOrigin();
-    const QPoint anchor = GetTopCenter() + origin;
-    resize(cell_layout::PictureWindowSize(IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY)));
-    MoveTo(anchor, origin);
+    slot_->SetPictureWindow(
+        cell_layout::PictureWindowSize(IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY)));
     update();
 }
 
 void CThumbnailCell::paintEvent(QPaintEvent*) {
-    if (index_ < 0) return;
+    if (slot_ == nullptr) return;
     if (state_ == PictureState::Unloaded) LoadPicture();
     QPainter painter(this);
     PaintFrame(painter);
@@ -356,9 +320,10 @@ void CThumbnailCell::paintEvent(QPaintEvent*) {
 void CThumbnailCell::PaintFrame(QPainter& painter) const {
     const int right = width();
     const int bottom = height();
-    const QColor shadow = selected_ ? kSelectedFrame : kShadow;
-    const QColor light = selected_ ? kSelectedFrame : kLight;
-    const QColor dark = selected_ ? kSelectedFrame : kDark;
+    const bool selected = IsSelected();
+    const QColor shadow = selected ? kSelectedFrame : kShadow;
+    const QColor light = selected ? kSelectedFrame : kLight;
+    const QColor dark = selected ? kSelectedFrame : kDark;
     const QColor item = pane_.ItemColor();
     if (!IsDocument()) {
         const QRect face = Edges(0, 0, right - 1, bottom - 1);
@@ -403,7 +368,8 @@ void CThumbnailCell::PaintPicture(QPainter& painter) const {
 void CThumbnailCell::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    platform::PostPrivateMessage(&pane_, WM_THUMB_OPEN, index_, 0, ToMessageKey(key_));
+    if (slot_ == nullptr) return;
+    platform::PostPrivateMessage(&pane_, WM_THUMB_OPEN, GetIndex(), 0, ToMessageKey(Key()));
 }
 
 bool CThumbnailCell::event(QEvent* event) {
@@ -411,7 +377,8 @@ bool CThumbnailCell::event(QEvent* event) {
     if (message == nullptr) return QWidget::event(event);
     // A message about the document the cell showed before it was bound anew
     // is dropped.
-    const bool current = index_ >= 0 && (!message->key() || *message->key() == ToMessageKey(key_));
+    const bool current =
+        slot_ != nullptr && (!message->key() || *message->key() == ToMessageKey(Key()));
     switch (message->message()) {
         case WM_PAGEBAR_PRESS:
             if (current) OnPageBarPress();
@@ -425,7 +392,7 @@ bool CThumbnailCell::event(QEvent* event) {
 }
 
 void CThumbnailCell::OnPageBarPress() {
-    pane_.SelectOnly(index_);
+    pane_.SelectOnly(GetIndex());
     BringToTop();
     setFocus();
 }
@@ -455,6 +422,10 @@ void CThumbnailCell::OnPageBarStep(int step) {
         stack.StackPosX = anchor.x();
         stack.StackPosY = anchor.y();
     }
-    SetItem(index_, &stack, nullptr, false, nullptr, std::string(), false);
+    slot_->Bind(slot_->Index(), &stack, nullptr);
+    ForgetPicture();
+    update();
+    BringToTop();
+    ShowParts();
     SetSelected(true);
 }

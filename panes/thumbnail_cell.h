@@ -1,10 +1,11 @@
-// CThumbnailCell: one document of a thumbnail pane, a stack or a single item.
-// The cell is the picture window (frame, picture, marks); its caption lines
-// and a stack's page bar stand beside it in the pane. It keeps its picture
-// loaded once per binding: a stored thumbnail is read while painting; a
-// thumbnail that is missing or stale is made and stored right after the
-// paint that found it, the cell showing a placeholder meanwhile. Made and
-// owned by its pane, which pools cells and binds them to other documents.
+// CThumbnailCell: the windows of one document of a thumbnail pane, made
+// when its slot (ThumbnailSlot) comes into view: the picture window (frame,
+// picture, marks), and beside it in the pane its caption lines and a stack's
+// page bar, all standing where the slot says. It keeps its picture loaded
+// once per showing: a stored thumbnail is read while painting; a thumbnail
+// that is missing or stale is made and stored right after the paint that
+// found it, the cell showing a placeholder meanwhile. Made and owned by its
+// pane, which pools cells and gives them to other slots.
 #pragma once
 
 #include <QPointer>
@@ -18,6 +19,7 @@ class CThumbnailPageBar;
 class CThumbnailPane;
 class CThumbnailTextLine;
 class ThumbnailRecords;
+class ThumbnailSlot;
 struct ItemEntry;
 
 class CThumbnailCell final : public QWidget {
@@ -27,49 +29,36 @@ public:
     CThumbnailCell(const CThumbnailCell&) = delete;
     CThumbnailCell& operator=(const CThumbnailCell&) = delete;
 
-    // Binds the cell to holder entry `index` with its records: a stack's and
-    // the page it shows (read when not given), or an item's (read when
-    // neither is given), and places it at its stored position. In hit mode
-    // with `loadNow` the picture is made at once from `thumb` (or the
-    // file's icon), the file lying in `folderPath`.
-    void SetItem(int index, const StackInfo* stack, const ItemInfo* item, bool loadNow,
-                 const ThumbInfo* thumb, const std::string& folderPath, bool annotated);
+    // Shows `slot`, its windows standing where it says, with the picture
+    // still to be read; null hides all four windows and forgets the picture.
+    void Attach(ThumbnailSlot* slot);
+    // In hit mode the picture is made at once from `thumb` (or the file's
+    // icon), the file `page` lying in `folderPath`.
+    void ShowGivenPicture(const ItemInfo& page, const ThumbInfo* thumb,
+                          const std::string& folderPath, bool annotated);
+    // The slot moved, or its size or captions changed: the windows follow.
+    void Relayout();
+    // The selection changed: the frame is repainted.
+    void UpdateFrame();
 
-    int GetIndex() const { return index_; }
-    void SetIndex(int index) { index_ = index; }
-    // The key of the document bound last.
-    ObjectKey Key() const { return key_; }
-    bool IsDocument() const { return key_.Kind == ObjectKey::kStack; }
-
-    bool IsSelected() const { return selected_; }
-    // Sets the selection; a change repaints the frame only. The new state.
+    // What the slot shown says (for the pane's owner and for tests).
+    int GetIndex() const;
+    ObjectKey Key() const;
+    bool IsDocument() const;
+    bool IsSelected() const;
     bool SetSelected(bool selected);
-
-    // True when the cell stands where its record put it (or was placed
-    // since); false while it waits for a place below the others.
-    bool IsPlaced() const { return placed_; }
-    void SetPlaced(bool placed) { placed_ = placed; }
-
-    // Moves the cell's four windows so that its anchor stands at `anchor` -
-    // `origin` (anchor in content, origin the scroll origin).
-    void MoveTo(QPoint anchor, QPoint origin);
+    bool IsPlaced() const;
     // The anchor in the pane's client coordinates.
     QPoint GetTopCenter() const;
     // The width and height of the cell from its anchor.
     QSize GetExtent() const;
     // The picture window's client rectangle less a stack's back page.
     QRect GetPictureRect() const;
-    // Shows the parts that belong to the document, or hides all four (and
-    // forgets the picture and the selection).
-    void Show(bool show);
     // Raises the caption lines, the picture and the page bar, in that order.
     void BringToTop();
     // The document's records or thumbnail changed: the next paint reads the
     // captions and the picture again.
     void SetReloadPending(bool pending);
-    // The caption fonts changed: the lines fit their texts anew and the
-    // cell keeps its anchor.
-    void RefitCaptions();
     // The holder's folder was made current: a cell that waited for it reads
     // its picture now.
     void FolderBecameCurrent();
@@ -106,15 +95,13 @@ private:
     ThumbnailRecords& Records() const;
     ItemEntry& Entry() const;
     bool FolderMode() const;
-    std::string PageTitleText(const ItemInfo& page) const;
-    // Moves the cell to its stored anchor (also (0, 0) when `always`) and
-    // marks it placed, or to the origin, unplaced.
-    void Place(QPoint stored, bool always);
+    // Shows the parts that belong to the document.
+    void ShowParts();
+    // Forgets the picture: the next paint reads it.
+    void ForgetPicture();
 
     // Reads the shown page; failures are reported by the pane afterwards.
     ShownPage ReadShownPage();
-    // Sets the captions from the records read again.
-    void ReloadCaptions(const ItemInfo& page);
     // Makes the picture as far as painting may: from the stored thumbnail,
     // or an icon, or a placeholder with the work posted.
     void LoadPicture();
@@ -133,11 +120,7 @@ private:
 
     CThumbnailPane& pane_;
     const int mode_;
-    int index_ = -1;
-    ObjectKey key_;
-    bool selected_ = false;
-    bool placed_ = false;
-    bool reloadPending_ = false;
+    ThumbnailSlot* slot_ = nullptr;
     PictureState state_ = PictureState::Unloaded;
     ThumbnailPicture picture_;
     // Siblings in the pane's client area, deleted with the cell.

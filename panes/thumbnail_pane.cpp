@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
@@ -13,6 +14,7 @@
 #include "panes/pane_layout.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
+#include "panes/thumbnail_slot.h"
 #include "platform/imaging/image.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
@@ -42,6 +44,19 @@ public:
 private:
     QWidget& widget_;
     bool locking_;
+};
+
+// Slots move while one lives: no cells are made for where they stand in
+// between.
+class MovingSlots {
+public:
+    explicit MovingSlots(int& moving) : moving_(moving) { ++moving_; }
+    ~MovingSlots() { --moving_; }
+    MovingSlots(const MovingSlots&) = delete;
+    MovingSlots& operator=(const MovingSlots&) = delete;
+
+private:
+    int& moving_;
 };
 
 // The folder's sort key of a sort code; none for a code the folder does not
@@ -137,7 +152,10 @@ CThumbnailPane::~CThumbnailPane() {
 // the display server (under X11 each shown cell would otherwise ask where the
 // pointer is); they all appear with the container, in one step.
 void CThumbnailPane::SetRedraw(bool on) {
-    if (on) viewport()->show();
+    if (on) {
+        MakeCellsInView();
+        viewport()->show();
+    }
     setUpdatesEnabled(on);
     if (!on) viewport()->hide();
 }
@@ -148,50 +166,82 @@ void CThumbnailPane::RepaintNow() {
 
 void CThumbnailPane::ClearCells() {
     const LockedUpdates locked(*this);
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        shown_[i]->Show(false);
-        shown_[i]->SetIndex(-1);
-        pool_[i] = shown_[i];
+    for (const std::unique_ptr<ThumbnailSlot>& slot : slots_) {
+        if (CThumbnailCell* cell = slot->Cell()) {
+            cell->Attach(nullptr);
+            spareCells_.push_back(cell);
+        }
     }
-    shown_.clear();
+    slots_.clear();
     selectRefused_ = false;
 }
 
+// A hit's picture is made from what the search hands over, so its cell is
+// made at once; a folder's documents get theirs once they come into view.
 int CThumbnailPane::AddCell(int index, const StackInfo* stack, const ItemInfo* item,
                             const ThumbInfo* thumb, const std::string& folderPath, bool annotated) {
-    const std::size_t slot = shown_.size();
-    if (pool_.size() <= slot) pool_.push_back(new CThumbnailCell(*this, mode_, viewport()));
-    CThumbnailCell* cell = pool_[slot];
-    pool_[slot] = nullptr;
-    cell->SetItem(index, stack, item, true, thumb, folderPath, annotated);
-    shown_.push_back(cell);
-    return static_cast<int>(slot);
+    slots_.push_back(std::make_unique<ThumbnailSlot>(*this, mode_));
+    ThumbnailSlot& slot = *slots_.back();
+    const ItemInfo page = slot.Bind(index, stack, item);
+    if (mode_ == kHitMode) MakeCell(slot)->ShowGivenPicture(page, thumb, folderPath, annotated);
+    return CellCount() - 1;
+}
+
+CThumbnailCell* CThumbnailPane::MakeCell(ThumbnailSlot& slot) {
+    if (slot.Cell() != nullptr) return slot.Cell();
+    CThumbnailCell* cell = nullptr;
+    if (spareCells_.empty()) {
+        cell = new CThumbnailCell(*this, mode_, viewport());
+    } else {
+        cell = spareCells_.back();
+        spareCells_.pop_back();
+    }
+    cell->Attach(&slot);
+    return cell;
+}
+
+void CThumbnailPane::MakeCellsInView() {
+    if (moving_ > 0) return;
+    const QSize client = viewport()->size();
+    const QRect view = QRect(ScrollOrigin(), client)
+                           .adjusted(-client.width() / 2, -client.height() / 2, client.width() / 2,
+                                     client.height() / 2);
+    for (const std::unique_ptr<ThumbnailSlot>& slot : slots_) {
+        if (slot->Cell() == nullptr && slot->Bounds().intersects(view)) MakeCell(*slot);
+    }
+}
+
+int CThumbnailPane::MadeCellCount() const {
+    return static_cast<int>(std::count_if(
+        slots_.begin(), slots_.end(),
+        [](const std::unique_ptr<ThumbnailSlot>& slot) { return slot->Cell() != nullptr; }));
 }
 
 bool CThumbnailPane::RemoveCell(int index) {
     if (index < 0 || index >= CellCount()) return false;
-    CThumbnailCell* cell = shown_[static_cast<std::size_t>(index)];
-    cell->Show(false);
-    cell->SetIndex(-1);
-    shown_.erase(shown_.begin() + index);
-    pool_[shown_.size()] = cell;
+    const auto slot = slots_.begin() + index;
+    if (CThumbnailCell* cell = (*slot)->Cell()) {
+        cell->Attach(nullptr);
+        spareCells_.push_back(cell);
+    }
+    slots_.erase(slot);
     return true;
 }
 
-CThumbnailCell* CThumbnailPane::Cell(int index) const {
+CThumbnailCell* CThumbnailPane::Cell(int index) {
     if (index < 0 || index >= CellCount()) return nullptr;
-    return shown_[static_cast<std::size_t>(index)];
+    return MakeCell(*slots_[static_cast<std::size_t>(index)]);
 }
 
 int CThumbnailPane::FirstSelected() const {
     for (int i = 0; i < CellCount(); ++i)
-        if (shown_[static_cast<std::size_t>(i)]->IsSelected()) return i;
+        if (slots_[static_cast<std::size_t>(i)]->IsSelected()) return i;
     return -1;
 }
 
 void CThumbnailPane::SelectOnly(int index) {
     for (int i = 0; i < CellCount(); ++i)
-        shown_[static_cast<std::size_t>(i)]->SetSelected(i == index);
+        slots_[static_cast<std::size_t>(i)]->SetSelected(i == index);
 }
 
 QSize CThumbnailPane::FullArea() const {
@@ -205,16 +255,15 @@ QSize CThumbnailPane::BarSizes() const {
 
 std::vector<QSize> CThumbnailPane::Extents() const {
     std::vector<QSize> extents;
-    for (const CThumbnailCell* cell : shown_)
-        extents.push_back(cell->GetExtent());
+    for (const std::unique_ptr<ThumbnailSlot>& slot : slots_)
+        extents.push_back(slot->Extent());
     return extents;
 }
 
 std::vector<QPoint> CThumbnailPane::ContentAnchors() const {
-    const QPoint origin = ScrollOrigin();
     std::vector<QPoint> anchors;
-    for (const CThumbnailCell* cell : shown_)
-        anchors.push_back(cell->GetTopCenter() + origin);
+    for (const std::unique_ptr<ThumbnailSlot>& slot : slots_)
+        anchors.push_back(slot->Anchor());
     return anchors;
 }
 
@@ -223,11 +272,11 @@ QRect CThumbnailPane::ClientRect() const {
 }
 
 QPoint CThumbnailPane::CellAnchor(int index) const {
-    return shown_.at(static_cast<std::size_t>(index))->GetTopCenter();
+    return slots_.at(static_cast<std::size_t>(index))->Anchor() - ScrollOrigin();
 }
 
 QSize CThumbnailPane::CellExtent(int index) const {
-    return shown_.at(static_cast<std::size_t>(index))->GetExtent();
+    return slots_.at(static_cast<std::size_t>(index))->Extent();
 }
 
 QPoint CThumbnailPane::ScrollOrigin() const {
@@ -241,27 +290,29 @@ void CThumbnailPane::ScrollOriginTo(QPoint origin) {
 
 void CThumbnailPane::scrollContentsBy(int dx, int dy) {
     viewport()->scroll(dx, dy);
+    MakeCellsInView();
 }
 
 void CThumbnailPane::ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount) {
-    if (shown_.empty()) return RecalcScrollExtent(resetScroll, reportCount);
+    if (slots_.empty()) return RecalcScrollExtent(resetScroll, reportCount);
     const WaitCursor wait;
     if (sortCode != 0) SortCells(sortCode);
     const std::vector<QSize> extents = Extents();
     std::vector<int> moved;
     {
         const LockedUpdates locked(*this);
+        const MovingSlots moving(moving_);
         const std::vector<QPoint> old = ContentAnchors();
         if (resetScroll) ScrollOriginTo(QPoint(0, 0));
-        const QPoint origin = ScrollOrigin();
         const std::vector<QPoint> anchors = pane_layout::FlowCells(extents, FullArea(), BarSizes());
         for (std::size_t i = 0; i < anchors.size(); ++i) {
             if (anchors[i] == old[i]) continue;
-            shown_[i]->MoveTo(anchors[i], origin);
+            slots_[i]->MoveTo(anchors[i]);
             moved.push_back(static_cast<int>(i));
         }
         UpdateScrollBars(resetScroll, pane_layout::ContentEnd(anchors, extents), reportCount);
     }
+    MakeCellsInView();
     viewport()->update();
     if (mode_ != kFolderMode) return;
     if (!records_.KeepFolderCurrent()) return ShowTagged("TVAT:01");
@@ -284,6 +335,7 @@ void CThumbnailPane::UpdateScrollBars(bool resetScroll, QPoint contentEnd, bool 
     verticalScrollBar()->setRange(0, bars.maximum.y());
     verticalScrollBar()->setPageStep(bars.page.height());
     verticalScrollBar()->setValue(bars.origin.y());
+    MakeCellsInView();
     if (mode_ == kFolderMode && reportCount) emit countReported(CellCount());
 }
 
@@ -326,15 +378,14 @@ void CThumbnailPane::resizeEvent(QResizeEvent* event) {
 
 void CThumbnailPane::PositionNewItems() {
     if (mode_ != kFolderMode) return;
-    const QPoint origin = ScrollOrigin();
     std::optional<int> placedBottom;
     std::vector<int> unplaced;
     std::vector<QSize> extents;
     for (int i = 0; i < CellCount(); ++i) {
-        const CThumbnailCell& cell = *shown_[static_cast<std::size_t>(i)];
-        const QSize extent = cell.GetExtent();
-        if (cell.IsPlaced()) {
-            const int bottom = cell.GetTopCenter().y() + origin.y() + extent.height();
+        const ThumbnailSlot& slot = *slots_[static_cast<std::size_t>(i)];
+        const QSize extent = slot.Extent();
+        if (slot.IsPlaced()) {
+            const int bottom = slot.Anchor().y() + extent.height();
             placedBottom = std::max(placedBottom.value_or(bottom), bottom);
         } else {
             unplaced.push_back(i);
@@ -347,30 +398,30 @@ void CThumbnailPane::PositionNewItems() {
     {
         const LockedUpdates locked(*this);
         for (std::size_t k = 0; k < unplaced.size(); ++k)
-            shown_[static_cast<std::size_t>(unplaced[k])]->MoveTo(anchors[k], origin);
+            slots_[static_cast<std::size_t>(unplaced[k])]->MoveTo(anchors[k]);
         if (!records_.KeepFolderCurrent()) {
             ShowTagged("TVNIP:01");
         } else {
             for (const int i : unplaced)
-                shown_[static_cast<std::size_t>(i)]->SetPlaced(true);
+                slots_[static_cast<std::size_t>(i)]->SetPlaced(true);
             StoreAnchors(unplaced);
         }
     }
+    MakeCellsInView();
     viewport()->update();
 }
 
 void CThumbnailPane::StoreAnchors(const std::vector<int>& indices) {
-    const QPoint origin = ScrollOrigin();
     std::vector<ItemInfo> items;
     std::vector<StackInfo> stacks;
     for (const int i : indices) {
-        const CThumbnailCell& cell = *shown_[static_cast<std::size_t>(i)];
-        const QPoint anchor = cell.GetTopCenter() + origin;
-        if (cell.IsDocument()) {
+        const ThumbnailSlot& slot = *slots_[static_cast<std::size_t>(i)];
+        const QPoint anchor = slot.Anchor();
+        if (slot.IsDocument()) {
             stacks.push_back(
-                {.StackNo = cell.Key().Number, .StackPosX = anchor.x(), .StackPosY = anchor.y()});
+                {.StackNo = slot.Key().Number, .StackPosX = anchor.x(), .StackPosY = anchor.y()});
         } else {
-            items.push_back({.ItemNo = cell.Key().Number,
+            items.push_back({.ItemNo = slot.Key().Number,
                              .SingleItemPosX = anchor.x(),
                              .SingleItemPosY = anchor.y()});
         }
@@ -397,10 +448,7 @@ bool CThumbnailPane::SortCells(int sortCode) {
     if (holder.GetSize() != count) return true;
     std::vector<int> order;
     if (sortCode == kVisualOrder) {
-        std::vector<QPoint> anchors;
-        for (const CThumbnailCell* cell : shown_)
-            anchors.push_back(cell->GetTopCenter());
-        order = pane_layout::VisualOrder(anchors);
+        order = pane_layout::VisualOrder(ContentAnchors());
     } else if (const std::optional<std::int32_t> mask = SortMaskOf(sortCode)) {
         if (mode_ == kFolderMode) {
             std::vector<ObjectKey> sorted;
@@ -417,13 +465,13 @@ bool CThumbnailPane::SortCells(int sortCode) {
     } else {
         return true;
     }
-    std::vector<CThumbnailCell*> cells;
+    std::vector<std::unique_ptr<ThumbnailSlot>> sorted;
     for (const int i : order)
-        cells.push_back(shown_[static_cast<std::size_t>(i)]);
-    shown_ = std::move(cells);
+        sorted.push_back(std::move(slots_[static_cast<std::size_t>(i)]));
+    slots_ = std::move(sorted);
     holder.Reorder(order);
     for (int i = 0; i < count; ++i)
-        shown_[static_cast<std::size_t>(i)]->SetIndex(i);
+        slots_[static_cast<std::size_t>(i)]->SetIndex(i);
     return true;
 }
 
@@ -441,11 +489,12 @@ void CThumbnailPane::SetCaptionFontSize(int tenthsOfPoint) {
     const int textHeight =
         std::max(QFontMetrics(normalFont_).height(), QFontMetrics(boldFont_).height());
     lineStep_ = cell_layout::CaptionLineStep(textHeight + 2);
-    if (shown_.empty()) return;
+    if (slots_.empty()) return;
     {
         const LockedUpdates locked(*this);
-        for (CThumbnailCell* cell : shown_)
-            cell->RefitCaptions();
+        const MovingSlots moving(moving_);
+        for (const std::unique_ptr<ThumbnailSlot>& slot : slots_)
+            slot->RefitCaptions();
     }
     if (autoSort_) {
         ArrangeThumbnails(kVisualOrder, false, false);
@@ -491,8 +540,8 @@ void CThumbnailPane::SelectFolderLater() {
         [this] {
             selectPending_ = false;
             if (!KeepFolderCurrentAfterPaint()) return;
-            for (CThumbnailCell* cell : shown_)
-                cell->FolderBecameCurrent();
+            for (const std::unique_ptr<ThumbnailSlot>& slot : slots_)
+                if (CThumbnailCell* cell = slot->Cell()) cell->FolderBecameCurrent();
         },
         Qt::QueuedConnection);
 }

@@ -3,8 +3,10 @@
 // cell's place. In folder mode it shows the current folder for the main
 // view (places stored in the folder's database, the arrangement setting in
 // the profile); in hit mode it shows a search's hits (always arranged,
-// nothing stored). It owns a pool of cells, rebound on every fill. Made by
-// its owner with the mode and the records it shows.
+// nothing stored). It keeps a slot for every document and makes the
+// documents' windows (cells) only for the slots in view, from a pool of
+// cells given to other slots on every fill. Made by its owner with the mode
+// and the records it shows.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -12,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 class CThumbnailCell;
 class ProfileStore;
 class ThumbnailRecords;
+class ThumbnailSlot;
 
 namespace platform {
 class PrivateMessageEvent;
@@ -49,7 +53,7 @@ public:
     void ClearCells();
     int AddCell(int index, const StackInfo* stack, const ItemInfo* item, const ThumbInfo* thumb,
                 const std::string& folderPath, bool annotated);
-    int CellCount() const { return static_cast<int>(shown_.size()); }
+    int CellCount() const { return static_cast<int>(slots_.size()); }
     void PositionNewItems();
     bool AutoSort() const { return autoSort_; }
     void ArrangeThumbnails(int sortCode, bool resetScroll, bool reportCount);
@@ -61,11 +65,14 @@ public:
     void ScrollOriginTo(QPoint origin);
     void SelectOnly(int index);
 
-    // Returns the shown cell to the pool without renumbering the others;
-    // false for an index out of range.
+    // Forgets the document at `index` (its cell goes back to the pool)
+    // without renumbering the others; false for an index out of range.
     bool RemoveCell(int index);
-    // The shown cell at `index`; null when there is none.
-    CThumbnailCell* Cell(int index) const;
+    // The cell of the document at `index`, made when it has none yet; null
+    // when there is no such document.
+    CThumbnailCell* Cell(int index);
+    // How many documents have their cells made.
+    int MadeCellCount() const;
     // The index of the first selected cell; -1 when none is selected.
     int FirstSelected() const;
 
@@ -123,6 +130,10 @@ private:
     // The anchors of the shown cells in content coordinates.
     std::vector<QPoint> ContentAnchors() const;
     void UpdateScrollBars(bool resetScroll, QPoint contentEnd, bool reportCount);
+    // Makes the cells of the slots in view (and half a screen around), unless
+    // the slots are being moved.
+    void MakeCellsInView();
+    CThumbnailCell* MakeCell(ThumbnailSlot& slot);
     void ScrollBar(Qt::Orientation orientation, int action);
     bool SortCells(int sortCode);
     // Stores the anchors of the cells at `indices` (folder mode).
@@ -133,9 +144,11 @@ private:
     ThumbnailRecords& records_;
     ProfileStore* profile_;
     bool autoSort_;
-    std::vector<CThumbnailCell*> shown_;
-    // Slot j holds a spare cell for every j at or above the shown count.
-    std::vector<CThumbnailCell*> pool_;
+    std::vector<std::unique_ptr<ThumbnailSlot>> slots_;
+    // Cells shown by no slot.
+    std::vector<CThumbnailCell*> spareCells_;
+    // While positive, slots are being moved and no cells are made.
+    int moving_ = 0;
     QFont normalFont_;
     QFont boldFont_;
     QFont underlinedFont_;

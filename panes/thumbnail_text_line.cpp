@@ -15,30 +15,15 @@ constexpr int kTextInset = 2;
 
 }  // namespace
 
-CThumbnailTextLine::CThumbnailTextLine(CThumbnailCell& owner, CThumbnailPane& pane, QWidget* parent)
-    : QWidget(parent), owner_(owner), pane_(pane) {}
+CThumbnailTextLine::CThumbnailTextLine(CThumbnailCell& owner, CThumbnailPane& pane, int mode,
+                                       QWidget* parent)
+    : QWidget(parent), owner_(owner), pane_(pane), mode_(mode) {}
 
-void CThumbnailTextLine::SetMode(int mode, int style) {
-    mode_ = mode;
-    if (style != 0) style_ = style;
-}
-
-bool CThumbnailTextLine::SetText(const std::string& text, bool force) {
-    if (!force && !text_.empty() && text == text_) return false;
+void CThumbnailTextLine::SetText(const std::string& text, int style) {
+    if (text == text_ && style == style_) return;
     text_ = text;
-    const QFontMetrics metrics(Font());
-    const QRect old = geometry();
-    const int centre = (old.left() + old.left() + old.width()) / 2;
-    setGeometry(cell_layout::CaptionLineRect(
-        centre, old.top(), metrics.horizontalAdvance(QString::fromStdString(text_)),
-        metrics.height()));
+    style_ = style;
     update();
-    return true;
-}
-
-QPoint CThumbnailTextLine::GetTopCenter() const {
-    const QRect rect = geometry();
-    return QPoint((rect.left() + rect.left() + rect.width()) / 2, rect.top());
 }
 
 const QFont& CThumbnailTextLine::Font() const {

@@ -165,6 +165,10 @@ TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint)
     ASSERT_TRUE(ShownEmpty(pane));
     for (int i = 0; i < 3; ++i)
         pane.AddCell(i, nullptr, &items[i], nullptr, std::string(), false);
+    // A folder's cells are made once they come into view; these three are
+    // asked for.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(pane.Cell(i), nullptr);
     pane.viewport()->repaint();
     EXPECT_EQ(records.calls, 3);
     EXPECT_TRUE(prompts.prompter.texts().empty());

@@ -211,6 +211,39 @@ TEST_F(ThumbnailPaneTest, ACellPaintedWhileAnotherFolderIsCurrentWaitsForItsOwn)
     EXPECT_TRUE(prompts.prompter.texts().empty());
 }
 
+// A folder's documents get their windows once they come into view: a fill
+// makes them for the first screen (and half a screen around), scrolling for
+// what it brings in, and the document's own view is laid out and painted as
+// before.
+TEST_F(ThumbnailPaneTest, CellsAreMadeForWhatComesIntoView) {
+    MakeItems(120);
+    Open(QSize(400, 300));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane->CellCount(), 120);
+    const int firstScreen = pane->MadeCellCount();
+    EXPECT_GT(firstScreen, 0);
+    EXPECT_LT(firstScreen, 40);
+
+    pane->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage shown = Grab();
+    const int afterScroll = pane->MadeCellCount();
+    EXPECT_GT(afterScroll, firstScreen);
+    EXPECT_LT(afterScroll, 80);
+    CThumbnailCell& last = Cell(119);
+    EXPECT_EQ(pane->MadeCellCount(), afterScroll) << "the last cell came with the scroll";
+    EXPECT_EQ(shown.pixelColor(InPane(last).center()).rgb(),
+              QColor::fromHsv(120 * 37 % 360, 160, 230).rgb());
+    EXPECT_EQ(last.GetIndex(), 119);
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+
+    // Filled anew, the pane gives the cells it has to the documents in view.
+    Fill();
+    EXPECT_EQ(pane->MadeCellCount(), firstScreen);
+    EXPECT_EQ(Cell(0).GetIndex(), 0);
+}
+
 TEST_F(ThumbnailPaneTest, ScrollingToTheEndShowsTheLastRowWhole) {
     MakeItems(30);
     Open(QSize(400, 300));
