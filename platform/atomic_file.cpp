@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/paths.h"
@@ -187,6 +188,38 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
     }
     bytes.resize(size);
     return bytes;
+}
+
+// Read chunk by chunk into two buffers of their own, so that comparing large
+// files touches no more memory than two chunks.
+bool SameBytesInTwoFiles(const std::string& first, const std::string& second) {
+    const FileDescriptor a(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor b(::open(second.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat aInfo {};
+    struct stat bInfo {};
+    if (a.get() < 0 || b.get() < 0 || ::fstat(a.get(), &aInfo) != 0 ||
+        ::fstat(b.get(), &bInfo) != 0) {
+        return false;
+    }
+    if (aInfo.st_size != bInfo.st_size) return false;
+    if (aInfo.st_dev == bInfo.st_dev && aInfo.st_ino == bInfo.st_ino) return false;
+    std::string aBytes(kReadChunk, '\0');
+    std::string bBytes(kReadChunk, '\0');
+    for (;;) {
+        const ssize_t aGot = ::read(a.get(), aBytes.data(), aBytes.size());
+        if (aGot < 0) return false;
+        std::size_t bGot = 0;
+        while (bGot < static_cast<std::size_t>(aGot)) {
+            const ssize_t got = ::read(b.get(), bBytes.data() + bGot, aBytes.size() - bGot);
+            if (got <= 0) return false;
+            bGot += static_cast<std::size_t>(got);
+        }
+        if (aGot == 0) {
+            char extra = 0;
+            return ::read(b.get(), &extra, 1) == 0;
+        }
+        if (std::memcmp(aBytes.data(), bBytes.data(), bGot) != 0) return false;
+    }
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {

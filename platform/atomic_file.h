@@ -71,6 +71,10 @@ bool CopyFileAtomically(const std::string& source, const std::string& target,
 std::optional<std::string> ReadFileBytes(
     const std::string& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// True when `first` and `second` are two distinct files (not two names of
+// one file) holding the same bytes; false also when either cannot be read.
+bool SameBytesInTwoFiles(const std::string& first, const std::string& second);
+
 // Renames `from` to `to` unless `to` exists. 0, or the system error number
 // (EEXIST when `to` exists).
 int RenameWithoutReplacing(const std::string& from, const std::string& to);

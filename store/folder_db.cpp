@@ -375,9 +375,14 @@ bool CFolderDB::IsCompact(bool& compact) {
 
 // The backup becomes a copy of the database as it is, written while this
 // object holds the database, so that no other opener changes it meanwhile.
+// A backup that already holds the same bytes (nothing was written since the
+// last selection) is left as it is: rewriting it would only cost a copy and
+// a flush to disk.
 std::int32_t CFolderDB::RefreshBackup() {
-    if (platform::CopyFileAtomically(platform::JoinPath(folderPath_, kDatabaseFile),
-                                     platform::JoinPath(folderPath_, kBackupFile))) {
+    const std::string database = platform::JoinPath(folderPath_, kDatabaseFile);
+    const std::string backup = platform::JoinPath(folderPath_, kBackupFile);
+    if (platform::SameBytesInTwoFiles(database, backup) ||
+        platform::CopyFileAtomically(database, backup)) {
         return fdb::kOk;
     }
     return Fail(fdb::kDamaged, std::string(kCompactFileMessage));

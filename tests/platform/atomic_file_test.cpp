@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
 
 #include "platform/paths.h"
 #include "tests/support/test_environment.h"
@@ -120,6 +124,40 @@ TEST(AtomicFileTest, ReadsAtMostTheBytesAsked) {
     EXPECT_EQ(platform::ReadFileBytes(dir / "f")->size(), 3000u);
     EXPECT_EQ(platform::ReadFileBytes(dir / "none"), std::nullopt);
     EXPECT_EQ(platform::ReadFileBytes(dir.path()), std::nullopt);
+}
+
+TEST(AtomicFileTest, TwoFilesHaveTheSameBytesOnlyWhenEveryByteMatches) {
+    TempDir dir;
+    // Larger than one chunk of the comparison, so that a difference past the
+    // first chunk counts.
+    const std::string large(200000, 'a');
+    std::string lateDifference = large;
+    lateDifference[150000] = 'b';
+    struct Case {
+        const char* name;
+        std::optional<std::string> first;  // none: missing
+        std::optional<std::string> second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same bytes", large, large, true},
+        {"both empty", "", "", true},
+        {"a difference past the first chunk", large, lateDifference, false},
+        {"one byte more", large, large + "a", false},
+        {"a missing file", large, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        const std::string first = dir / "first";
+        const std::string second = dir / "second";
+        ::unlink(first.c_str());
+        ::unlink(second.c_str());
+        if (c.first) testing_support::WriteFile(first, *c.first);
+        if (c.second) testing_support::WriteFile(second, *c.second);
+        EXPECT_EQ(platform::SameBytesInTwoFiles(first, second), c.same) << c.name;
+    }
+    // Two names of one file are not two files.
+    ASSERT_EQ(::link((dir / "first").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_FALSE(platform::SameBytesInTwoFiles(dir / "first", dir / "link"));
 }
 
 TEST(AtomicFileTest, ARenameNeverReplacesAnExistingEmptyFolder) {

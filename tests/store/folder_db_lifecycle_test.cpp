@@ -626,27 +626,33 @@ std::vector<std::string> DenseFolderStatements() {
 
 TEST_F(FolderDbLifecycleTest, ADenseFolderKeepsItsDatabaseAndGetsACopyAsItsBackup) {
     const std::string backup = platform::JoinPath(folder, "info.bk");
+    enum class Old { None, Text, SameBytes, SecondName };
     struct Case {
         const char* name;
-        const char* oldBackup;  // null: none
+        Old oldBackup;
         mode_t mode;
     };
     const Case cases[] = {
-        {"no backup yet", nullptr, 0},
-        {"an old backup", "an old backup", 0644},
-        {"a read-only old backup", "an old backup", 0444},
+        {"no backup yet", Old::None, 0},
+        {"an old backup", Old::Text, 0644},
+        {"a read-only old backup", Old::Text, 0444},
+        {"a backup with the same bytes (left as it is)", Old::SameBytes, 0644},
+        {"a second name of the database", Old::SecondName, 0644},
     };
     for (const Case& c : cases) {
         CopyTemplateInto(folder);
         Execute(file, DenseFolderStatements());
         ::unlink(backup.c_str());
-        if (c.oldBackup) {
-            WriteFile(backup, c.oldBackup);
-            ::chmod(backup.c_str(), c.mode);
+        if (c.oldBackup == Old::Text) WriteFile(backup, "an old backup");
+        if (c.oldBackup == Old::SameBytes) WriteFile(backup, ReadFile(file));
+        if (c.oldBackup == Old::SecondName) {
+            ASSERT_EQ(::link(file.c_str(), backup.c_str()), 0);
         }
+        if (c.oldBackup != Old::None) ::chmod(backup.c_str(), c.mode);
         ASSERT_EQ(Rows(file, "PRAGMA freelist_count"), std::vector<std::string>{"0"}) << c.name;
         const std::string before = ReadFile(file);
         const ino_t inode = InodeOf(file);
+        const ino_t oldBackup = InodeOf(backup);
         CFolderDB db;
         ASSERT_EQ(db.CompactFolder(folder), fdb::kOk) << c.name << db.GetLastError().Message;
         EXPECT_FALSE(db.IsOpen()) << c.name;
@@ -654,6 +660,8 @@ TEST_F(FolderDbLifecycleTest, ADenseFolderKeepsItsDatabaseAndGetsACopyAsItsBacku
         EXPECT_TRUE(ReadFile(file) == before) << c.name;
         EXPECT_TRUE(ReadFile(backup) == before) << c.name << ": the backup is the folder as it was";
         EXPECT_NE(InodeOf(backup), inode) << c.name << ": the backup is a copy, not a second name";
+        EXPECT_EQ(InodeOf(backup) == oldBackup, c.oldBackup == Old::SameBytes)
+            << c.name << ": only a backup with the same bytes is kept";
         EXPECT_EQ(ReservedNames(folder), std::vector<std::string>{}) << c.name;
         ASSERT_EQ(db.OpenFolder(folder, 0), fdb::kOk) << c.name;
         EXPECT_EQ(store_testing::DocumentCounts(db), (std::vector<std::int32_t>{1, 2, 5}))
