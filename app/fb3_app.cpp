@@ -75,9 +75,11 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
     const CommandLineRequest command =
         ClassifyCommandLine(arguments, workingFolder, WorkFolder(kImportWorkFolder));
     if (state == InstanceLock::State::Running) return HandOverToRunningInstance(command);
-    // The folder databases' key is derived while the window is built; the
-    // first open waits for it if it comes that early.
+    // The folder databases' key is derived, and Qt's font list and image
+    // plugins are made ready, while the window is built; the first open waits for
+    // the key if it comes that early.
     FolderDbKeyDerivation().Start();
+    warmUp_ = std::make_unique<StartupWarmUp>();
     UseJapanTime();
     if (!ShowMainFrame()) return kExitFailure;
     ClearTempDir();

@@ -18,6 +18,7 @@
 #include "app/main_frame.h"
 #include "app/request_client.h"
 #include "app/shell_services.h"
+#include "app/startup_warm_up.h"
 
 class ProfileStore;
 class RequestServer;
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     CommandRouter router_;
     std::unique_ptr<InstanceLock> lock_;
+    std::unique_ptr<StartupWarmUp> warmUp_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<RequestServer> server_;
 };

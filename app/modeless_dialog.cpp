@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "panes/pane_art.h"
+
 namespace {
 
 QWidget* MainWindow() {
@@ -31,7 +33,7 @@ ModelessDialog::~ModelessDialog() {
 }
 
 QFont ModelessDialog::DialogFont() {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    QFont font(pane_art::kJapaneseFamily);
     font.setPointSize(9);
     return font;
 }

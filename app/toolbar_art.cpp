@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <array>
 
+#include "panes/pane_art.h"
+
 namespace {
 
 const QColor kTransparencyKey(255, 0, 255);
@@ -35,7 +37,7 @@ QPixmap PaintButton(const QString& glyph, int imageSize, const Palette& colours)
         painter.setBrush(colours.fill);
         painter.drawRect(box.adjusted(1, 1, -2, -2));
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        QFont font("Noto Sans CJK JP");
+        QFont font(pane_art::kJapaneseFamily);
         font.setPixelSize(std::max(8, imageSize * 5 / 8));
         font.setBold(true);
         painter.setFont(font);

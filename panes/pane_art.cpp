@@ -34,7 +34,7 @@ void PaintPage(QPainter& painter) {
 }
 
 void PaintLetters(QPainter& painter, const QString& letters, int pixelSize, QRgb colour) {
-    QFont font("Noto Sans CJK JP");
+    QFont font(kJapaneseFamily);
     font.setPixelSize(pixelSize);
     font.setBold(true);
     painter.setFont(font);

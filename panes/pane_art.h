@@ -10,6 +10,10 @@
 
 namespace pane_art {
 
+// The font family of the Japanese text the program draws itself: the
+// thumbnail captions, the letters of its art, its dialogs' texts.
+inline constexpr char kJapaneseFamily[] = "Noto Sans CJK JP";
+
 // The icons by their resource numbers.
 inline constexpr int kAnnotationMark = 134;
 inline constexpr int kUnknownFileType = 135;

@@ -11,6 +11,7 @@
 #include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
 #include "panes/message_key.h"
+#include "panes/pane_art.h"
 #include "panes/pane_layout.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
@@ -480,7 +481,7 @@ void CThumbnailPane::ShowTagged(const char* tag) {
 }
 
 void CThumbnailPane::SetCaptionFontSize(int tenthsOfPoint) {
-    normalFont_ = QFont(QStringLiteral("Noto Sans CJK JP"));
+    normalFont_ = QFont(pane_art::kJapaneseFamily);
     normalFont_.setPointSizeF(tenthsOfPoint / 10.0);
     underlinedFont_ = normalFont_;
     underlinedFont_.setUnderline(true);
