@@ -460,7 +460,7 @@ void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCaptur
     if (folder.empty()) return;
     const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
     if (capture({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
-        control.LoadOwnFile(picture, 0, 1, 1) == imaging::kStatusOk) {
+        control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
         CreateThumbnail(progress, control, item,
                         [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
     }

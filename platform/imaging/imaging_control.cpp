@@ -14,7 +14,6 @@
 #include "platform/imaging/format_detector.h"
 #include "platform/imaging/image_codecs.h"
 #include "platform/imaging/transforms.h"
-#include "platform/mapped_file.h"
 
 namespace imaging {
 namespace {
@@ -212,12 +211,6 @@ Status ImagingControl::Load(const std::string& path, short bits, int page, int p
     if (!bytes) return kStatusFileNotFound;
     return LoadBytes({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, bits,
                      page, pageCount);
-}
-
-Status ImagingControl::LoadOwnFile(const std::string& path, short bits, int page, int pageCount) {
-    const platform::MappedFile file(path);
-    if (!file.IsMapped()) return Load(path, bits, page, pageCount);
-    return LoadBytes(file.Bytes(), bits, page, pageCount);
 }
 
 Status ImagingControl::LoadReduced(const std::string& path, int page, int minWidth, int minHeight) {

@@ -73,10 +73,6 @@ public:
     // depth; another value converts the loaded image to it.
     Status GetFileInfo(const std::string& path, int page, int flags);
     Status Load(const std::string& path, short bits, int page, int pageCount);
-    // As Load, for a file this program wrote and leaves alone while it loads
-    // (a page rendered into the work folder): decoded straight from the
-    // file's mapping, with no copy of its bytes.
-    Status LoadOwnFile(const std::string& path, short bits, int page, int pageCount);
     Status LoadMemory(std::span<const std::uint8_t> block, short bits, int page, int pageCount);
     // Loads page `page` for a picture of at least minWidth x minHeight
     // pixels: at the smallest size the file's format decodes directly that

@@ -38,34 +38,6 @@ TEST(ImagingControlTest, LoadAsksForAPageThatExistsAndKeepsTheFileFacts) {
     EXPECT_EQ(reader.GetBitsPerPixel(), 24);
 }
 
-// A file of the program's own, read through its mapping, loads as Load
-// reads it: the same status, the same pixels and facts.
-TEST(ImagingControlTest, LoadOwnFileAnswersAsLoad) {
-    testing_support::TempDir dir;
-    ImagingControl control;
-    control.SetBitmap(Page(24));
-    ASSERT_EQ(control.Save(dir / "a.tif", 3, 24, 0, 0), 0);
-    control.SetBitmap(Page(1));
-    ASSERT_EQ(control.Save(dir / "a.tif", 29, 1, 0, 1), 0);
-    const std::string bytes = testing_support::ReadFile(dir / "a.tif");
-    testing_support::WriteFile(dir / "cut.tif", bytes.substr(0, bytes.size() / 2));
-    testing_support::WriteFile(dir / "empty.tif", "");
-    struct Case {
-        const char* file;
-        int page;
-    };
-    for (const Case& c : {Case{"a.tif", 1}, Case{"a.tif", 2}, Case{"a.tif", 3}, Case{"cut.tif", 1},
-                          Case{"empty.tif", 1}, Case{"missing.tif", 1}}) {
-        ImagingControl read;
-        ImagingControl mapped;
-        const imaging::Status status = read.Load(dir / c.file, 0, c.page, 1);
-        EXPECT_EQ(mapped.LoadOwnFile(dir / c.file, 0, c.page, 1), status) << c.file << c.page;
-        if (status != imaging::kStatusOk) continue;
-        EXPECT_EQ(mapped.GetInfoFormat(), read.GetInfoFormat()) << c.file << c.page;
-        EXPECT_EQ(mapped.GetBitmap()->pixels, read.GetBitmap()->pixels) << c.file << c.page;
-    }
-}
-
 TEST(ImagingControlTest, IgnoredFiltersRefuseTheirFiles) {
     testing_support::TempDir dir;
     ImagingControl control;
