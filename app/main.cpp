@@ -12,7 +12,7 @@
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
 #include "app/toolbar_art.h"
-#include "import/dlg_printer_capture.h"
+#include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 #include "platform/app_title.h"
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     // and the search are absent: nothing to show, nothing to set up, their
     // commands disabled, and their requests told they failed.
     AbsentViewerService viewer;
-    FileImportService import(RunPrinterCaptureDialog);
+    FileImportService import(NewCaptureDialogRun);
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;

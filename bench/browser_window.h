@@ -29,7 +29,7 @@
 #include "bench/document_folder.h"
 #include "bench/private_home.h"
 #include "bench/scratch_folder.h"
-#include "import/dlg_printer_capture.h"
+#include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 #include "panes/thumbnail_pane.h"
@@ -117,7 +117,7 @@ private:
     std::string small_;
     ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
     AbsentViewerService viewer_;
-    FileImportService import_{RunPrinterCaptureDialog};
+    FileImportService import_{NewCaptureDialogRun};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;

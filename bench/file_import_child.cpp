@@ -18,10 +18,11 @@
 #include "app/document/fb3_doc.h"
 #include "app/import_progress_window.h"
 #include "bench/imported_documents.h"
-#include "import/dlg_printer_capture.h"
+#include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
 #include "platform/heap_tuning.h"
 #include "platform/paths.h"
+#include "store/folder_db_key.h"
 #include "store/known_folders.h"
 #include "tests/app/document_fakes.h"
 
@@ -31,13 +32,16 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     InitAppFolders(std::string(MB_PROGRAM));
     SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
+    // As the program does: the folder databases' key is derived while the
+    // window is built.
+    FolderDbKeyDerivation().Start();
     const bool withThumbnails = std::string(argv[1]) == "--thumbnails";
     const std::string folder = argv[2];
     const std::vector<std::string> files(argv + 3, argv + argc);
 
     ProfileStore profile(platform::JoinPath(DataFolder(), "MortenaB.conf"));
     testing_support::FakeWindows windows;
-    FileImportService import(RunPrinterCaptureDialog);
+    FileImportService import(NewCaptureDialogRun);
     CFB3Doc document(profile, import);
     document.SetWindows(&windows);
     QMainWindow window;

@@ -34,7 +34,7 @@
 #include "bench/document_folder.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
-#include "import/dlg_printer_capture.h"
+#include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 
@@ -176,7 +176,7 @@ BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterat
 
 struct AbsentServices {
     AbsentViewerService viewer;
-    FileImportService import{RunPrinterCaptureDialog};
+    FileImportService import{NewCaptureDialogRun};
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;

@@ -1,6 +1,5 @@
 #include "import/dlg_printer_capture.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
@@ -43,12 +42,36 @@ void CDlgPrinterCapture::SetJob(const std::string& document, const std::string& 
 }
 
 int CDlgPrinterCapture::DoModal() {
-    setWindowTitle(
-        QStringLiteral("画像抽出中(%1)")
-            .arg(QString::fromStdString(std::string(platform::FileNameOf(job_.document)))));
+    ShowJobTitle();
     // The capture starts once the dialog runs, so that it can end it.
     QMetaObject::invokeMethod(this, &CDlgPrinterCapture::StartCapture, Qt::QueuedConnection);
     return exec();
+}
+
+int CDlgPrinterCapture::RunShown() {
+    ShowJobTitle();
+    if (!isVisible()) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+    }
+    QEventLoop loop;
+    shownRun_ = &loop;
+    QMetaObject::invokeMethod(this, &CDlgPrinterCapture::StartCapture, Qt::QueuedConnection);
+    const int result = loop.exec(QEventLoop::DialogExec);
+    shownRun_ = nullptr;
+    return result;
+}
+
+void CDlgPrinterCapture::done(int result) {
+    if (shownRun_ == nullptr) return QDialog::done(result);
+    setResult(result);
+    shownRun_->exit(result);
+}
+
+void CDlgPrinterCapture::ShowJobTitle() {
+    setWindowTitle(
+        QStringLiteral("画像抽出中(%1)")
+            .arg(QString::fromStdString(std::string(platform::FileNameOf(job_.document)))));
 }
 
 void CDlgPrinterCapture::timerEvent(QTimerEvent* event) {
@@ -85,13 +108,4 @@ void CDlgPrinterCapture::WatchRunningStep() {
 void CDlgPrinterCapture::reject() {
     cancelRequested_ = true;
     if (capture_.GetState() == DocumentCapture::State::Running) LookAtCapture();
-}
-
-int RunPrinterCaptureDialog(const CaptureJob& job) {
-    CDlgPrinterCapture dialog(QApplication::activeWindow(),
-                              CaptureTools::InstalledFor(job.document));
-    // A window over a disabled main window stays usable.
-    dialog.setEnabled(true);
-    dialog.SetJob(job.document, job.outputFolder, job.pageLimit, job.resolution);
-    return dialog.DoModal();
 }

@@ -4,11 +4,13 @@
 // (and every second, for the time limit); it ends with 1 when the pages are
 // in the output folder, and with 2 when no capture program is installed,
 // the capture fails or takes too long, or the user cancelled. It shows no
-// message box.
+// message box. It runs once (DoModal) or, kept up, for each document of a
+// run in turn (RunShown).
 #pragma once
 
 #include <QBasicTimer>
 #include <QDialog>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <chrono>
 #include <string>
@@ -30,16 +32,26 @@ public:
     // resolution. Clears the cancel request.
     void SetJob(const std::string& document, const std::string& outputFolder, int pageLimit,
                 int resolution);
+    // The programs of the next job.
+    void SetTools(CaptureTools tools) { capture_.SetTools(std::move(tools)); }
     // Runs the dialog: 1 or 2.
     int DoModal();
+    // Runs the job in the dialog, shown modal unless it is shown already,
+    // and leaves it shown for the next: 1 or 2.
+    int RunShown();
+    // True once the user cancelled, until the next SetJob.
+    bool CancelRequested() const { return cancelRequested_; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
     // Cancel, Escape and the close button stop the capture, which ends the
     // dialog with 2.
     void reject() override;
+    // Ends the running job; a dialog run by RunShown stays shown.
+    void done(int result) override;
 
 private:
+    void ShowJobTitle();
     void StartCapture();
     void LookAtCapture();
     // Waits for the end of the running step's program, where the system
@@ -52,7 +64,5 @@ private:
     std::chrono::milliseconds lookInterval_;
     QBasicTimer lookTimer_;
     QSocketNotifier stepEnded_{QSocketNotifier::Read};
+    QEventLoop* shownRun_ = nullptr;  // the loop of RunShown while it runs
 };
-
-// Runs a capture dialog over the window in front for `job`: 1 or 2.
-int RunPrinterCaptureDialog(const CaptureJob& job);

@@ -54,6 +54,9 @@ public:
     DocumentCapture(const DocumentCapture&) = delete;
     DocumentCapture& operator=(const DocumentCapture&) = delete;
 
+    // The programs of the jobs started from now on.
+    void SetTools(CaptureTools tools) { tools_ = std::move(tools); }
+
     // Starts the job: false, with nothing started, when the program it
     // needs is not installed or cannot be started.
     bool Start(const CaptureJob& job);
@@ -97,3 +100,8 @@ int RunCapture(const CaptureJob& job, const CaptureTools& tools);
 // A capture as the import asks for it: 1 when the pages are in the job's
 // output folder, 2 otherwise.
 using PrinterCapture = std::function<int(const CaptureJob& job)>;
+
+// Makes the capture of one run of files (a drop, a batch, a refresh), which
+// serves each file of the run and is dropped when the run ends: what a run
+// needs once (the capture dialog) is made once.
+using PrinterCaptureRun = std::function<PrinterCapture()>;

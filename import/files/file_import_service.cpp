@@ -13,7 +13,12 @@
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_db.h"
 
-FileImportService::FileImportService(PrinterCapture capture) : capture_(std::move(capture)) {}
+FileImportService::FileImportService(PrinterCaptureRun newRun)
+    : newRun_(std::move(newRun)),
+      capture_([newRun = newRun_](const CaptureJob& job) { return newRun()(job); }) {}
+
+FileImportService::FileImportService(PrinterCapture capture)
+    : FileImportService(PrinterCaptureRun([capture = std::move(capture)] { return capture; })) {}
 
 ImportResult FileImportService::ImportFile(CFB3Doc& document, const FileImportRequest& request,
                                            ImportProgress* progress, ObjectKey* key) {
@@ -29,18 +34,18 @@ RunOutcome FileImportService::ImportFiles(CFB3Doc& document, const ImportBatch& 
                                           ImportProgress& progress, ObjectKey* key,
                                           std::vector<ImportResult>* results) {
     return Guarded(RunOutcome::Stopped, [&] {
-        return ImportFileBatch(document, capture_, batch, progress, key, results);
+        return ImportFileBatch(document, newRun_(), batch, progress, key, results);
     });
 }
 
 void FileImportService::ImportFileList(CFB3Doc& document, ImportProgress& progress,
                                        const std::vector<std::string>& paths,
                                        const std::string& folder) {
-    Guarded([&] { ImportDroppedFileList(document, capture_, progress, paths, folder); });
+    Guarded([&] { ImportDroppedFileList(document, newRun_(), progress, paths, folder); });
 }
 
 void FileImportService::RegisterScannedImages(CFB3Doc& document) {
-    Guarded([&] { RegisterScanOutput(document, capture_); });
+    Guarded([&] { RegisterScanOutput(document, newRun_()); });
 }
 
 void FileImportService::CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
@@ -56,7 +61,8 @@ int FileImportService::GetBmpDpi(const std::string& path) {
 RunOutcome FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
                                                     const std::string& folder,
                                                     bool printerThumbnails) {
-    FolderRefresh refresh(document, capture_, document.Settings().RegistrationLimit);
+    const PrinterCapture capture = newRun_();
+    FolderRefresh refresh(document, capture, document.Settings().RegistrationLimit);
     return Guarded(RunOutcome::Stopped, [&] {
         return refresh.RefreshFolderFromDisk(progress, folder, printerThumbnails);
     });
@@ -64,7 +70,8 @@ RunOutcome FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshPr
 
 RunOutcome FileImportService::RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
                                                    const std::vector<std::string>& names) {
-    FolderRefresh refresh(document, capture_, document.Settings().RegistrationLimit);
+    const PrinterCapture capture = newRun_();
+    FolderRefresh refresh(document, capture, document.Settings().RegistrationLimit);
     return Guarded(RunOutcome::Stopped,
                    [&] { return refresh.RegisterFilesInPlace(folder, names); });
 }

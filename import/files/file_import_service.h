@@ -1,7 +1,8 @@
 // The import as the program binds it for the document: importing files, one
 // or several as one document or each as its own, and scanned pages,
 // thumbnails of loaded pages and the resolution of BMP files, with the
-// document capture given for the thumbnails of PDF and office files; and the
+// document capture given for the thumbnails of PDF and office files (one
+// capture made for each run of files, serving all of its files); and the
 // refresh of folders from disk. A failure that escapes the work (an
 // exception) is told to the user and ends that import as stopped.
 #pragma once
@@ -11,9 +12,13 @@
 
 class FileImportService final : public ImportService {
 public:
+    // `newRun` makes the capture of each run of files.
+    explicit FileImportService(PrinterCaptureRun newRun);
+    // The same capture serves every run.
     explicit FileImportService(PrinterCapture capture);
 
-    // The capture the imports make the pictures of PDF and office files with.
+    // A capture of its own for each file, for the imports of one file at a
+    // time.
     const PrinterCapture& Capture() const { return capture_; }
 
     ImportResult ImportFile(CFB3Doc& document, const FileImportRequest& request,
@@ -32,5 +37,6 @@ public:
                                     const std::vector<std::string>& names) override;
 
 private:
+    PrinterCaptureRun newRun_;
     PrinterCapture capture_;
 };

@@ -1,7 +1,9 @@
 #include "platform/imaging/depth_conversion.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/imaging/leptonica_pix.h"
@@ -74,10 +76,17 @@ std::optional<QList<QRgb>> FewColours(const Image& image, int limit) {
             if (used[i] && !note(table[i])) return std::nullopt;
         return colours;
     }
+    // A run of one colour is looked up once; no noted colour is 0 (each has
+    // its alpha bits set).
+    QRgb previous = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.pixels.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (!note(row[x] | 0xFF000000u)) return std::nullopt;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = row[x] | 0xFF000000u;
+            if (c == previous) continue;
+            previous = c;
+            if (!note(c)) return std::nullopt;
+        }
     }
     return colours;
 }
@@ -130,9 +139,13 @@ std::optional<Image> ReduceColours(const Image& image, int bits) {
         std::unordered_map<QRgb, int> index;
         for (int i = 0; i < colours->size(); ++i)
             index.emplace((*colours)[i], i);
+        // A run of one colour is looked up once.
+        std::optional<std::pair<QRgb, int>> previous;
         return Reindexed(image, bits, *colours, [&](QRgb c) {
+            if (previous && previous->first == c) return previous->second;
             const auto it = index.find(c | 0xFF000000u);
-            return it != index.end() ? it->second : NearestPaletteIndex(*colours, c);
+            previous.emplace(c, it != index.end() ? it->second : NearestPaletteIndex(*colours, c));
+            return previous->second;
         });
     }
     if (bits == 1)

@@ -41,20 +41,21 @@ Image MakeImage(QImage pixels, int bits, int xRes, int yRes) {
     return {std::move(pixels), bits, xRes, yRes};
 }
 
-Image CreateBlankImage(int width, int height, int bits, int xRes, int yRes) {
+Image AllocateImage(int width, int height, int bits, int xRes, int yRes) {
     if (!FitsInMemory(width, height, bits)) return {};
     const QImage::Format format = bits == 1   ? QImage::Format_Mono
                                   : bits <= 8 ? QImage::Format_Indexed8
                                               : QImage::Format_RGB32;
     QImage pixels(width, height, format);
     if (pixels.isNull()) return {};
-    if (bits <= 8) {
-        pixels.setColorTable(GreyRamp(bits));
-        pixels.fill(0);
-    } else {
-        pixels.fill(qRgb(0, 0, 0));
-    }
+    if (bits <= 8) pixels.setColorTable(GreyRamp(bits));
     return {std::move(pixels), bits, xRes, yRes};
+}
+
+Image CreateBlankImage(int width, int height, int bits, int xRes, int yRes) {
+    Image image = AllocateImage(width, height, bits, xRes, yRes);
+    if (!image.isNull()) image.pixels.fill(bits <= 8 ? 0u : qRgb(0, 0, 0));
+    return image;
 }
 
 }  // namespace imaging

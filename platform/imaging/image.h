@@ -69,6 +69,11 @@ inline int ResolutionOrDefault(int dpi) {
 // null when the size is not positive or too large.
 Image CreateBlankImage(int width, int height, int bits, int xRes, int yRes);
 
+// As CreateBlankImage, with the pixel bytes left as the allocation made
+// them: for a decoder that writes every byte of every row (its padding
+// included) before the image is used.
+Image AllocateImage(int width, int height, int bits, int xRes, int yRes);
+
 // True when a width x height image of `bits` fits within kMaxImageBytes.
 bool FitsInMemory(std::int64_t width, std::int64_t height, int bits);
 

@@ -338,9 +338,12 @@ QList<QRgb> PaletteOf(TIFF* tiff, const PageShape& s) {
     return ramp;
 }
 
+// The row widening below works in place: it reads each source byte before
+// writing over it, and writes no byte ahead of the source it has not read.
+
 void UnpackIndexes(const std::uint8_t* src, int bitsPerSample, int width, uchar* dst) {
     if (bitsPerSample == 8) {
-        std::memcpy(dst, src, static_cast<std::size_t>(width));
+        std::memmove(dst, src, static_cast<std::size_t>(width));
         return;
     }
     const int perByte = 8 / bitsPerSample;
@@ -353,12 +356,15 @@ void UnpackIndexes(const std::uint8_t* src, int bitsPerSample, int width, uchar*
 
 // Alpha is composed over white: documents have no transparency.
 void ConvertRgbRow(const std::uint8_t* src, int samples, bool associated, int width, QRgb* dst) {
-    for (int x = 0; x < width; ++x) {
-        const std::uint8_t* p = src + samples * x;
-        if (samples == 3) {
+    if (samples == 3) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = src + 3 * x;
             dst[x] = qRgb(p[0], p[1], p[2]);
-            continue;
         }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = src + 4 * x;
         const int a = p[3];
         const auto over = [&](int c) {
             return associated ? std::min(255, c + 255 - a) : (c * a + 255 * (255 - a) + 127) / 255;
@@ -374,13 +380,34 @@ bool AssociatedAlpha(TIFF* tiff) {
            kinds[0] == EXTRASAMPLE_ASSOCALPHA;
 }
 
+// Widens one decoded row into its image row, padding included.
+void WidenRow(RowKind kind, const PageShape& s, bool associated, const std::uint8_t* src,
+              uchar* dst, std::size_t stride) {
+    const int width = static_cast<int>(s.width);
+    std::size_t used = stride;
+    if (kind == RowKind::Mono) {
+        used = static_cast<std::size_t>(width + 7) / 8;
+        std::memmove(dst, src, used);
+    } else if (kind == RowKind::Indexed) {
+        used = static_cast<std::size_t>(width);
+        UnpackIndexes(src, s.bitsPerSample, width, dst);
+    } else {
+        ConvertRgbRow(src, s.samples, associated, width, reinterpret_cast<QRgb*>(dst));
+    }
+    std::memset(dst + used, 0, stride - used);
+}
+
+// Each strip is decoded straight into the memory of its rows, packed at the
+// end of it, and its rows are then widened in place from the first: row r
+// of k is read from k * (stride - scanline) + r * scanline and written from
+// r * stride, which never passes a byte of a later row before it is read.
 std::optional<Image> DecodeStrips(TIFF* tiff, const PageShape& s, RowKind kind, int xDpi, int yDpi,
                                   const ProgressFn& progress) {
     const int width = static_cast<int>(s.width);
     const int height = static_cast<int>(s.height);
     const int bits =
         kind == RowKind::Mono ? 1 : (kind == RowKind::Rgb ? 24 : (s.bitsPerSample <= 4 ? 4 : 8));
-    Image image = CreateBlankImage(width, height, bits, xDpi, yDpi);
+    Image image = AllocateImage(width, height, bits, xDpi, yDpi);
     if (image.isNull()) return std::nullopt;
     if (kind != RowKind::Rgb) {
         QList<QRgb> palette = PaletteOf(tiff, s);
@@ -389,28 +416,23 @@ std::optional<Image> DecodeStrips(TIFF* tiff, const PageShape& s, RowKind kind, 
         image.pixels.setColorTable(palette);
     }
     const tmsize_t scanline = TIFFScanlineSize(tiff);
+    const auto stride = static_cast<tmsize_t>(image.pixels.bytesPerLine());
     const std::uint32_t rowsPerStrip =
         std::min(FieldOr<std::uint32_t>(tiff, TIFFTAG_ROWSPERSTRIP, s.height), s.height);
-    if (scanline <= 0 || rowsPerStrip == 0) return std::nullopt;
-    std::vector<std::uint8_t> strip(static_cast<std::size_t>(scanline) * rowsPerStrip);
+    if (scanline <= 0 || scanline > stride || rowsPerStrip == 0) return std::nullopt;
     const bool associated = AssociatedAlpha(tiff);
+    uchar* const pixels = image.pixels.bits();
     RowProgress rows(progress, height);
     for (std::uint32_t row = 0; row < s.height; row += rowsPerStrip) {
         const std::uint32_t count = std::min(rowsPerStrip, s.height - row);
+        uchar* const first = pixels + stride * static_cast<tmsize_t>(row);
+        uchar* const packed = first + (stride - scanline) * static_cast<tmsize_t>(count);
         const tmsize_t wanted = scanline * static_cast<tmsize_t>(count);
-        if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, row, 0), strip.data(), wanted) <
-            wanted)
+        if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, row, 0), packed, wanted) < wanted)
             return std::nullopt;
-        for (std::uint32_t r = 0; r < count; ++r) {
-            const std::uint8_t* src = strip.data() + static_cast<std::size_t>(scanline) * r;
-            uchar* dst = image.pixels.scanLine(static_cast<int>(row + r));
-            if (kind == RowKind::Mono)
-                std::memcpy(dst, src, static_cast<std::size_t>(width + 7) / 8);
-            else if (kind == RowKind::Indexed)
-                UnpackIndexes(src, s.bitsPerSample, width, dst);
-            else
-                ConvertRgbRow(src, s.samples, associated, width, reinterpret_cast<QRgb*>(dst));
-        }
+        for (std::uint32_t r = 0; r < count; ++r)
+            WidenRow(kind, s, associated, packed + scanline * static_cast<tmsize_t>(r),
+                     first + stride * static_cast<tmsize_t>(r), static_cast<std::size_t>(stride));
         rows.Row(static_cast<int>(row + count));
     }
     return image;
@@ -423,7 +445,7 @@ std::optional<Image> DecodeRgba(TIFF* tiff, const PageShape& s, int xDpi, int yD
     char message[1024];
     if (!TIFFRGBAImageOK(tiff, message)) return std::nullopt;
     Image image =
-        CreateBlankImage(static_cast<int>(s.width), static_cast<int>(s.height), 24, xDpi, yDpi);
+        AllocateImage(static_cast<int>(s.width), static_cast<int>(s.height), 24, xDpi, yDpi);
     if (image.isNull()) return std::nullopt;
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(s.width) * s.height);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);

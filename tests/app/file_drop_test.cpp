@@ -20,7 +20,7 @@
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "import/dlg_printer_capture.h"
+#include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
@@ -133,7 +133,7 @@ protected:
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
-    FileImportService import{RunPrinterCaptureDialog};
+    FileImportService import{NewCaptureDialogRun};
     DocumentTemplate documents{profile, fakes.viewer, import};
     ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
                         fakes.search, fakes.requests, fakes.scanning};

@@ -70,6 +70,27 @@ TEST_F(BatchImportTest, ACorruptSecondFileOfFiveLetsTheOthersImport) {
               std::vector<std::string>{"エラーが発生しました。\n処理を中断します。"});
 }
 
+// A dropped list makes one capture for all of its PDFs; a file refused
+// between them leaves the others imported, each with its thumbnail.
+TEST_F(BatchImportTest, OneCaptureServesEveryPdfOfADroppedList) {
+    std::vector<std::string> paths;
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+        import_testing::WritePdf(sources + "/" + name);
+        paths.push_back(sources + "/" + name);
+    }
+    WriteFile(sources + "/noext", "text");
+    paths.insert(paths.begin() + 1, sources + "/noext");
+    testing_support::PaneLog log;
+    FakeProgress progress(log, 0);
+    import.ImportFileList(document, progress, paths, platform::WithTrailingSeparator(folder));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
+    for (const char* title : {"a", "b", "c"})
+        EXPECT_TRUE(HasThumbnail(Item(title, "pdf").ItemNo)) << title;
+    EXPECT_EQ(captureRuns, 1);
+    EXPECT_EQ(captured, (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
+    EXPECT_EQ(prompts.prompter.texts().size(), 1u);
+}
+
 TEST_F(BatchImportTest, ACancelDuringTheSecondFileOfFiveStopsTheList) {
     Drop(FivePhotos(0), 2);
     EXPECT_EQ(Items(), std::vector<std::string>{"p1.jpg"});

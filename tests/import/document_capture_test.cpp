@@ -1,7 +1,8 @@
 // The capture of a document's first page for its thumbnail: a PDF rendered
 // by pdftoppm, an office file turned into a PDF by LibreOffice first, each an
-// outside process with a time-out; the capture dialog's results; nothing left
-// behind by a failure, a time-out or a cancel.
+// outside process with a time-out; the capture dialog's results, alone and
+// kept up for a run of documents; nothing left behind by a failure, a
+// time-out or a cancel.
 #include "import/document_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "import/capture_dialog_run.h"
 #include "import/dlg_printer_capture.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
@@ -247,6 +250,92 @@ TEST_F(DocumentCaptureTest, TheDialogFollowsTheEndOfEachProgramNotAClock) {
         EXPECT_EQ(cancelled, c.cancelAfter < 60s) << c.name;
         EXPECT_EQ(SortedNames(output), c.pages) << c.name;
     }
+}
+
+// A run of captures in one dialog: made and shown at the first capture,
+// kept up for the next (each under its own title, with its own time limit),
+// gone once no capture follows for a moment. A Cancel ends the capture
+// running and every later one of the run, which then start no program. A
+// document "hang*.pdf" is rendered by a program that never ends, with a time
+// limit of 200 ms unless the case cancels it first.
+TEST_F(DocumentCaptureTest, ARunOfCapturesKeepsOneDialogUpUntilItIsCancelled) {
+    const std::string hanging = HangingProgram(dir);
+    const std::string quick = QuickProgram(dir);
+    struct Capture {
+        const char* document;
+        bool cancel;  // Cancel clicked 100 ms into the capture
+        int result;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Capture> captures;
+        std::vector<std::string> pages;  // made, in the order asked for
+    };
+    const Case cases[] = {
+        {"three documents",
+         {{"a.pdf", false, 1}, {"b.pdf", false, 1}, {"c.pdf", false, 1}},
+         {"a.pdf", "b.pdf", "c.pdf"}},
+        {"a time-out in the middle",
+         {{"a.pdf", false, 1}, {"hang.pdf", false, 2}, {"c.pdf", false, 1}},
+         {"a.pdf", "c.pdf"}},
+        {"a cancel in the middle",
+         {{"a.pdf", false, 1}, {"hang.pdf", true, 2}, {"c.pdf", false, 2}, {"d.pdf", false, 2}},
+         {"a.pdf"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> made;
+        CaptureDialogRun run(
+            [&](std::string_view document) {
+                CaptureTools fake = tools;
+                fake.pdfRenderer =
+                    document.find("hang") != std::string_view::npos ? hanging : quick;
+                fake.renderTimeout = 200ms;
+                return fake;
+            },
+            50ms);
+        CDlgPrinterCapture* dialog = nullptr;
+        for (const Capture& capture : c.captures) {
+            std::filesystem::remove_all(output);
+            ::mkdir(output.c_str(), 0700);
+            if (capture.cancel) {
+                QTimer::singleShot(
+                    100ms, [&run] { run.Dialog()->findChild<QPushButton*>("c2")->click(); });
+            }
+            EXPECT_EQ(run.Capture({dir / capture.document, output, 1, 100}), capture.result)
+                << c.name << " " << capture.document;
+            if (dialog == nullptr) dialog = run.Dialog();
+            EXPECT_EQ(run.Dialog(), dialog) << c.name << " " << capture.document;
+            if (!SortedNames(output).empty()) made.push_back(capture.document);
+        }
+        EXPECT_EQ(made, c.pages) << c.name;
+        const bool cancelled = std::string(c.name) == "a cancel in the middle";
+        EXPECT_EQ(dialog->isVisible(), !cancelled) << c.name;
+        if (!cancelled) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("画像抽出中(c.pdf)")) << c.name;
+            EXPECT_TRUE(dialog->isModal()) << c.name;
+        }
+    }
+}
+
+// Waiting for a next capture that does not come, the dialog goes away; a
+// later capture of the run shows the same dialog again.
+TEST_F(DocumentCaptureTest, ARunsDialogGoesAwayWhenNoCaptureFollows) {
+    CaptureDialogRun run(
+        [&](std::string_view) {
+            CaptureTools fake = tools;
+            fake.pdfRenderer = QuickProgram(dir);
+            return fake;
+        },
+        1s, 50ms);
+    EXPECT_EQ(run.Capture({dir / "a.pdf", output, 1, 100}), 1);
+    CDlgPrinterCapture* dialog = run.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::qWait(200);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(run.Capture({dir / "b.pdf", output, 1, 100}), 1);
+    EXPECT_EQ(run.Dialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace

@@ -171,10 +171,14 @@ protected:
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeWindows windows;
     std::vector<std::string> captured;
-    FileImportService import{[this](const CaptureJob& job) {
-        captured.push_back(std::string(platform::FileNameOf(job.document)));
-        return RunCapture(job, CaptureTools::Installed());
-    }};
+    int captureRuns = 0;  // the captures made, one for each run of files
+    FileImportService import{PrinterCaptureRun([this] {
+        ++captureRuns;
+        return PrinterCapture([this](const CaptureJob& job) {
+            captured.push_back(std::string(platform::FileNameOf(job.document)));
+            return RunCapture(job, CaptureTools::Installed());
+        });
+    })};
     CFB3Doc document{profile, import};
     const std::string folder = dir / "docs";
     const std::string sources = dir / "in";

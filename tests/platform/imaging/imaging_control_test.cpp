@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 #include "platform/imaging/bitmap_dc.h"
 #include "tests/platform/imaging/fixtures.h"
@@ -194,6 +196,32 @@ TEST(ImagingControlTest, ColourReductionWithTheUserPaletteAndTheOptimisedOne) {
     EXPECT_EQ(control.ColorRes(8, 4, 0, 0), imaging::kStatusInvalidParameter);
     ASSERT_EQ(control.ColorRes(24, 1, 0, 0), 0);
     EXPECT_EQ(control.GetBitsPerPixel(), 24);
+}
+
+// A page of at most 256 colours, in runs and single pixels, keeps every
+// pixel's colour at 8 bits, with the palette in order of first use.
+TEST(ImagingControlTest, AFewColoursReduceToThemselvesInOrderOfFirstUse) {
+    QImage pixels(61, 9, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int n = y % 3 == 0 ? x / 7 : (x * 31 + y * 17) % 200;  // runs, or scattered
+            pixels.setPixel(x, y, qRgb(n, 255 - n, (n * 5) % 256));
+        }
+    std::vector<QRgb> firstUse;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (std::find(firstUse.begin(), firstUse.end(), pixels.pixel(x, y)) == firstUse.end())
+                firstUse.push_back(pixels.pixel(x, y));
+    ImagingControl control;
+    control.SetBitmap(std::make_shared<imaging::Image>(imaging::Image{pixels, 24, 300, 300}));
+    ASSERT_EQ(control.ColorRes(8, 1, 0, 0), 0);
+    ASSERT_EQ(control.GetBitsPerPixel(), 8);
+    const QList<QRgb> table = control.image().pixels.colorTable();
+    for (std::size_t i = 0; i < firstUse.size(); ++i)
+        EXPECT_EQ(table[static_cast<qsizetype>(i)], firstUse[i]) << i;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            ASSERT_EQ(PixelOf(control.image(), x, y), pixels.pixel(x, y)) << x << "," << y;
 }
 
 TEST(ImagingControlTest, InvertFillAndRegions) {
