@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFont>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
+#include "panes/pane_art.h"
 #include "platform/app_title.h"
 #include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
@@ -24,6 +26,12 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
     application.setWindowIcon(ProgramIcon());
+    // The program's texts are Japanese: every text is set in the Japanese
+    // family, so that none waits for a fallback font to be looked up and one
+    // face serves Latin and Japanese letters alike.
+    QFont font(pane_art::kJapaneseFamily);
+    font.setPointSizeF(QApplication::font().pointSizeF());
+    application.setFont(font);
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
