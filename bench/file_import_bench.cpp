@@ -290,14 +290,20 @@ std::vector<std::string> TextFiles() {
     return files;
 }
 
-void ImportTextFiles(benchmark::State& state) {
-    const std::vector<std::string> files = TextFiles();
+// Times the import process over `files` (their thumbnails captured when
+// `withThumbnails`); stops with `failure` at the first run that fails.
+void TimeImportProcess(benchmark::State& state, const std::vector<std::string>& files,
+                       bool withThumbnails, const char* failure) {
     for (auto _ : state) {
-        if (!ImportInProcess(files, false)) {
-            state.SkipWithError("a file was not imported");
+        if (!ImportInProcess(files, withThumbnails)) {
+            state.SkipWithError(failure);
             return;
         }
     }
+}
+
+void ImportTextFiles(benchmark::State& state) {
+    TimeImportProcess(state, TextFiles(), false, "a file was not imported");
 }
 BENCHMARK(ImportTextFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -320,23 +326,12 @@ const bool textCompared =
 
 // The import process with nothing to import: its start-up and exit.
 void ImportProcessStartUp(benchmark::State& state) {
-    for (auto _ : state) {
-        if (!ImportInProcess({}, false)) {
-            state.SkipWithError("the import process failed");
-            return;
-        }
-    }
+    TimeImportProcess(state, {}, false, "the import process failed");
 }
 BENCHMARK(ImportProcessStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ImportPdfFiles(benchmark::State& state) {
-    const std::vector<std::string> files = PdfFiles();
-    for (auto _ : state) {
-        if (!ImportInProcess(files, true)) {
-            state.SkipWithError("a PDF was not imported with its thumbnail");
-            return;
-        }
-    }
+    TimeImportProcess(state, PdfFiles(), true, "a PDF was not imported with its thumbnail");
 }
 BENCHMARK(ImportPdfFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
