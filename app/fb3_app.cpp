@@ -138,6 +138,12 @@ int CFB3App::HandOverToRunningInstance(const CommandLineRequest& command) {
     const HandOverResult result =
         SendHandOver(lock_->SocketPath(), command.request, handOverTiming_);
     if (result == HandOverResult::Queued || command.request.kind == RequestKind::None) return 0;
+    if (result == HandOverResult::NoAnswerYet) {
+        // Delivered: the running instance carries it out once it responds,
+        // so this is no failure, and doing it again would do it twice.
+        platform::Warn(HandOverNoAnswerMessage(command.request.kind));
+        return 0;
+    }
     platform::Warn(HandOverFailureMessage(command.request.kind));
     return kExitFailure;
 }

@@ -18,10 +18,13 @@
 #include "import/outside/outside_request_runs.h"
 #include "panes/pane_art.h"
 #include "platform/app_title.h"
+#include "platform/atomic_file.h"
 #include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
+    // Read before any thread starts; files are created under it from then on.
+    platform::FileCreationMask();
     platform::KeepPageBuffersInTheHeap();
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));

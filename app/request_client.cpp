@@ -30,7 +30,7 @@ HandOverResult SendHandOver(const std::string& socketPath, const HandOverRequest
                             HandOverTiming timing) {
     QLocalSocket socket;
     if (!ConnectWithin(socket, QString::fromStdString(socketPath), timing.connectFor)) {
-        return HandOverResult::NoAnswer;
+        return HandOverResult::NotDelivered;
     }
     const std::string bytes = EncodeHandOver(request);
     socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -39,11 +39,17 @@ HandOverResult SendHandOver(const std::string& socketPath, const HandOverRequest
     while (socket.bytesToWrite() > 0 &&
            socket.waitForBytesWritten(Remaining(clock, timing.answerWithin))) {
     }
+    if (socket.bytesToWrite() > 0) {
+        // Part of the request never left: the running instance refuses the
+        // part it has.
+        socket.abort();
+        return HandOverResult::NotDelivered;
+    }
     std::string answer;
     while (answer.find('\n') == std::string::npos) {
         if (!socket.waitForReadyRead(Remaining(clock, timing.answerWithin))) break;
         answer += socket.readAll().toStdString();
     }
     if (answer == kAnswerQueued) return HandOverResult::Queued;
-    return answer == kAnswerRefused ? HandOverResult::Refused : HandOverResult::NoAnswer;
+    return answer == kAnswerRefused ? HandOverResult::Refused : HandOverResult::NoAnswerYet;
 }

@@ -7,7 +7,14 @@
 
 #include "app/core/hand_over.h"
 
-enum class HandOverResult { Queued, Refused, NoAnswer };
+enum class HandOverResult {
+    Queued,        // the running instance has queued the request
+    Refused,       // the running instance has refused it
+    NotDelivered,  // no running instance took the whole request
+    // The whole request was delivered but no answer came in time: the running
+    // instance reads it and carries it out once it responds again.
+    NoAnswerYet,
+};
 
 struct HandOverTiming {
     // How long to keep trying to reach the running instance, which may still

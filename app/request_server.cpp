@@ -6,8 +6,12 @@
 
 namespace {
 
+// Sends the answer at once rather than when the event loop next runs: the
+// request just queued may start running first and hold the loop for longer
+// than its sender waits.
 void Answer(QLocalSocket* socket, std::string_view answer) {
     socket->write(answer.data(), static_cast<qint64>(answer.size()));
+    socket->flush();
     socket->disconnectFromServer();
 }
 

@@ -3,6 +3,8 @@
 // Whatever arrives is read with bounds: a connection that sends no whole
 // request in time, sends more than one, or sends anything that is not a
 // well-formed request gets "refused" and is closed; nothing of it is queued.
+// A queued request is answered "queued" as soon as it is queued, before it
+// runs.
 #pragma once
 
 #include <QLocalServer>

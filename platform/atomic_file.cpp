@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/paths.h"
@@ -72,10 +74,34 @@ bool CopyInKernel(int from, int to) {
     }
 }
 
+// The kernel shows the mask in /proc without changing it; where it does not,
+// it is found by setting it and putting it back.
+mode_t ReadFileCreationMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("Umask:")) {
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
+mode_t FileCreationMask() {
+    static const mode_t mask = ReadFileCreationMask();
+    return mask;
+}
+
+mode_t NewFileMode(mode_t requested) {
+    return requested & ~FileCreationMask();
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
-    mode_t mode = 0644;
+    mode_t mode = NewFileMode();
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode)) {

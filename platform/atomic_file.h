@@ -1,8 +1,10 @@
 // Whole-file reads, atomic whole-file writes and renames that never replace.
 // A write goes to a temporary file in the target's folder, is flushed to disk
 // and renamed over the target, so a failed write leaves the old file as it
-// was.
+// was. New files get their mode under the user's file creation mask.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +15,21 @@
 
 namespace platform {
 
+// The file creation mask (umask) the program runs under, read on the first
+// call. main reads it before any thread starts; every path that creates a
+// file asks here rather than calling umask(), which sets the process-wide
+// mask to find it.
+mode_t FileCreationMask();
+
+// The mode a new file asked to have `requested` gets under that mask.
+mode_t NewFileMode(mode_t requested = 0666);
+
 // A file written in pieces that replaces (or creates) its path only when
 // committed. The pieces go to a temporary file in the target's folder, which
 // Commit flushes to disk and renames over the target; an object destroyed
 // without Commit removes the temporary file and leaves the target as it was.
-// An existing target's permission bits are kept.
+// An existing target's permission bits are kept; a new target gets the
+// usual mode under the user's file creation mask.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);

@@ -146,3 +146,14 @@ std::string HandOverFailureMessage(RequestKind kind) {
     }
     return {};
 }
+
+std::string HandOverNoAnswerMessage(RequestKind kind) {
+    if (kind == RequestKind::None) return {};
+    const std::string work = kind == RequestKind::Migration ? "コンバート"
+                             : kind == RequestKind::HotScan ? "スキャン"
+                                                            : "インポート";
+    return "起動中のプログラムからまだ応答がありません。\n" + work +
+           "の要求は届いているため、プログラムが応答すると実行されることがあります。\n"
+           "やり直す前に、" +
+           work + "が行われたかどうかを確かめて下さい。";
+}

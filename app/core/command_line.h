@@ -31,3 +31,7 @@ CommandLineRequest ClassifyCommandLine(const std::vector<std::string>& arguments
 
 // The message shown when a request of this kind cannot be handed over.
 std::string HandOverFailureMessage(RequestKind kind);
+
+// The message shown when a request of this kind was handed over but the
+// running instance has not answered yet: it may still be carried out.
+std::string HandOverNoAnswerMessage(RequestKind kind);

@@ -13,14 +13,19 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
+#include "app/core/request_queues.h"
 #include "app/core/work_folders.h"
 #include "app/instance_lock.h"
+#include "app/request_server.h"
 #include "app/upgrade_guide_dlg.h"
 #include "platform/private_profile.h"
 #include "tests/app/shell_fakes.h"
@@ -203,6 +208,132 @@ TEST_F(AppStartTest, ASecondInstanceWhoseFirstDoesNotAnswerTellsTheUser) {
         EXPECT_EQ(Start(c.arguments), c.exitCode);
         EXPECT_EQ(app->MainFrame(), nullptr);
         EXPECT_EQ(prompts.prompter.texts(), c.messages);
+    }
+}
+
+// How a running instance is busy while another hands it a request.
+enum class Busy { Never, BeforeReading, RunningTheRequest };
+
+// A running instance in a thread of its own, as another process would be:
+// its request server queues what it is handed as the main frame does, and a
+// drain posted on its event loop runs the queue. Busy before reading, its
+// loop is held before it first runs; busy running the request, the run holds
+// the loop. Either way it is held for longer than the sender waits.
+class RunningInstance {
+public:
+    RunningInstance(const std::string& socket, Busy busy) {
+        thread_.reset(QThread::create([this, socket, busy] { Serve(socket, busy); }));
+        thread_->start();
+        while (!listening_)
+            QThread::msleep(1);
+    }
+    ~RunningInstance() { StopAfterRuns(0); }
+    RunningInstance(const RunningInstance&) = delete;
+    RunningInstance& operator=(const RunningInstance&) = delete;
+
+    // Waits, bounded, until `count` requests have run, then stops; the runs.
+    std::vector<std::string> StopAfterRuns(std::size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (Runs().size() < count && clock.elapsed() < 10000)
+            QThread::msleep(5);
+        stop_ = true;
+        thread_->wait();
+        return Runs();
+    }
+
+private:
+    static constexpr int kBusyMs = 1000;
+
+    class Runner final : public RequestRunner {
+    public:
+        Runner(RunningInstance& instance, Busy busy) : instance_(instance), busy_(busy) {}
+        void HotScan() override { Ran("scan"); }
+        void RunFb2Migration(const std::string& request) override { Ran("migration " + request); }
+        void RunQlpImport(const std::string& request) override { Ran("description " + request); }
+        void RunCommandLineImport(const std::string& request) override { Ran("import " + request); }
+
+    private:
+        void Ran(const std::string& run) {
+            {
+                const std::lock_guard lock(instance_.mutex_);
+                instance_.runs_.push_back(run);
+            }
+            if (busy_ == Busy::RunningTheRequest) QThread::msleep(kBusyMs);
+        }
+        RunningInstance& instance_;
+        Busy busy_;
+    };
+
+    std::vector<std::string> Runs() {
+        const std::lock_guard lock(mutex_);
+        return runs_;
+    }
+
+    void Serve(const std::string& socket, Busy busy) {
+        RequestQueues queues;
+        queues.RequestsBusy = false;
+        Runner runner(*this, busy);
+        QObject loop;
+        RequestServer server([&](const HandOverRequest& request) {
+            queues.Add(request);
+            if (!queues.RequestsBusy) {
+                QMetaObject::invokeMethod(
+                    &loop, [&] { DrainRequests(queues, runner); }, Qt::QueuedConnection);
+            }
+            return true;
+        });
+        listening_ = server.Listen(socket);
+        if (busy == Busy::BeforeReading) QThread::msleep(kBusyMs);
+        while (!stop_) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(2);
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<std::string> runs_;
+    std::atomic<bool> listening_ = false;
+    std::atomic<bool> stop_ = false;
+    std::unique_ptr<QThread> thread_;
+};
+
+TEST_F(AppStartTest, AHandedOverRequestIsNeverReportedFailedAndRunsOnce) {
+    const auto folder = InstanceFolder();
+    ASSERT_TRUE(folder);
+    InstanceLock running(*folder);
+    ASSERT_EQ(running.TryAcquire(), InstanceLock::State::First);
+    const std::string noAnswerYet =
+        "起動中のプログラムからまだ応答がありません。\n"
+        "インポートの要求は届いているため、プログラムが応答すると実行されることがあります。\n"
+        "やり直す前に、インポートが行われたかどうかを確かめて下さい。";
+    const std::string run = "import \"" + work.path() + "/a.tif\"";
+    const struct {
+        const char* name;
+        std::optional<Busy> busy;  // nothing: no instance listens
+        int exitCode;
+        std::vector<std::string> messages;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"answered at once", Busy::Never, 0, {}, {run}},
+        {"busy past the sender's limit before reading",
+         Busy::BeforeReading,
+         0,
+         {noAnswerYet},
+         {run}},
+        {"busy running the request it has just queued", Busy::RunningTheRequest, 0, {}, {run}},
+        {"no instance listening", std::nullopt, 1, {"インポートに失敗しました。"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.prompter.shown.clear();
+        std::optional<RunningInstance> first;
+        if (c.busy) first.emplace(running.SocketPath(), *c.busy);
+        EXPECT_EQ(Start({"a.tif"}), c.exitCode);
+        EXPECT_EQ(prompts.prompter.texts(), c.messages);
+        if (first) {
+            EXPECT_EQ(first->StopAfterRuns(c.runs.size()), c.runs);
+        }
     }
 }
 

@@ -75,7 +75,7 @@ protected:
     void SetUp() override { Application(); }
 
     HandOverResult Send(const HandOverRequest& request, HandOverTiming timing = {}) {
-        HandOverResult result = HandOverResult::NoAnswer;
+        HandOverResult result = HandOverResult::NotDelivered;
         std::atomic<bool> done = false;
         std::thread sender([&] {
             result = SendHandOver(socket, request, timing);
@@ -138,7 +138,7 @@ TEST_F(RequestSocketTest, JunkOnTheSocketIsRefusedAndNothingIsHandled) {
 }
 
 TEST_F(RequestSocketTest, ARequestSentBeforeTheInstanceListensIsDeliveredOnceItDoes) {
-    HandOverResult result = HandOverResult::NoAnswer;
+    HandOverResult result = HandOverResult::NotDelivered;
     std::atomic<bool> done = false;
     std::thread sender([&] {
         result = SendHandOver(socket, {RequestKind::HotScan, ""});
@@ -156,10 +156,10 @@ TEST_F(RequestSocketTest, ARequestSentBeforeTheInstanceListensIsDeliveredOnceItD
     EXPECT_EQ(handled.size(), 1u);
 }
 
-TEST_F(RequestSocketTest, NoInstanceListeningIsNoAnswerWithinTheBound) {
+TEST_F(RequestSocketTest, NoInstanceListeningIsNotDeliveredWithinTheBound) {
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Send({RequestKind::HotScan, ""}, {200ms, 200ms}), HandOverResult::NoAnswer);
+    EXPECT_EQ(Send({RequestKind::HotScan, ""}, {200ms, 200ms}), HandOverResult::NotDelivered);
     EXPECT_LT(clock.elapsed(), 2000);
 }
 

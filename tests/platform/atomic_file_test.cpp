@@ -82,7 +82,7 @@ TEST(AtomicFileTest, ACopyReplacesTheTargetWhole) {
         mode_t mode;      // the old target's, which the copy keeps
     };
     const Case cases[] = {
-        {"a new target", nullptr, 0644},
+        {"a new target", nullptr, platform::NewFileMode()},
         {"a longer old target", "x", 0640},
         {"a read-only old target", "old", 0444},
     };
