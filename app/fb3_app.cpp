@@ -43,6 +43,12 @@ void UseJapanTime() {
     ::tzset();
 }
 
+// Each file of the command line refused for its name, one message each.
+void TellRefusedFiles(const CommandLineRequest& command) {
+    for (const std::string& path : command.refusedFiles)
+        platform::Warn(UnusableFileNameMessage(path));
+}
+
 }  // namespace
 
 CFB3App::CFB3App(const ShellServices& services, ProfileStore& profile,
@@ -121,12 +127,14 @@ void CFB3App::ListenForRequests() {
 
 void CFB3App::TakeOwnRequest(const CommandLineRequest& command) {
     if (!command.error.empty()) platform::Warn(command.error);
+    TellRefusedFiles(command);
     frame_->QueueRequest(command.request);
     if (command.request.kind != RequestKind::ImportDescription) {
         EmptyWorkFolder(kImportWorkFolder);
     }
     ResetOcrInFolder();
-    const bool plainStart = command.request.kind == RequestKind::None && command.error.empty();
+    const bool plainStart = command.request.kind == RequestKind::None && command.error.empty() &&
+                            command.refusedFiles.empty();
     if (plainStart && CountStartForUpgradeGuide(profile_)) RunUpgradeGuide();
 }
 
@@ -135,6 +143,9 @@ int CFB3App::HandOverToRunningInstance(const CommandLineRequest& command) {
         platform::Warn(command.error);
         return kExitFailure;
     }
+    TellRefusedFiles(command);
+    if (command.request.kind == RequestKind::None && !command.refusedFiles.empty())
+        return kExitFailure;
     const HandOverResult result =
         SendHandOver(lock_->SocketPath(), command.request, handOverTiming_);
     if (result == HandOverResult::Queued || command.request.kind == RequestKind::None) return 0;

@@ -49,14 +49,16 @@ QTreeWidgetItem::ChildIndicatorPolicy ButtonFor(const std::string& folder) {
                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless;
 }
 
-// The local files a drag carries, in its order; none when it carries
-// anything else.
+// The local files a drag carries, in its order, each path as the bytes of
+// its name (a name that is not UTF-8 keeps its bytes, to be refused by
+// name); none when it carries anything else.
 std::vector<std::string> DroppedFiles(const QMimeData* data) {
     std::vector<std::string> paths;
     if (data == nullptr || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile()) return {};
-        paths.push_back(url.toLocalFile().toStdString());
+        paths.push_back(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     }
     return paths;
 }

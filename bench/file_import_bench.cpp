@@ -9,9 +9,12 @@
 // Against peers, as a drop on the main window imports them (its import
 // progress dialog, the capture dialog): 500 small text files against `cp -r`
 // of them, and 10 one-page PDFs against pdftoppm rendering their first pages.
+// And the peak memory of importing a 1 GiB file that is no image, against
+// the same import process's memory at rest.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +22,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -48,6 +53,8 @@ constexpr int kDpi = 300;
 constexpr int kFiles = 100;
 constexpr int kTextFiles = 500;
 constexpr int kPdfFiles = 10;
+constexpr std::size_t kOtherFileBlock = std::size_t{1} << 20;
+constexpr double kGoalAboveRestingMegabytes = 100;
 
 // A new empty folder inside `parent`.
 std::string FreshFolder(const std::string& parent) {
@@ -202,22 +209,24 @@ BENCHMARK(RegisterScannedPages)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 // start-up alone; running it in a child forked from here is no way out,
 // since Qt's painting threads do not survive a fork.
 
-// Waits for the child; true when it exited with 0.
-bool Reaped(pid_t pid) {
+// Waits for the child, putting its resource use in `usage` when given; true
+// when it exited with 0.
+bool Reaped(pid_t pid, struct rusage* usage) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
+    while (::wait4(pid, &status, 0, usage) < 0)
         if (errno != EINTR) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Runs a program to its end; true when it succeeded.
-bool RunProgram(std::vector<std::string> arguments) {
+bool RunProgram(std::vector<std::string> arguments, struct rusage* usage = nullptr) {
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && Reaped(pid);
+    return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
+           Reaped(pid, usage);
 }
 
 std::string Program(const char* name) {
@@ -273,14 +282,17 @@ std::vector<std::string> PdfFiles() {
     return files;
 }
 
-// Imports `files` into a new folder in a process of its own; true when
-// every file became a document (with a thumbnail when asked).
-bool ImportInProcess(const std::vector<std::string>& files, bool withThumbnails) {
+// Imports `files` into `folder` in a process of its own; true when every
+// file became a document (with a thumbnail when asked). The process's
+// resource use goes to `usage` when given.
+bool ImportInProcess(const std::vector<std::string>& files, bool withThumbnails,
+                     const std::string& folder = FreshFolder(Scratch()),
+                     struct rusage* usage = nullptr) {
     std::vector<std::string> arguments{MB_IMPORT_CHILD,
                                        withThumbnails ? "--thumbnails" : "--documents",
-                                       platform::WithTrailingSeparator(FreshFolder(Scratch()))};
+                                       platform::WithTrailingSeparator(folder)};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    return RunProgram(std::move(arguments));
+    return RunProgram(std::move(arguments), usage);
 }
 
 std::vector<std::string> TextFiles() {
@@ -351,6 +363,61 @@ void RenderPdfFirstPages(benchmark::State& state) {
     }
 }
 BENCHMARK(RenderPdfFirstPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A file of `bytes` bytes of text that is no image (so it is classified and
+// copied byte for byte), made once.
+std::string OtherFile(const std::string& name, std::uint64_t bytes) {
+    const std::string path = platform::JoinPath(Scratch(), name);
+    if (platform::KindOf(path) == platform::EntryKind::File) return path;
+    std::string block;
+    for (int line = 0; block.size() < kOtherFileBlock; ++line)
+        block += "記録 " + std::to_string(line) + ": a line of a long log\n";
+    block.resize(std::min<std::uint64_t>(kOtherFileBlock, bytes));
+    platform::AtomicFileWriter writer(path);
+    if (!writer.WriteRepeated(block, bytes / block.size()) || !writer.Commit()) std::abort();
+    return path;
+}
+
+// The peak memory (maximum resident set, in megabytes) of the import
+// process importing `file`; negative when the import failed. The folder it
+// filled is removed again.
+double PeakImportMegabytes(const std::string& file) {
+    const std::string folder = FreshFolder(Scratch());
+    struct rusage usage {};
+    const bool imported = ImportInProcess({file}, false, folder, &usage);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return imported ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1.0;
+}
+
+// Importing a 1 GiB file of no known kind: the import process's peak memory
+// against the same process importing a 1 KiB one, its resting memory. The
+// goal: under 100 MB more. The time is that of the whole 1 GiB import
+// process (classification, the copy, the registration).
+void ImportGigabyteOtherFile(benchmark::State& state) {
+    const std::string large = OtherFile("archive.log", std::uint64_t{1} << 30);
+    const std::string small = OtherFile("note.log", 1024);
+    double resting = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resting = std::max(resting, PeakImportMegabytes(small));
+        state.ResumeTiming();
+        peak = std::max(peak, PeakImportMegabytes(large));
+        if (resting < 0 || peak < 0) {
+            state.SkipWithError("a file was not imported");
+            return;
+        }
+    }
+    const double above = peak - resting;
+    state.counters["peak_MB"] = peak;
+    state.counters["resting_MB"] = resting;
+    state.counters["above_resting_MB"] = above;
+    state.SetLabel(above < kGoalAboveRestingMegabytes
+                       ? "goal met: under 100 MB above resting"
+                       : "GOAL MISSED: 100 MB or more above resting");
+}
+BENCHMARK(ImportGigabyteOtherFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 const bool pdfCompared =
     ComparePeer({.ours = "ImportPdfFiles", .peer = "RenderPdfFirstPages", .goal = 1.3});

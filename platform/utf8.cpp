@@ -50,6 +50,25 @@ bool IsHalfWidthKatakana(std::string_view text, std::size_t pos, std::size_t len
 
 }  // namespace
 
+std::string EscapeInvalidUtf8(std::string_view text) {
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = WellFormedLength(text, pos);
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(text[pos++]);
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+            continue;
+        }
+        shown.append(text, pos, length);
+        pos += length;
+    }
+    return shown;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = WellFormedLength(text, pos);

@@ -12,6 +12,10 @@ namespace platform {
 // nothing above U+10FFFF, no truncated sequence).
 bool IsValidUtf8(std::string_view text);
 
+// `text` made valid UTF-8 for showing: each byte that is not part of a
+// well-formed character is written as "\xNN" (two upper-case hex digits).
+std::string EscapeInvalidUtf8(std::string_view text);
+
 // Number of bytes of the character that starts at `text[pos]`; an invalid or
 // truncated sequence counts as one byte, so scans always advance.
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);

@@ -33,14 +33,23 @@ bool IsQuotable(std::string_view text) {
     return platform::IsValidUtf8(text) && text.find('"') == std::string_view::npos;
 }
 
-// The argument as an absolute, lexically tidied path that can travel inside
-// double quotes; nothing when it cannot be one.
-std::optional<std::string> QuotablePath(const std::string& argument,
+// The argument as an absolute, lexically tidied path; nothing when it
+// cannot be one (a relative path without a working folder).
+std::optional<std::string> AbsolutePath(const std::string& argument,
                                         std::string_view workingFolder) {
     const std::string joined =
         argument.starts_with('/') ? argument : platform::JoinPath(workingFolder, argument);
     std::string path = std::filesystem::path(joined).lexically_normal().string();
-    if (!path.starts_with('/') || !IsQuotable(path)) return std::nullopt;
+    if (!path.starts_with('/')) return std::nullopt;
+    return path;
+}
+
+// The argument as an absolute path that can travel inside double quotes;
+// nothing when it cannot be one.
+std::optional<std::string> QuotablePath(const std::string& argument,
+                                        std::string_view workingFolder) {
+    std::optional<std::string> path = AbsolutePath(argument, workingFolder);
+    if (!path || !IsQuotable(*path)) return std::nullopt;
     return path;
 }
 
@@ -96,20 +105,31 @@ CommandLineRequest DescriptionRequest(const std::vector<std::string>& arguments,
                    std::string(kDescriptionSwitch) + " " + Quoted(*name));
 }
 
+// Every file named becomes part of the request, but for a name that cannot
+// travel in it (not UTF-8, or holding a double quote): that file alone is
+// refused, and the others are imported.
 CommandLineRequest FileImportRequest(const std::vector<std::string>& arguments,
                                      std::string_view workingFolder) {
     std::string commandLine;
+    std::vector<std::string> refused;
     for (const std::string& argument : arguments) {
         if (IsBlank(argument)) continue;
         if (argument.starts_with('-'))
-            return Refused("「" + argument + "」は不明なオプションです。");
-        const auto path = QuotablePath(argument, workingFolder);
+            return Refused("「" + platform::EscapeInvalidUtf8(argument) +
+                           "」は不明なオプションです。");
+        const auto path = AbsolutePath(argument, workingFolder);
         if (!path) return Refused(HandOverFailureMessage(RequestKind::CommandLineImport));
+        if (!IsQuotable(*path)) {
+            refused.push_back(*path);
+            continue;
+        }
         if (!commandLine.empty()) commandLine += ' ';
         commandLine += Quoted(*path);
     }
-    return Request(commandLine.empty() ? RequestKind::None : RequestKind::CommandLineImport,
-                   commandLine);
+    CommandLineRequest result = Request(
+        commandLine.empty() ? RequestKind::None : RequestKind::CommandLineImport, commandLine);
+    result.refusedFiles = std::move(refused);
+    return result;
 }
 
 }  // namespace
@@ -156,4 +176,9 @@ std::string HandOverNoAnswerMessage(RequestKind kind) {
            "の要求は届いているため、プログラムが応答すると実行されることがあります。\n"
            "やり直す前に、" +
            work + "が行われたかどうかを確かめて下さい。";
+}
+
+std::string UnusableFileNameMessage(std::string_view path) {
+    return "ファイル名が不正です。\nこのファイルはインポートできません。\n" +
+           platform::EscapeInvalidUtf8(path);
 }

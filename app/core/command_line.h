@@ -17,6 +17,10 @@ struct CommandLineRequest {
     bool startWithoutWindow = false;  // "/Embedding" or "/Automation"
     HandOverRequest request;          // kind None for a blank command line
     std::string error;                // not empty: the line is refused with this message
+    // Files named whose names cannot be imported (not UTF-8, or holding a
+    // double quote): each is refused with UnusableFileNameMessage, the
+    // others go on.
+    std::vector<std::string> refusedFiles;
 };
 
 // True when the arguments hold "/Embedding" or "/Automation".
@@ -35,3 +39,7 @@ std::string HandOverFailureMessage(RequestKind kind);
 // The message shown when a request of this kind was handed over but the
 // running instance has not answered yet: it may still be carried out.
 std::string HandOverNoAnswerMessage(RequestKind kind);
+
+// The message of a file refused for its name, with the path shown (bytes
+// that are not UTF-8 written as "\xNN").
+std::string UnusableFileNameMessage(std::string_view path);

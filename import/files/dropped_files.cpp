@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "app/core/command_line.h"
 #include "app/core/settings_block.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/import_progress.h"
 #include "import/files/file_import.h"
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
     bool folderReported = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
+        if (!platform::IsValidUtf8(path)) {
+            platform::Warn(UnusableFileNameMessage(path), "インポート");
+            continue;
+        }
         const std::filesystem::file_status status = StatusOf(path);
         if (!std::filesystem::exists(status)) {
             platform::Inform(

@@ -13,7 +13,8 @@ class ImportProgress;
 
 // Imports each of `paths` into `folder` (ending in "/"), in the order given;
 // `capture` makes the pictures of PDF and office files for their thumbnails.
-// A path that does not exist is reported and skipped; the first folder of
+// A path that is not UTF-8 is refused with its name shown and skipped, as
+// is a path that does not exist; the first folder of
 // the list is reported, later ones are skipped silently; an import that
 // stops (a cancel, an error) ends the list, and the documents imported
 // before it stay. The first file that finds the folder full ends the list

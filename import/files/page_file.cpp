@@ -22,6 +22,9 @@ namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 20;
 constexpr mode_t kNewFileMode = 0666;
+// The part of the import's bar that writing the page file fills.
+constexpr int kCopyStartPos = 44;
+constexpr int kCopyEndPos = 84;
 
 // A page file being written: a temporary file beside the page's name that
 // takes the name only when complete, and is removed otherwise.
@@ -63,7 +66,9 @@ public:
         }
     }
 
-    void CopyFrom(const std::string& source) {
+    // Streams the source through one buffer of at most a chunk, telling
+    // `progress` after each chunk how much of it is copied.
+    void CopyFrom(const std::string& source, const CopyProgress& progress) {
         const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) {
             error_ = errno;
@@ -72,17 +77,22 @@ public:
         // A buffer no larger than the file, left unfilled: most files
         // imported are far smaller than a chunk.
         struct stat size {};
+        const std::uint64_t total = ::fstat(in, &size) == 0 && size.st_size >= 0
+                                        ? static_cast<std::uint64_t>(size.st_size)
+                                        : 0;
         const std::size_t chunkSize =
-            ::fstat(in, &size) == 0 && size.st_size >= 0
-                ? std::clamp(static_cast<std::size_t>(size.st_size), std::size_t{1}, kCopyChunk)
-                : kCopyChunk;
+            total > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(total, kCopyChunk))
+                      : kCopyChunk;
         const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize);
+        std::uint64_t copied = 0;
         while (error_ == 0) {
             const ssize_t got = ::read(in, chunk.get(), chunkSize);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) error_ = errno;
             if (got <= 0) break;
             Write(chunk.get(), static_cast<std::size_t>(got));
+            copied += static_cast<std::uint64_t>(got);
+            if (progress) progress(copied, std::max(copied, total));
         }
         ::close(in);
     }
@@ -138,9 +148,10 @@ PagePlacement FailureOf(int error) {
 
 }  // namespace
 
-int CopyToNewFile(const std::string& source, const std::string& target) {
+int CopyToNewFile(const std::string& source, const std::string& target,
+                  const CopyProgress& progress) {
     PendingFile pending(target);
-    pending.CopyFrom(source);
+    pending.CopyFrom(source, progress);
     pending.FinishLike(source);
     pending.MoveTo(target);
     return pending.error();
@@ -150,8 +161,15 @@ PagePlacement PlacePageFile(imaging::ImagingControl& control, ImportProgress* pr
                             const std::string& pageFile, const SaveFormat& save,
                             const std::string& source, bool copy) {
     if (copy) {
-        const int error = CopyToNewFile(source, pageFile);
-        if (progress != nullptr) progress->SetPos(84);
+        CopyProgress bar;
+        if (progress != nullptr) {
+            bar = [progress](std::uint64_t copied, std::uint64_t total) {
+                progress->SetPos(kCopyStartPos +
+                                 static_cast<int>((kCopyEndPos - kCopyStartPos) * copied / total));
+            };
+        }
+        const int error = CopyToNewFile(source, pageFile, bar);
+        if (progress != nullptr) progress->SetPos(kCopyEndPos);
         return error == 0 ? PagePlacement::Placed : FailureOf(error);
     }
     std::vector<std::uint8_t> encoded;
@@ -167,7 +185,7 @@ PagePlacement PlacePageFile(imaging::ImagingControl& control, ImportProgress* pr
     if (CheckDiskFreeSpace(std::string(platform::FolderOf(pageFile)))) {
         return PagePlacement::DiskFull;
     }
-    if (progress != nullptr) progress->SetPos(84);
+    if (progress != nullptr) progress->SetPos(kCopyEndPos);
     pending.FinishLike(source);
     pending.MoveTo(pageFile);
     return pending.error() == 0 ? PagePlacement::Placed : FailureOf(pending.error());

@@ -5,6 +5,8 @@
 // exists meanwhile.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "import/image_formats.h"
@@ -21,16 +23,23 @@ enum class PagePlacement {
     Failed,    // told "エラーが発生しました。\n処理を中断します。"
 };
 
+// Told after each chunk of a copy: the bytes copied so far and the bytes
+// to copy (never fewer than those copied).
+using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
+
 // Copies `source` to `target`, a name that must be free: the copy appears
 // under it only when complete, with the source's modification time, and
-// never replaces a file. 0, or the errno of the step that failed (EEXIST
-// when the name was taken).
-int CopyToNewFile(const std::string& source, const std::string& target);
+// never replaces a file. The bytes are streamed through one buffer of at
+// most a megabyte, whatever the file's size. 0, or the errno of the step
+// that failed (EEXIST when the name was taken).
+int CopyToNewFile(const std::string& source, const std::string& target,
+                  const CopyProgress& progress = {});
 
 // Writes `pageFile` (folder + title + "." + extension): a copy of `source`
 // when `copy` is set, else the control's image saved as `save`. Then it gets
 // the modification time of `source` and is writable by its owner. The
-// progress is set to 84 on the way. On failure the user has been told why
+// progress moves from 44 to 84 as a copy goes on, and is 84 once the file
+// is written. On failure the user has been told why
 // and nothing is left behind.
 PagePlacement PlacePageFile(imaging::ImagingControl& control, ImportProgress* progress,
                             const std::string& pageFile, const SaveFormat& save,

@@ -14,6 +14,7 @@
 #include "platform/imaging/format_detector.h"
 #include "platform/imaging/image_codecs.h"
 #include "platform/imaging/transforms.h"
+#include "platform/mapped_file.h"
 
 namespace imaging {
 namespace {
@@ -194,31 +195,31 @@ void ImagingControl::SetUserPalette(short index, ColorRef colour) {
     if (index >= 0 && index < 256) userPalette_[index] = RgbFromColorRef(colour);
 }
 
+// The file is mapped, not read: the detector and the decoders read only the
+// parts of it they look at (a header and its directories to tell the facts,
+// one page's data to decode it), so a large file that is no image costs a
+// few pages of memory.
 Status ImagingControl::GetFileInfo(const std::string& path, int page, int) {
     info_ = {};
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-    if (!bytes) return kStatusFileNotFound;
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                             bytes->size());
-    std::optional<ImageFacts> facts = DetectImageFile(data, std::max(page, 1));
+    const platform::MappedFile file(path);
+    if (file.unopened()) return kStatusFileNotFound;
+    std::optional<ImageFacts> facts = DetectImageFile(file.bytes(), std::max(page, 1));
     if (!facts || Ignored(facts->format)) return kStatusBadFile;
     info_ = std::move(*facts);
     return kStatusOk;
 }
 
 Status ImagingControl::Load(const std::string& path, short bits, int page, int pageCount) {
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-    if (!bytes) return kStatusFileNotFound;
-    return LoadBytes({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, bits,
-                     page, pageCount);
+    const platform::MappedFile file(path);
+    if (file.unopened()) return kStatusFileNotFound;
+    return LoadBytes(file.bytes(), bits, page, pageCount);
 }
 
 Status ImagingControl::LoadReduced(const std::string& path, int page, int minWidth, int minHeight) {
     if (minWidth < 1 || minHeight < 1) return kStatusInvalidParameter;
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-    if (!bytes) return kStatusFileNotFound;
-    return LoadBytes({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, 0, page,
-                     1, QSize(minWidth, minHeight));
+    const platform::MappedFile file(path);
+    if (file.unopened()) return kStatusFileNotFound;
+    return LoadBytes(file.bytes(), 0, page, 1, QSize(minWidth, minHeight));
 }
 
 Status ImagingControl::LoadMemory(std::span<const std::uint8_t> block, short bits, int page,

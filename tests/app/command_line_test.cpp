@@ -121,27 +121,56 @@ TEST_F(CommandLineTest, BadInputIsRefusedWithAClearMessage) {
          RequestKind::None,
          "",
          "インポート記述ファイルが見つかりません。"},
-        {"file path holding a double quote",
-         {"a\"b.tif"},
-         RequestKind::None,
-         "",
-         "インポートに失敗しました。"},
         {"list path holding a double quote",
          {"/FB2.Import", "l\"st"},
          RequestKind::None,
          "",
          "コンバートに失敗しました。"},
-        {"file name that is not UTF-8",
-         {"\xff\xfe.tif"},
-         RequestKind::None,
-         "",
-         "インポートに失敗しました。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CommandLineRequest result = Classify(c.arguments);
         EXPECT_NE(result.error.find(Expand(c.error)), std::string::npos) << result.error;
         EXPECT_EQ(result.request.kind, RequestKind::None);
+    }
+}
+
+// A file whose name cannot travel in the request (not UTF-8, or holding a
+// double quote) is refused alone, named with its bad bytes escaped; the
+// other files of the line are still imported.
+TEST_F(CommandLineTest, ABadFileNameRefusesThatFileAloneAndNamesIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string commandLine;
+        std::vector<std::string> refused;  // as the messages show them
+    } cases[] = {
+        {"one name not UTF-8 among good ones",
+         {"a.tif", "\xff\xfe.tif", "/x/b.tif"},
+         "\"%W/a.tif\" \"/x/b.tif\"",
+         {"%W/\\xFF\\xFE.tif"}},
+        {"a cut-off character and a lone continuation byte",
+         {"/x/\xe6\x96.tif", "/x/\x80ok.tif", "/x/日本.tif"},
+         "\"/x/日本.tif\"",
+         {"/x/\\xE6\\x96.tif", "/x/\\x80ok.tif"}},
+        {"a name holding a double quote", {"a\"b.tif", "c.tif"}, "\"%W/c.tif\"", {"%W/a\"b.tif"}},
+        {"every name refused", {"\xc0\xaf.tif"}, "", {"%W/\\xC0\\xAF.tif"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLineRequest result = Classify(c.arguments);
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.request.kind,
+                  c.commandLine.empty() ? RequestKind::None : RequestKind::CommandLineImport);
+        EXPECT_EQ(result.request.commandLine, Expand(c.commandLine));
+        std::vector<std::string> shown;
+        for (const std::string& path : result.refusedFiles)
+            shown.push_back(UnusableFileNameMessage(path));
+        std::vector<std::string> expected;
+        for (const std::string& path : c.refused)
+            expected.push_back("ファイル名が不正です。\nこのファイルはインポートできません。\n" +
+                               Expand(path));
+        EXPECT_EQ(shown, expected);
     }
 }
 

@@ -89,8 +89,11 @@ protected:
     void DropFiles(const std::vector<std::string>& paths, QPoint point) {
         QMimeData data;
         QList<QUrl> urls;
+        // As bytes, percent-encoded: a file manager sends a name that is not
+        // UTF-8 so.
         for (const std::string& path : paths)
-            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+            urls << QUrl::fromEncoded("file://" +
+                                      QByteArray::fromStdString(path).toPercentEncoding("/"));
         data.setUrls(urls);
         QWidget* viewport = tree->viewport();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -170,6 +173,20 @@ TEST_F(FileDropTest, FilesDroppedBesideTheFoldersGoToTheSelectedOneAndAppearInTh
     EXPECT_TRUE(prompts.prompter.texts().empty()) << prompts.prompter.texts().front();
     EXPECT_EQ(documents.View()->ThumbnailPane().CellCount(), 2);
     EXPECT_EQ(platform::KindOf(desk + "/A/photo.jpg"), platform::EntryKind::File);
+}
+
+// A name that is not UTF-8 refuses its file alone, showing the name with
+// those bytes escaped; the files dropped with it are imported.
+TEST_F(FileDropTest, ADroppedFileWhoseNameIsNotUtf8IsRefusedByNameAndTheOthersAreImported) {
+    testing_support::WriteFile(files + "/memo\xff\xfe.txt", "a note");
+    Open();
+    DropFiles({files + "/memo\xff\xfe.txt", files + "/photo.jpg"},
+              QPoint(5, tree->viewport()->height() - 5));
+    EXPECT_EQ(
+        prompts.prompter.texts(),
+        std::vector<std::string>{"ファイル名が不正です。\nこのファイルはインポートできません。\n" +
+                                 files + "/memo\\xFF\\xFE.txt"});
+    EXPECT_EQ(ItemsWithThumbnails(), (std::vector<std::string>{"a1.txt", "photo.jpg thumb"}));
 }
 
 TEST_F(FileDropTest, DragsThatCarryNoFilesAreRefused) {

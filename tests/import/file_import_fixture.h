@@ -86,10 +86,11 @@ public:
     void SetFileName(const std::string&) override {}
     void SetFileNameStep(const std::string& step) override { steps.push_back(step); }
     void SetFileNameStatus(const std::string&) override {}
-    void SetPos(int) override {}
+    void SetPos(int percent) override { positions.push_back(percent); }
     bool CheckCancel() override { return ++looks_ >= cancelAt_; }
 
     std::vector<std::string> steps;
+    std::vector<int> positions;  // every position the bar was moved to
 
 private:
     int cancelAt_;

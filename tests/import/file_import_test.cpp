@@ -3,7 +3,9 @@
 // titles, stacks of multi-page files, the creator, the thumbnails (PDF and
 // office files through the real capture), and what every refusal, error,
 // cancel or full disk leaves: the folder as it was.
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "import/files/page_file.h"
 #include "import/thumbnail.h"
@@ -391,6 +393,27 @@ TEST_F(FileImportTest, PdfAndOfficeFilesGetThumbnailsThroughTheCapture) {
     const auto left =
         platform::ListFolder(GetTempDir()).value_or(std::vector<platform::FolderEntry>{});
     EXPECT_TRUE(left.empty()) << left.front().name;
+}
+
+// A file of several megabytes is copied in chunks, and the bar moves on
+// through the part of it that writing the page file fills, in order.
+TEST_F(FileImportTest, ALongCopyMovesTheBarAsItGoes) {
+    std::string bytes;
+    for (int n = 0; bytes.size() < (std::size_t{11} << 19); ++n)
+        bytes += "line " + std::to_string(n) + " of a long record\n";
+    WriteFile(dir / "in/record.log", bytes);
+    CountingProgress progress(1000);
+    ASSERT_EQ(Import(dir / "in/record.log", &progress), ImportResult::Done);
+    EXPECT_TRUE(SameBytes(dir / "in/record.log", Page("record.log")));
+    const auto from = std::find(progress.positions.begin(), progress.positions.end(), 44);
+    ASSERT_NE(from, progress.positions.end());
+    const auto to = std::find(from, progress.positions.end(), 86);
+    ASSERT_NE(to, progress.positions.end());
+    const std::vector<int> copy(from, to);
+    EXPECT_TRUE(std::is_sorted(copy.begin(), copy.end()));
+    EXPECT_EQ(copy.back(), 84);
+    EXPECT_GE(std::set<int>(copy.begin(), copy.end()).size(), 6u)
+        << "44, each of the six chunks' positions, 84";
 }
 
 // A page file is never written over an existing file, and a page file that

@@ -11,24 +11,30 @@ struct ValidityCase {
     const char* name;
     std::string text;
     bool valid;
+    std::string shown;  // as EscapeInvalidUtf8 shows it; empty: the text itself
 };
 
-TEST(Utf8Test, ValidityFollowsTheStrictRules) {
+// Each byte outside a well-formed character is shown as \xNN, the
+// characters around it as they are.
+TEST(Utf8Test, ValidityFollowsTheStrictRulesAndBadBytesAreShownEscaped) {
     const ValidityCase cases[] = {
-        {"empty", "", true},
-        {"ascii", "abc", true},
-        {"japanese", "書類フォルダ", true},
-        {"four-byte", "\xF0\x9F\x98\x80", true},
-        {"lone continuation", "\x80", false},
-        {"truncated three-byte", "\xE6\x9B", false},
-        {"overlong slash", "\xC0\xAF", false},
-        {"overlong three-byte", "\xE0\x80\xAF", false},
-        {"surrogate", "\xED\xA0\x80", false},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
-        {"CP932 bytes", "\x83\x5C", false},
+        {"empty", "", true, ""},
+        {"ascii", "abc", true, ""},
+        {"japanese", "書類フォルダ", true, ""},
+        {"four-byte", "\xF0\x9F\x98\x80", true, ""},
+        {"lone continuation", "\x80", false, "\\x80"},
+        {"truncated three-byte", "\xE6\x9B", false, "\\xE6\\x9B"},
+        {"overlong slash", "\xC0\xAF", false, "\\xC0\\xAF"},
+        {"overlong three-byte", "\xE0\x80\xAF", false, "\\xE0\\x80\\xAF"},
+        {"surrogate", "\xED\xA0\x80", false, "\\xED\\xA0\\x80"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"},
+        {"CP932 bytes", "\x83\x5C", false, "\\x83\\"},
+        {"bad bytes between characters", "書\xFF類.tif", false, "書\\xFF類.tif"},
     };
-    for (const ValidityCase& c : cases)
+    for (const ValidityCase& c : cases) {
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
+        EXPECT_EQ(platform::EscapeInvalidUtf8(c.text), c.valid ? c.text : c.shown) << c.name;
+    }
 }
 
 TEST(Utf8Test, CutNeverSplitsACharacter) {
