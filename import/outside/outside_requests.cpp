@@ -1,11 +1,11 @@
 #include "import/outside/outside_requests.h"
 
+#include "app/core/work_folders.h"
 #include "import/outside/fb2_data.h"
 #include "import/outside/import_description.h"
 #include "import/outside/outside_profile.h"
 #include "import/outside/request_text.h"
 #include "import/outside/target_folders.h"
-#include "import/rescue_folder.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "store/folder_files.h"
