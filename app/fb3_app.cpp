@@ -49,6 +49,26 @@ void TellRefusedFiles(const CommandLineRequest& command) {
         platform::Warn(UnusableFileNameMessage(path));
 }
 
+// Moves into one rescue folder what the work folders still hold when the
+// program starts (a crash or a kill left it there), except the import folder
+// of an import description's start, which holds the description it runs;
+// answers where the files went.
+std::vector<std::string> RescueLeftOverWork(RequestKind kind) {
+    if (kind == RequestKind::ImportDescription)
+        return RescueWorkFolders({kScanTempWorkFolder, kScanOutWorkFolder, kOcrInWorkFolder});
+    return RescueWorkFolders(
+        {kImportWorkFolder, kScanTempWorkFolder, kScanOutWorkFolder, kOcrInWorkFolder});
+}
+
+// Tells the user, once, where the files of the work folders went.
+void TellRescuedWork(const std::vector<std::string>& folders) {
+    if (folders.empty()) return;
+    std::string text = "作業フォルダに残っていたファイルを次のフォルダに移しました。";
+    for (const std::string& folder : folders)
+        text += "\n" + folder;
+    platform::Warn(text, {}, platform::Raise::MainWindow);
+}
+
 }  // namespace
 
 CFB3App::CFB3App(const ShellServices& services, ProfileStore& profile,
@@ -87,8 +107,10 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
     FolderDbKeyDerivation().Start();
     warmUp_ = std::make_unique<StartupWarmUp>();
     UseJapanTime();
+    const std::vector<std::string> rescued = RescueLeftOverWork(command.request.kind);
     if (!ShowMainFrame()) return kExitFailure;
     ClearTempDir();
+    TellRescuedWork(rescued);
     FillInstallationKeys(SettingsFilePath(), ProgramFolder());
     ListenForRequests();
     TakeOwnRequest(command);
@@ -129,10 +151,6 @@ void CFB3App::TakeOwnRequest(const CommandLineRequest& command) {
     if (!command.error.empty()) platform::Warn(command.error);
     TellRefusedFiles(command);
     frame_->QueueRequest(command.request);
-    if (command.request.kind != RequestKind::ImportDescription) {
-        EmptyWorkFolder(kImportWorkFolder);
-    }
-    ResetOcrInFolder();
     const bool plainStart = command.request.kind == RequestKind::None && command.error.empty() &&
                             command.refusedFiles.empty();
     if (plainStart && CountStartForUpgradeGuide(profile_)) RunUpgradeGuide();

@@ -293,7 +293,6 @@ void CMainFrame::CreateImageToolBar() {
 
 void CMainFrame::SetUpScanner() {
     services_.scanner.LockedSourceOfTwainPortDLL();
-    EmptyWorkFolder(kScanTempWorkFolder);
     services_.scanner.SetTwainPortWorkTempDir(WorkFolder(kScanTempWorkFolder));
     services_.scanner.SetScanTypeOption(2, 0x40, 1);
 }

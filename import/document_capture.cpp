@@ -89,6 +89,7 @@ CaptureTools CaptureTools::Installed() {
 CaptureTools CaptureTools::InstalledFor(std::string_view document) {
     CaptureTools tools;
     tools.pdfRenderer = platform::FindProgram("pdftoppm");
+    tools.tempDir = GetTempDir();
     if (IsPdf(document)) return tools;
     // LibreOffice converts every kind of office document; it is found on
     // PATH or in the folders it installs itself in.
@@ -134,12 +135,14 @@ bool DocumentCapture::Start(const CaptureJob& job) {
 // user runs is neither used nor disturbed.
 bool DocumentCapture::StartConversion() {
     if (tools_.officeConverter.empty() || tools_.officeProfile.empty()) return false;
-    return process_.Start({tools_.officeConverter,
-                           {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
-                            "-env:UserInstallation=" + FileUrl(tools_.officeProfile),
-                            "--convert-to", "pdf", "--outdir", work_->path(), job_.document},
-                           tools_.officeProfile,
-                           tools_.convertTimeout});
+    return process_.Start(
+        {.program = tools_.officeConverter,
+         .arguments = {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
+                       "-env:UserInstallation=" + FileUrl(tools_.officeProfile), "--convert-to",
+                       "pdf", "--outdir", work_->path(), job_.document},
+         .home = tools_.officeProfile,
+         .timeout = tools_.convertTimeout,
+         .tempDir = tools_.tempDir});
 }
 
 bool DocumentCapture::StartRendering() {
@@ -147,11 +150,11 @@ bool DocumentCapture::StartRendering() {
     const int dpi = IsCaptureResolution(job_.resolution) ? job_.resolution : kDefaultResolution;
     const std::string page = std::to_string(page_);
     const std::string output = platform::JoinPath(work_->path(), "image" + page);
-    return process_.Start(
-        {tools_.pdfRenderer,
-         {"-f", page, "-l", page, "-r", std::to_string(dpi), "-singlefile", "-tiff", pdf_, output},
-         {},
-         tools_.renderTimeout});
+    return process_.Start({.program = tools_.pdfRenderer,
+                           .arguments = {"-f", page, "-l", page, "-r", std::to_string(dpi),
+                                         "-singlefile", "-tiff", pdf_, output},
+                           .timeout = tools_.renderTimeout,
+                           .tempDir = tools_.tempDir});
 }
 
 DocumentCapture::State DocumentCapture::Poll() {

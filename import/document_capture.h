@@ -21,10 +21,12 @@ struct CaptureTools {
     std::string pdfRenderer;      // absolute path; empty when not installed
     std::string officeConverter;  // absolute path; empty when not installed
     std::string officeProfile;    // the converter's private profile folder, also its HOME
+    std::string tempDir;          // both programs' TMPDIR: the program's private one
     std::chrono::milliseconds renderTimeout{30000};
     std::chrono::milliseconds convertTimeout{120000};
 
-    // The programs as installed, the profile in the data folder's work area.
+    // The programs as installed, the profile in the data folder's work area,
+    // the temporary folder the program's own.
     static CaptureTools Installed();
     // Those a capture of `document` needs: a PDF is rendered as it is, so
     // no converter is looked for.

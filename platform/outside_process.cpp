@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "platform/paths.h"
 
@@ -28,15 +30,22 @@ bool IsExecutableFile(const std::string& path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
-// Our environment with HOME replaced when `home` is given.
-std::vector<std::string> ChildEnvironment(const std::string& home) {
+// Our environment with HOME and TMPDIR replaced by the command's, where it
+// gives them.
+std::vector<std::string> ChildEnvironment(const OutsideCommand& command) {
+    const std::pair<std::string_view, const std::string*> replaced[] = {
+        {"HOME=", &command.home}, {"TMPDIR=", &command.tempDir}};
     std::vector<std::string> variables;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view variable(*entry);
-        if (!home.empty() && variable.starts_with("HOME=")) continue;
-        variables.emplace_back(variable);
+        const bool replace = std::ranges::any_of(replaced, [&](const auto& r) {
+            return !r.second->empty() && variable.starts_with(r.first);
+        });
+        if (!replace) variables.emplace_back(variable);
     }
-    if (!home.empty()) variables.push_back("HOME=" + home);
+    for (const auto& [name, value] : replaced) {
+        if (!value->empty()) variables.push_back(std::string(name) + *value);
+    }
     return variables;
 }
 
@@ -139,7 +148,7 @@ bool OutsideProcess::Start(const OutsideCommand& command) {
     if (!command.program.starts_with('/') || !IsExecutableFile(command.program)) return false;
     std::vector<std::string> argumentTexts{command.program};
     argumentTexts.insert(argumentTexts.end(), command.arguments.begin(), command.arguments.end());
-    std::vector<std::string> environmentTexts = ChildEnvironment(command.home);
+    std::vector<std::string> environmentTexts = ChildEnvironment(command);
     const std::vector<char*> arguments = Pointers(argumentTexts);
     const std::vector<char*> environment = Pointers(environmentTexts);
     const SpawnAttributes attributes;

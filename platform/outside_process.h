@@ -1,7 +1,7 @@
 // Runs an outside program (a page renderer, a document converter) as a child
 // process: started from an argument vector, never through a shell, in a
 // process group of its own, its standard streams on /dev/null, optionally
-// with a private HOME; ended by its time-out or by a cancel, which kill the
+// with a private HOME and temporary folder; ended by its time-out or by a cancel, which kill the
 // whole group. The object owns the child: whatever still runs when it goes
 // is killed, and every child is reaped.
 #pragma once
@@ -24,6 +24,7 @@ struct OutsideCommand {
     std::vector<std::string> arguments;  // after the program's own name
     std::string home;                    // the child's HOME; empty keeps ours
     std::chrono::milliseconds timeout{30000};
+    std::string tempDir;  // the child's TMPDIR; empty keeps ours
 };
 
 enum class OutsideState {

@@ -1,11 +1,15 @@
 // The program's work folders, all in the per-user data folder: the hand-over
 // and scanning folders under "work/" (the program folder is read-only and
 // shared) and the temporary folder "TmpDir". A work folder is emptied, never
-// removed; each is a real folder of mode 0700, never a link.
+// removed; each is a real folder of mode 0700, never a link. What a work
+// folder holds that was not taken in is never deleted: it moves to a rescue
+// folder "work/rescue/yyyymmdd-hhmmss" (local date and time).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::string_view kImportWorkFolder = "import";  // import descriptions
 inline constexpr std::string_view kScanTempWorkFolder = "scantmp";
@@ -31,3 +35,14 @@ void ClearTempDir();
 
 // Empties the OCR hand-over folder, or makes it when missing.
 void ResetOcrInFolder();
+
+// Moves everything in `folder` into a new rescue folder and answers its
+// path; empty when `folder` held nothing or no rescue folder could be made
+// (the files then stay where they are).
+std::string MoveIntoRescueFolder(const std::string& folder);
+
+// Moves what each of the named work folders holds into one new rescue
+// folder, each into a folder of its own name there, and answers those
+// folders; empty when every work folder was empty. A file that cannot be
+// moved stays where it is.
+std::vector<std::string> RescueWorkFolders(std::initializer_list<std::string_view> names);

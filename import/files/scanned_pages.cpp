@@ -9,7 +9,6 @@
 #include "import/files/multi_file_import.h"
 #include "import/files/prepare_folder_database.h"
 #include "import/import_names.h"
-#include "import/rescue_folder.h"
 #include "import/title_lookup.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"

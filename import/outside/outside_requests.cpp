@@ -1,11 +1,15 @@
 #include "import/outside/outside_requests.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "app/core/work_folders.h"
 #include "import/outside/fb2_data.h"
 #include "import/outside/import_description.h"
 #include "import/outside/outside_profile.h"
 #include "import/outside/request_text.h"
 #include "import/outside/target_folders.h"
-#include "import/rescue_folder.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "store/folder_files.h"
@@ -65,32 +69,40 @@ private:
 };
 
 // Leaves the import folder empty when a description's run ends, however it
-// ends; unless every page was taken in, its files move to a rescue folder
+// ends. A complete run deletes the description and the files it named;
+// whatever else the folder holds (every file of a run that did not
+// complete, the files a killed earlier run left) moves to a rescue folder
 // first and the user is told where.
 class ImportFolderScope {
 public:
-    explicit ImportFolderScope(std::string folder) : folder_(std::move(folder)) {}
+    ImportFolderScope(std::string folder, std::string description)
+        : named{std::move(description)}, folder_(std::move(folder)) {}
     ~ImportFolderScope() {
-        if (!complete) {
-            const std::string rescue = MoveIntoRescueFolder(folder_);
-            if (!rescue.empty())
-                platform::Warn(
-                    "取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue,
-                    {}, platform::Raise::MainWindow);
+        if (complete) {
+            for (const std::string& name : named)
+                DeleteFileForce(platform::JoinPath(folder_, name));
         }
+        const std::string rescue = MoveIntoRescueFolder(folder_);
+        if (!rescue.empty())
+            platform::Warn(
+                "取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue, {},
+                platform::Raise::MainWindow);
         DeleteFolderContents(folder_);
     }
     ImportFolderScope(const ImportFolderScope&) = delete;
     ImportFolderScope& operator=(const ImportFolderScope&) = delete;
 
+    std::vector<std::string> named;  // the description and the files it names
     bool complete = false;
 
 private:
     std::string folder_;
 };
 
-// Imports the description's documents; true when every page was taken in.
-bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description) {
+// Imports the description's documents, adding the names of their files to
+// `named`; true when every page was taken in.
+bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& description,
+                              std::vector<std::string>& named) {
     const auto counts = ReadDescriptionCounts(description);
     if (!counts) {
         platform::Warn(kNoDescription, {}, platform::Raise::MainWindow);
@@ -105,6 +117,9 @@ bool ImportDescribedDocuments(OutsideRequestHost& host, const std::string& descr
             platform::Warn(kNoDescription, {}, platform::Raise::MainWindow);
             return false;
         }
+        named.insert(named.end(), document->files.begin(), document->files.end());
+        std::ranges::copy_if(document->texts, std::back_inserter(named),
+                             [](const std::string& text) { return !text.empty(); });
         if (RegisterPagesInTargets(host.Targets(), run, *document) != 0) return false;
     }
     return run.allImported;
@@ -151,8 +166,8 @@ void RunQlpImport(OutsideRequestHost& host, const std::string& request) {
         platform::Warn(kNoDescription, {}, platform::Raise::MainWindow);
         return;
     }
-    ImportFolderScope folder(importFolder);
-    folder.complete = ImportDescribedDocuments(host, description);
+    ImportFolderScope folder(importFolder, *name);
+    folder.complete = ImportDescribedDocuments(host, description, folder.named);
 }
 
 void RunCommandLineImport(OutsideRequestHost& host, const std::string& request) {

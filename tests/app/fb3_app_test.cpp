@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -68,8 +69,6 @@ protected:
 
 TEST_F(AppStartTest, APlainStartShowsTheMainWindowAndPreparesItsFolders) {
     WriteFile(Data("TmpDir/left.tmp"), "x");
-    WriteFile(Data("work/import/stale.ini"), "x");
-    WriteFile(Data("work/ocrin/page.bmp"), "x");
 
     EXPECT_EQ(Start({}), std::nullopt);
     CMainFrame* frame = app->MainFrame();
@@ -84,8 +83,6 @@ TEST_F(AppStartTest, APlainStartShowsTheMainWindowAndPreparesItsFolders) {
     }
 
     EXPECT_EQ(ReadFile(Data("TmpDir/left.tmp")), "<missing>");
-    EXPECT_EQ(ReadFile(Data("work/import/stale.ini")), "<missing>");
-    EXPECT_TRUE(std::filesystem::is_empty(Data("work/ocrin")));
     const std::string ini = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Corvanta/MortenaB.ini";
     EXPECT_EQ(platform::profile::GetString("モルテナベルノ", "VERSION", "", ini), "1.0");
     EXPECT_EQ(platform::profile::GetString("モルテナベルノ", "INSTPATH", "", ini),
@@ -131,6 +128,61 @@ TEST_F(AppStartTest, AnImportDescriptionKeepsTheImportFolder) {
     EXPECT_EQ(app->MainFrame()->Requests.ImportDescriptionQueue,
               std::vector<std::string>{"/Import \"desc.ini\""});
     EXPECT_EQ(ReadFile(Data("work/import/desc.ini")), "description");
+}
+
+// A killed run leaves files in the work folders: the pages of an import
+// description not yet taken in, a scan's pages, the images handed to OCR.
+// Whatever the start, none of them is deleted: they move into one rescue
+// folder under the data folder, and the user is told where, once. An import
+// description's start keeps its import folder as it is, for the run it
+// starts.
+TEST_F(AppStartTest, AStartAfterACrashMovesTheWorkFoldersFilesToARescueFolder) {
+    WriteFile(work / "list.txt", "list");
+    const std::vector<std::string> left{"import/desc.ini",     "import/0001.tif",
+                                        "import/sub/0002.tif", "scantmp/twain.tmp",
+                                        "scanout/1.bmp",       "ocrin/page.bmp"};
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> rescued;  // the work folders moved, in the message's order
+    } cases[] = {
+        {"plain", {}, {"import", "scantmp", "scanout", "ocrin"}},
+        {"command line", {"a.tif"}, {"import", "scantmp", "scanout", "ocrin"}},
+        {"hot scan", {"/Scanning"}, {"import", "scantmp", "scanout", "ocrin"}},
+        {"import description", {"/Import", "desc.ini"}, {"scantmp", "scanout", "ocrin"}},
+        {"migration", {"/FB2.Import", "list.txt"}, {"import", "scantmp", "scanout", "ocrin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        std::filesystem::remove_all(Data("work"));
+        prompts.prompter.shown.clear();
+        for (const std::string& file : left)
+            WriteFile(Data("work/" + file), c.name + file);
+
+        ASSERT_EQ(Start(c.arguments), std::nullopt);
+        std::vector<std::string> rescues;
+        for (const auto& entry : std::filesystem::directory_iterator(Data("work/rescue")))
+            rescues.push_back(entry.path());
+        ASSERT_EQ(rescues.size(), 1u);
+        std::string message = "作業フォルダに残っていたファイルを次のフォルダに移しました。";
+        for (const std::string& folder : c.rescued) {
+            message += "\n" + rescues[0] + "/" + folder;
+            EXPECT_TRUE(std::filesystem::is_empty(Data("work/" + folder))) << folder;
+        }
+        EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{message});
+        for (const std::string& file : left) {
+            const std::string folder = file.substr(0, file.find('/'));
+            const bool moved = std::ranges::count(c.rescued, folder) != 0;
+            EXPECT_EQ(ReadFile(moved ? rescues[0] + "/" + file : Data("work/" + file)),
+                      c.name + file);
+        }
+    }
+    // Told once: the next start finds the work folders empty and says nothing.
+    app.reset();
+    prompts.prompter.shown.clear();
+    ASSERT_EQ(Start({}), std::nullopt);
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{});
 }
 
 TEST_F(AppStartTest, BadInputIsReportedAndNothingIsQueued) {

@@ -145,6 +145,8 @@ TEST_F(MainFrameTest, BarsAndStatusPanesAreInTheWidgetTree) {
     EXPECT_EQ(menus, QStringList({"ファイル(&F)", "表示(&V)", "ツール(&T)", "ヘルプ(&H)"}));
 }
 
+// The scanner's work folder is left as it is: what a killed scan left there
+// is the start's to rescue.
 TEST_F(MainFrameTest, CreationSetsUpTheScannerAndViewerAndPostsTheRestoreOnce) {
     WriteFile(WorkFolder(kScanTempWorkFolder) + "old.bmp", "left by the last scan");
     CMainFrame& window = MakeFrame();
@@ -155,7 +157,7 @@ TEST_F(MainFrameTest, CreationSetsUpTheScannerAndViewerAndPostsTheRestoreOnce) {
                              "SetScanTypeOption 2 64 1",
                              "CreateLaunchConfirm",
                          }));
-    EXPECT_EQ(ReadFile(WorkFolder(kScanTempWorkFolder) + "old.bmp"), "<missing>");
+    EXPECT_EQ(ReadFile(WorkFolder(kScanTempWorkFolder) + "old.bmp"), "left by the last scan");
     shell.log.clear();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

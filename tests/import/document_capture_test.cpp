@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/core/app_folders.h"
+#include "app/core/work_folders.h"
 #include "import/capture_dialog_run.h"
 #include "import/dlg_printer_capture.h"
 #include "platform/imaging/imaging_control.h"
@@ -136,6 +138,30 @@ TEST_F(DocumentCaptureTest, LibreOfficeMissingFromThePathIsFoundWhereItIsInstall
     ::setenv("PATH", (dir / "nothing").c_str(), 1);
     EXPECT_EQ(CaptureTools::Installed().officeConverter, installed);
     ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+// Both outside programs get the program's private temporary folder as
+// TMPDIR, not the temporary folder every other user's program shares.
+TEST_F(DocumentCaptureTest, TheOutsideProgramsGetTheProgramsPrivateTemporaryFolder) {
+    ASSERT_TRUE(InitAppFolders(dir / "bin/mortenab"));
+    const CaptureTools installed = CaptureTools::InstalledFor("report.doc");
+    ASSERT_FALSE(GetTempDir().empty());
+    EXPECT_EQ(installed.tempDir, GetTempDir());
+    const std::string seen = dir / "seen";
+    CaptureTools fake = installed;
+    fake.officeConverter = dir / "convert";
+    fake.pdfRenderer = dir / "render";
+    WriteFile(fake.officeConverter, "#!/bin/sh\nprintf '%s\\n' \"$TMPDIR\" >> '" + seen +
+                                        "'\nwhile [ \"$1\" != --outdir ]; do shift; done\n"
+                                        ": > \"$2/report.pdf\"\n");
+    WriteFile(fake.pdfRenderer, "#!/bin/sh\nprintf '%s\\n' \"$TMPDIR\" >> '" + seen +
+                                    "'\nfor last; do :; done\n: > \"$last.tif\"\n");
+    ::chmod(fake.officeConverter.c_str(), 0755);
+    ::chmod(fake.pdfRenderer.c_str(), 0755);
+    WriteFile(dir / "report.doc", "a document");
+
+    EXPECT_EQ(RunCapture({dir / "report.doc", output, 1, 100}, fake), 1);
+    EXPECT_EQ(testing_support::ReadFile(seen), GetTempDir() + "\n" + GetTempDir() + "\n");
 }
 
 // Nothing installed, a renderer that fails, a renderer that hangs, and a

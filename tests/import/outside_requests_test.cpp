@@ -240,6 +240,30 @@ TEST_F(OutsideRequestTest, ADescriptionIsImportedAndTheImportFolderEmptied) {
     EXPECT_EQ(RescueFolder(), "");
 }
 
+// A killed run left its description and pages in the import folder; the
+// next description's run completes, and the earlier run's files move to a
+// rescue folder instead of being emptied with its own.
+TEST_F(OutsideRequestTest, ACompletedRunKeepsTheFilesAKilledEarlierRunLeft) {
+    WriteFile(host.importFolder + "old.ini", "the killed run's description");
+    WriteFile(host.importFolder + "old-page.tif", "not taken in");
+    WriteFile(
+        host.importFolder + "d.ini",
+        "[Command]\nImportObjCount=1\n[ImportObj1]\nItemCount=1\nItemTitle1=q\nItemExt1=png\n");
+    WriteFile(host.importFolder + "q.png", "page");
+
+    RunQlpImport(host, "/Import d.ini");
+
+    EXPECT_EQ(targets.calls.size(), 1u);
+    EXPECT_TRUE(import_testing::Names(host.importFolder).empty());
+    const std::string rescue = RescueFolder();
+    ASSERT_FALSE(rescue.empty());
+    EXPECT_EQ(import_testing::Names(rescue), (std::vector<std::string>{"old-page.tif", "old.ini"}));
+    EXPECT_EQ(ReadFile(rescue + "/old-page.tif"), "not taken in");
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{
+                  "取り込めなかったインポートのファイルを次のフォルダに移しました。\n" + rescue});
+}
+
 TEST_F(OutsideRequestTest, AFailedDescriptionRunMovesItsFilesToARescueFolder) {
     struct Case {
         const char* what;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -57,15 +58,48 @@ TEST(OutsideProcessTest, ArgumentsReachTheProgramAsTheyAreAndItsExitIsReported) 
     EXPECT_EQ(ReadFile(out), "a b|c;rm -rf x|\"q\"|");
 }
 
-TEST(OutsideProcessTest, APrivateHomeIsGivenWhenAsked) {
+// HOME and TMPDIR are the command's where it gives them, ours otherwise;
+// the rest of the environment reaches the child unchanged.
+TEST(OutsideProcessTest, APrivateHomeAndTemporaryFolderAreGivenWhenAsked) {
     TempDir dir;
-    const std::string out = dir / "home";
-    OutsideProcess process;
-    ASSERT_TRUE(
-        process.Start({kShell, {"-c", "printf %s \"$HOME\" > \"$0\"", out}, dir / "h", 10s}));
-    EXPECT_EQ(process.Wait(), OutsideState::Exited);
-    EXPECT_TRUE(process.Succeeded());
-    EXPECT_EQ(ReadFile(out), dir / "h");
+    const std::string out = dir / "environment";
+    const std::string ours = std::string(std::getenv("HOME")) + "|/tmp/ours|kept";
+    const char* testsTmpDir = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmpDir =
+        testsTmpDir != nullptr ? std::optional<std::string>(testsTmpDir) : std::nullopt;
+    ::setenv("TMPDIR", "/tmp/ours", 1);
+    ::setenv("MB_KEPT", "kept", 1);
+    const struct {
+        std::string home;
+        std::string tempDir;
+        std::string seen;
+    } cases[] = {
+        {{}, {}, ours},
+        {dir / "h", {}, dir / "h" + "|/tmp/ours|kept"},
+        {{}, dir / "t", std::string(std::getenv("HOME")) + "|" + dir / "t" + "|kept"},
+        {dir / "h", dir / "t", dir / "h" + "|" + dir / "t" + "|kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seen);
+        OutsideProcess process;
+        ASSERT_TRUE(process.Start({.program = kShell,
+                                   .arguments = {"-c",
+                                                 "printf '%s|%s|%s' \"$HOME\" \"$TMPDIR\" "
+                                                 "\"$MB_KEPT\" > \"$0\"",
+                                                 out},
+                                   .home = c.home,
+                                   .timeout = 10s,
+                                   .tempDir = c.tempDir}));
+        EXPECT_EQ(process.Wait(), OutsideState::Exited);
+        EXPECT_TRUE(process.Succeeded());
+        EXPECT_EQ(ReadFile(out), c.seen);
+    }
+    if (savedTmpDir) {
+        ::setenv("TMPDIR", savedTmpDir->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    ::unsetenv("MB_KEPT");
 }
 
 TEST(OutsideProcessTest, ProgramsThatAreNoAbsoluteExecutableAreNotStarted) {
