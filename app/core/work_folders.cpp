@@ -72,11 +72,6 @@ std::string WorkFolder(std::string_view name) {
     return platform::WithTrailingSeparator(folder);
 }
 
-bool EmptyWorkFolder(std::string_view name) {
-    const std::string folder = WorkFolder(name);
-    return !folder.empty() && DeleteFolderContents(folder);
-}
-
 std::string GetTempDir() {
     if (DataFolder().empty()) return {};
     const std::string folder = platform::JoinPath(DataFolder(), "TmpDir");
@@ -88,10 +83,6 @@ void ClearTempDir() {
     tempDirToBeCleared = false;
     const std::string folder = GetTempDir();
     if (!folder.empty()) DeleteFolderContents(folder);
-}
-
-void ResetOcrInFolder() {
-    EmptyWorkFolder(kOcrInWorkFolder);
 }
 
 std::string MoveIntoRescueFolder(const std::string& folder) {

@@ -20,10 +20,6 @@ inline constexpr std::string_view kOcrInWorkFolder = "ocrin";  // page images ha
 // cannot be made (or the data folder is not set).
 std::string WorkFolder(std::string_view name);
 
-// Empties the work folder, making it when missing; false when it cannot be
-// made or something in it cannot be deleted.
-bool EmptyWorkFolder(std::string_view name);
-
 // The temporary folder DataFolder() + "TmpDir", without a trailing "/", made
 // when missing; empty when it can be neither found nor made.
 std::string GetTempDir();
@@ -32,9 +28,6 @@ std::string GetTempDir();
 // calls it, and so does whichever other caller comes first); later calls do
 // nothing.
 void ClearTempDir();
-
-// Empties the OCR hand-over folder, or makes it when missing.
-void ResetOcrInFolder();
 
 // Moves everything in `folder` into a new rescue folder and answers its
 // path; empty when `folder` held nothing or no rescue folder could be made

@@ -163,21 +163,13 @@ TEST_F(WorkFoldersTest, WorkFoldersArePrivateFoldersOfTheDataFolder) {
     EXPECT_EQ(GetTempDir(), DataFolder() + "TmpDir");
 }
 
-TEST_F(WorkFoldersTest, EmptyingAWorkFolderKeepsItAndNeverFollowsALink) {
+TEST_F(WorkFoldersTest, AWorkFolderThatIsALinkIsNeverUsed) {
     TempDir elsewhere;
     WriteFile(elsewhere / "precious.txt", "keep");
-    const std::string ocrin = WorkFolder(kOcrInWorkFolder);
-    WriteFile(ocrin + "page.bmp", "x");
-    WriteFile(ocrin + "sub/page.bmp", "x");
-    ::symlink(elsewhere.path().c_str(), (ocrin + "link").c_str());
-    ResetOcrInFolder();
-    EXPECT_TRUE(std::filesystem::is_empty(ocrin));
-    EXPECT_EQ(ReadFile(elsewhere / "precious.txt"), "keep");
-
+    WorkFolder(kScanOutWorkFolder);
     std::filesystem::remove(DataFolder() + "work/scanout");
     ::symlink(elsewhere.path().c_str(), (DataFolder() + "work/scanout").c_str());
     EXPECT_EQ(WorkFolder(kScanOutWorkFolder), "");
-    EXPECT_FALSE(EmptyWorkFolder(kScanOutWorkFolder));
     EXPECT_EQ(ReadFile(elsewhere / "precious.txt"), "keep");
 }
 
