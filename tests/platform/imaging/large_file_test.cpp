@@ -118,21 +118,36 @@ TEST(LargeFileTest, FactsOfAGigabyteFileAreToldFromItsHeaderAlone) {
 }
 
 // A named pipe would block a reader until a writer comes, a folder has no
-// bytes: both are refused at once, as is a file that is not there.
-TEST(LargeFileTest, FilesThatAreNoRegularFilesAreRefusedWithoutBeingRead) {
+// bytes: both are refused at once, as are an empty file, files cut in half
+// (read through their mapping up to their last byte) and a file that is
+// not there.
+TEST(LargeFileTest, EmptyCutAndIrregularFilesAreRefused) {
     testing_support::TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.tif").c_str(), 0600), 0);
     ::mkdir((dir / "folder.tif").c_str(), 0700);
+    testing_support::WriteFile(dir / "empty.tif", "");
+    for (const int format : {imaging::kFormatTiffLzw, imaging::kFormatJpeg, imaging::kFormatPng}) {
+        const imaging_testing::Bytes whole = Encoded(format, 8);
+        testing_support::WriteFile(
+            dir / ("cut" + std::to_string(format)),
+            imaging_testing::ToString({whole.begin(), whole.begin() + whole.size() / 2}));
+    }
     const struct {
         const char* name;
-        imaging::Status status;
-    } cases[] = {{"pipe.tif", imaging::kStatusBadFile},
-                 {"folder.tif", imaging::kStatusBadFile},
-                 {"missing.tif", imaging::kStatusFileNotFound}};
+        imaging::Status info;  // of GetFileInfo: a cut JPEG or PNG keeps its header
+        imaging::Status load;
+    } cases[] = {{"pipe.tif", imaging::kStatusBadFile, imaging::kStatusBadFile},
+                 {"folder.tif", imaging::kStatusBadFile, imaging::kStatusBadFile},
+                 {"empty.tif", imaging::kStatusBadFile, imaging::kStatusBadFile},
+                 {"cut17", imaging::kStatusBadFile, imaging::kStatusBadFile},
+                 {"cut10", imaging::kStatusOk, imaging::kStatusBadFile},
+                 {"cut75", imaging::kStatusOk, imaging::kStatusBadFile},
+                 {"missing.tif", imaging::kStatusFileNotFound, imaging::kStatusFileNotFound}};
     for (const auto& c : cases) {
         ImagingControl control;
-        EXPECT_EQ(control.GetFileInfo(dir / c.name, 1, 0), c.status) << c.name;
-        EXPECT_EQ(control.Load(dir / c.name, 0, 1, 1), c.status) << c.name;
+        EXPECT_EQ(control.GetFileInfo(dir / c.name, 1, 0), c.info) << c.name;
+        EXPECT_EQ(control.Load(dir / c.name, 0, 1, 1), c.load) << c.name;
+        EXPECT_TRUE(control.image().isNull()) << c.name;
     }
 }
 
