@@ -1,11 +1,16 @@
-// A regular file's bytes, mapped read-only into memory for as long as the
-// object lives. Only the pages that are read are brought in, so looking at
-// the header of a large file costs a few pages, never the file's size.
+// A regular file's bytes, in memory for as long as the object lives. A file
+// of up to 64 MiB is read whole: a copy that another program cannot cut
+// short under the reader. A larger one is mapped read-only, so that only the
+// pages that are read are brought in and looking at its header costs a few
+// pages, never the file's size (a mapped file cut short while it is read
+// ends the program; a file that large being cut at that moment is the price
+// of not reading a gigabyte to find out it is no picture).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,8 +31,12 @@ public:
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
 private:
+    void ReadWhole(int fd, std::size_t size);
+
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    std::vector<std::uint8_t> copy_;
+    bool mapped_ = false;
     int error_ = 0;
     bool unopened_ = false;
 };
