@@ -26,7 +26,7 @@ ExternalProject_Add(parser_fuzzers
   INSTALL_COMMAND ""
   TEST_COMMAND "")
 
-foreach(kind spool draw)
+foreach(kind spool draw tiff bmp gif ini csv command_line hand_over)
   add_test(NAME fuzz_${kind}_parser
     COMMAND ${CMAKE_COMMAND}
       -DFUZZER=${MB_FUZZ_DIR}/${kind}_fuzzer

@@ -29,7 +29,7 @@ public:
         if (mask == 0) return;
         while (((mask >> shift_) & 1) == 0)
             ++shift_;
-        while (width_ < 32 && ((mask >> (shift_ + width_)) & 1) != 0)
+        while (shift_ + width_ < 32 && ((mask >> (shift_ + width_)) & 1) != 0)
             ++width_;
     }
 

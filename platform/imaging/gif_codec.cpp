@@ -32,12 +32,48 @@ struct GifCloser {
 };
 using GifReader = std::unique_ptr<GifFileType, GifCloser>;
 
-// Opens and reads every image of the file; nothing for a damaged file.
+// Skips the data blocks that follow a record, the first one given.
+bool SkipBlocks(GifFileType* gif, GifByteType* block, int (*next)(GifFileType*, GifByteType**)) {
+    while (block) {
+        if (next(gif, &block) != GIF_OK) return false;
+    }
+    return true;
+}
+
+// True when no image of the file is wider or taller than the logical
+// screen. giflib's slurp sizes each image's pixels from its descriptor, so
+// the descriptors are walked first, without decoding anything.
+bool ImagesFitTheScreen(std::span<const std::uint8_t> bytes) {
+    GifSource source{bytes};
+    int error = 0;
+    const GifReader gif(DGifOpen(&source, ReadGif, &error));
+    if (!gif) return false;
+    for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
+        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return false;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif.get()) != GIF_OK || gif->Image.Width > gif->SWidth ||
+                gif->Image.Height > gif->SHeight ||
+                DGifGetCode(gif.get(), &code, &block) != GIF_OK ||
+                !SkipBlocks(gif.get(), block, DGifGetCodeNext))
+                return false;
+        } else if (record == EXTENSION_RECORD_TYPE) {
+            if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK ||
+                !SkipBlocks(gif.get(), block, DGifGetExtensionNext))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Opens and reads every image of the file; nothing for a damaged file or
+// one with an image larger than its screen.
 GifReader Slurp(GifSource& source) {
     int error = 0;
     GifReader gif(DGifOpen(&source, ReadGif, &error));
-    if (!gif || !FitsInMemory(gif->SWidth, gif->SHeight, 8) || DGifSlurp(gif.get()) != GIF_OK ||
-        gif->ImageCount < 1)
+    if (!gif || !FitsInMemory(gif->SWidth, gif->SHeight, 8) || !ImagesFitTheScreen(source.bytes) ||
+        DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
         return nullptr;
     return gif;
 }

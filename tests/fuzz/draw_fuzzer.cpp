@@ -2,20 +2,18 @@
 // makes is as large as its own header says and holds the header's sizes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "import/draw_file.h"
+#include "tests/fuzz/fuzz_checks.h"
 
 namespace {
+
+using fuzzing::Require;
 
 std::int64_t Le32(const std::uint8_t* bytes) {
     return static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
                                      (static_cast<std::uint32_t>(bytes[3]) << 24));
-}
-
-void Require(bool condition) {
-    if (!condition) std::abort();
 }
 
 }  // namespace

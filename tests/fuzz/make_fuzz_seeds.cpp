@@ -1,10 +1,19 @@
-// Writes the files each fuzzer starts from: well-formed spool and drawing
-// files of the kinds the tests use, so that fuzzing begins deep inside the
-// formats. Usage: make_fuzz_seeds spool|draw FOLDER
+// Writes the files each fuzzer starts from: small well-formed inputs of each
+// kind (spool and drawing files as the tests write them, images as the
+// program's encoders write them, profiles, lists, command lines and
+// hand-over requests), so that fuzzing begins deep inside the formats.
+// Usage: make_fuzz_seeds KIND FOLDER
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/core/hand_over.h"
+#include "platform/imaging/dib_codec.h"
+#include "platform/imaging/gif_codec.h"
+#include "platform/imaging/tiff_codec.h"
 #include "tests/import/draw_sample.h"
 #include "tests/import/spool_sample.h"
 
@@ -12,6 +21,10 @@ namespace {
 
 using import_testing::SpoolSample;
 using Bytes = std::vector<std::uint8_t>;
+
+Bytes FromText(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 bool Write(const std::string& path, const Bytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -43,12 +56,123 @@ std::vector<Bytes> DrawSeeds() {
             import_testing::DrawSample(100, 2, 200, Bytes{0x00, 0x1C, 0x12})};
 }
 
+// A small picture of `bits` (1, 4, 8 or 24) with a pattern in it, so that
+// the encoders' runs and codes are not all alike.
+imaging::Image Pattern(int bits, int width, int height) {
+    imaging::Image image = imaging::CreateBlankImage(width, height, bits, 200, 200);
+    const int colours = bits == 24 ? 0 : 1 << bits;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int v = (x * 7 + y * 3) % 11 < 4 ? x ^ y : 0;
+            image.pixels.setPixel(
+                x, y,
+                bits == 24 ? qRgb(v * 40, 255 - v * 9, x * 5) : static_cast<uint>(v % colours));
+        }
+    return image;
+}
+
+std::vector<Bytes> TiffSeeds() {
+    std::vector<Bytes> seeds;
+    const struct {
+        int bits;
+        int format;
+    } pages[] = {{1, 3}, {1, 29}, {1, 28}, {1, 87}, {8, 17}, {4, 3}, {24, 11}, {24, 3}};
+    for (const auto& page : pages) {
+        if (auto tiff = imaging::EncodeTiff(Pattern(page.bits, 19, 9), page.format, false, 75, {}))
+            seeds.push_back(std::move(*tiff));
+    }
+    const Bytes first = seeds.front();
+    if (auto twoPages = imaging::EncodeTiff(Pattern(8, 5, 4), 17, false, 75, first))
+        seeds.push_back(std::move(*twoPages));
+    return seeds;
+}
+
+std::vector<Bytes> BmpSeeds() {
+    std::vector<Bytes> seeds;
+    for (const int bits : {1, 4, 8})
+        seeds.push_back(imaging::EncodeBmpFile(Pattern(bits, 13, 5), bits));
+    for (const int bits : {16, 24, 32})
+        seeds.push_back(imaging::EncodeBmpFile(Pattern(24, 13, 5), bits));
+    // A 32-bit file with bit fields, which follow the 40-byte header.
+    Bytes bitFields = imaging::EncodeBmpFile(Pattern(24, 5, 3), 32);
+    bitFields[30] = imaging::kDibBitFields;
+    const Bytes masks = {0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0};
+    bitFields.insert(bitFields.begin() + 54, masks.begin(), masks.end());
+    bitFields[10] += static_cast<std::uint8_t>(masks.size());
+    seeds.push_back(std::move(bitFields));
+    // A run-length coded 8-bit file: runs, a move, pixels as they are, the
+    // ends of a line and of the bitmap.
+    Bytes rle = imaging::EncodeBmpFile(Pattern(8, 6, 3), 8);
+    rle[30] = imaging::kDibRle8;
+    rle.resize(rle[10] | rle[11] << 8);
+    rle.insert(rle.end(), {3, 1, 0, 2, 1, 0, 0, 0, 0, 3, 4, 5, 6, 0, 2, 9, 0, 0, 0, 1});
+    seeds.push_back(std::move(rle));
+    return seeds;
+}
+
+std::vector<Bytes> GifSeeds() {
+    std::vector<Bytes> seeds;
+    for (const int bits : {1, 4, 8}) {
+        if (auto gif = imaging::EncodeGif(Pattern(bits, 11, 7), bits))
+            seeds.push_back(std::move(*gif));
+    }
+    return seeds;
+}
+
+std::vector<Bytes> IniSeeds() {
+    return {FromText(
+                "\xEF\xBB\xBF; comment\r\n[Browser]\r\n  Plain = value  \r\nQuoted=\"  kept  \"\r\n"
+                "Number= -42abc\r\n[モルテナベルノ]\nVERSION=1.0\n\n[browser]\nLate=x\n"),
+            FromText("[a]\nk=1\n[b]\n=\n;k=2\n[ c ]\nk='q'\n")};
+}
+
+std::vector<Bytes> CsvSeeds() {
+    // Four bytes of limits (row count, row width, character limit, flags),
+    // then the list.
+    using namespace std::string_view_literals;
+    return {FromText("\x05\x20\x08\x00pdf, \"doc x\" ,xls,,txt"sv),
+            FromText("\x03\x00\x00\x01\"a\",b , \"c"sv),
+            FromText("\x08\x30\x04\x00ｱｲｳ,日本語,\"\",x"sv)};
+}
+
+std::vector<Bytes> CommandLineSeeds() {
+    return {FromText("/Import \"説明 1.txt\""), FromText("\"/home/user/a b.pdf\" /tmp/c.tif\t\"\""),
+            FromText("/FB2.Import \"/home/user/list.txt\"")};
+}
+
+std::vector<Bytes> HandOverSeeds() {
+    const HandOverRequest requests[] = {
+        {RequestKind::None, ""},
+        {RequestKind::HotScan, ""},
+        {RequestKind::Migration, "/FB2.Import \"/home/user/list.txt\""},
+        {RequestKind::ImportDescription, "/Import \"説明.txt\""},
+        {RequestKind::CommandLineImport, "\"/home/user/a.pdf\" \"/home/user/b c.tif\""},
+    };
+    std::vector<Bytes> seeds;
+    for (const HandOverRequest& request : requests)
+        seeds.push_back(FromText(EncodeHandOver(request)));
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    const std::string kind = argv[1];
-    const std::vector<Bytes> seeds = kind == "spool" ? SpoolSeeds() : DrawSeeds();
+    const std::map<std::string, std::function<std::vector<Bytes>()>> makers = {
+        {"spool", SpoolSeeds},
+        {"draw", DrawSeeds},
+        {"tiff", TiffSeeds},
+        {"bmp", BmpSeeds},
+        {"gif", GifSeeds},
+        {"ini", IniSeeds},
+        {"csv", CsvSeeds},
+        {"command_line", CommandLineSeeds},
+        {"hand_over", HandOverSeeds},
+    };
+    const auto maker = makers.find(argv[1]);
+    if (maker == makers.end()) return 2;
+    const std::vector<Bytes> seeds = maker->second();
+    if (seeds.empty()) return 1;
     for (std::size_t i = 0; i < seeds.size(); ++i)
         if (!Write(std::string(argv[2]) + "/seed" + std::to_string(i), seeds[i])) return 1;
     return 0;

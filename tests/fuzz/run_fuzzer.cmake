@@ -7,8 +7,9 @@ execute_process(COMMAND ${SEEDS} ${KIND} ${WORK}/corpus RESULT_VARIABLE seeded)
 if(NOT seeded EQUAL 0)
   message(FATAL_ERROR "the seed maker failed: ${seeded}")
 endif()
-# One input may take up to 30 s: the largest drawing a header allows takes
-# well under a second, but the tests run side by side on a loaded machine.
+# One input may take up to 30 s: the largest input a fuzzer lets through (a
+# drawing of 32 MiB, an image of 4 megapixels) takes well under a second,
+# but the tests run side by side on a loaded machine.
 execute_process(
   COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=30 -rss_limit_mb=2048
           -dict=${DICTIONARY} -artifact_prefix=${WORK}/ -print_final_stats=1 ${WORK}/corpus

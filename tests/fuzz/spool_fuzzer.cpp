@@ -3,21 +3,19 @@
 // ended page is complete, and a success counts the pages ended.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "import/spool_converter.h"
+#include "tests/fuzz/fuzz_checks.h"
 
 namespace {
+
+using fuzzing::Require;
 
 std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-void Require(bool condition) {
-    if (!condition) std::abort();
 }
 
 class MemorySource : public SpoolSource {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QImage>
+#include <filesystem>
 #include <random>
 
 #include "tests/import/draw_sample.h"
@@ -117,7 +120,8 @@ TEST(DrawFileTest, StreamsThatEndEarlyOrRunPastTheImage) {
 }
 
 // Width, height and resolution were taken as stored and sized the blocks;
-// a file cut inside its header was read past its end.
+// a file cut inside its header was read past its end; a 71-byte drawing one
+// pixel wide, within the pixel bound, took 671 MB of padded rows.
 TEST(DrawFileTest, LyingOrCutHeadersAreRefusedBeforeAnythingIsSized) {
     struct Case {
         const char* name;
@@ -139,11 +143,53 @@ TEST(DrawFileTest, LyingOrCutHeadersAreRefusedBeforeAnythingIsSized) {
         {"huge resolution", DrawSample(16, 2, 0x7FFFFFFF, {}), kDrawFileDamaged},
         {"huge width and height", DrawSample(0x7FFFFFFF, 0x7FFFFFFF, 200, {}), kDrawFileDamaged},
         {"more pixels than a page may have", DrawSample(65536, 65536, 200, {}), kDrawFileDamaged},
+        // 4 bytes of padded row for each of its 167772163 pixels: 671 MB.
+        {"one pixel wide and very high", DrawSample(1, 0x0A000003, 200, {}), kDrawFileDamaged},
+        {"the most pixels at a width without padding", DrawSample(16384, 16384, 200, {}),
+         kDrawFileDone},
         {"a header and nothing else", Bytes(good.begin(), good.begin() + 68), kDrawFileDone},
     };
     for (const Case& c : cases) {
         Bytes bitmap;
         EXPECT_EQ(DecodeDrawFile(c.file, bitmap), c.result) << c.name;
+    }
+}
+
+long PeakMemoryKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The whole file was read into memory before its header was looked at: a
+// drawing file of 256 MiB took 256 MiB, also when its header was a lie. The
+// header is checked first and the stream read a piece at a time.
+TEST(DrawFileTest, ALargeDrawingFileIsNotReadIntoMemoryWhole) {
+    struct Case {
+        const char* name;
+        Bytes head;
+        int result;
+        std::size_t bitmapSize;
+    };
+    const Case cases[] = {
+        {"a lying header", DrawSample(-16, 2, 200, {}), kDrawFileDamaged, 0},
+        {"a header of more pixels than a page may have", DrawSample(65536, 65536, 200, {}),
+         kDrawFileDamaged, 0},
+        {"a sound header and a long stream", DrawSample(16, 2, 200, Bytes{0x12}), kDrawFileDone,
+         70},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "large.qdw";
+        WriteFile(path, std::string(c.head.begin(), c.head.end()));
+        // The rest of the file reads as zero bytes: run codes of count 0.
+        std::filesystem::resize_file(path, std::uintmax_t{256} << 20);
+        const long before = PeakMemoryKiB();
+        Bytes bitmap;
+        std::size_t size = 0;
+        EXPECT_EQ(LoadDrawFile(bitmap, size, path), c.result) << c.name;
+        EXPECT_EQ(size, c.bitmapSize) << c.name;
+        EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << c.name;
     }
 }
 

@@ -113,6 +113,17 @@ TEST(BmpReadTest, HeaderKindsDepthsAndCodings) {
     fields565.rows = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF};
     cases.push_back(
         {"16 bits 5-6-5", fields565, 24, {0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00}});
+    // A mask whose run of bits ends at the pixel's top bit was measured with
+    // a shift by 32, which C++ leaves undefined.
+    imaging_testing::BmpFields topByteRed;
+    topByteRed.bitCount = 32;
+    topByteRed.compression = 3;
+    topByteRed.masks = {0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0};
+    topByteRed.rows = {0, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0};
+    cases.push_back({"32 bits, red in the top byte",
+                     topByteRed,
+                     24,
+                     {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}});
     imaging_testing::BmpFields core;
     core.headerSize = 12;
     core.bitCount = 1;

@@ -3,6 +3,7 @@
 // AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include "platform/imaging/gif_codec.h"
 #include "platform/imaging/imaging_control.h"
 #include "tests/platform/imaging/fixtures.h"
 #include "tests/support/test_environment.h"
@@ -173,6 +174,44 @@ TEST(HostileFilesTest, TiffDirectoriesPointingOutsideTheFileAreRefused) {
         if (i < 3) {
             EXPECT_NE(status, 0) << "directory case " << i;
         }
+    }
+}
+
+// giflib sizes each image's pixels from the image's own descriptor: a 56-byte
+// file on an 11 x 7 screen whose image claimed 65291 x 24575 pixels had
+// 1.6 GB reserved before its end was noticed. An image wider or taller than
+// the screen is refused before any pixels are sized; one that fits, placed
+// anywhere, is read as before.
+TEST(HostileFilesTest, GifImagesLargerThanTheirScreenAreRefused) {
+    const Bytes huge = {0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 0x0b, 0x00, 0x07, 0x00, 0x80, 0x00,
+                        0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                        0x0b, 0xff, 0xff, 0x5f, 0x70, 0x00, 0x00, 0xc0, 0x0b, 0x00, 0x07, 0x00,
+                        0x00, 0x02, 0x0f, 0x84, 0x1d, 0x87, 0x0a, 0xa9, 0x7e, 0x12, 0x84, 0x33,
+                        0xa6, 0xe9, 0x86, 0xad, 0x2f, 0x00, 0x00, 0x3b};
+    // A 12 x 8 image with two colours: the screen is at 6, the image's
+    // descriptor (left, top, width, height) at 13 + 6 + 1.
+    const std::optional<Bytes> gif = imaging::EncodeGif(imaging_testing::PaintedPage(1, 12, 8), 1);
+    ASSERT_TRUE(gif);
+    const auto patched = [&](std::size_t at, std::uint16_t value) {
+        Bytes copy = *gif;
+        copy[at] = static_cast<std::uint8_t>(value);
+        copy[at + 1] = static_cast<std::uint8_t>(value >> 8);
+        return copy;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        bool read;
+    } cases[] = {
+        {"an image of 65291 x 24575 on an 11 x 7 screen", huge, false},
+        {"an image wider than the screen", patched(6, 11), false},
+        {"an image taller than the screen", patched(8, 7), false},
+        {"an image as large as the screen", *gif, true},
+        {"an image that fits, placed partly off the screen", patched(20, 5), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(imaging::ProbeGif(c.file, 1).has_value(), c.read) << c.name;
+        EXPECT_EQ(imaging::DecodeGif(c.file, 1).has_value(), c.read) << c.name;
     }
 }
 
