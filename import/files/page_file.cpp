@@ -13,6 +13,7 @@
 
 #include "app/document/import_progress.h"
 #include "platform/atomic_file.h"
+#include "platform/crash_point.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -29,7 +30,7 @@ class PendingFile {
 public:
     explicit PendingFile(const std::string& pageFile)
         : path_(platform::JoinPath(platform::FolderOf(pageFile),
-                                   std::string(platform::kReservedNamePrefix) + "page-XXXXXX")) {
+                                   std::string(platform::kPendingPagePrefix) + "XXXXXX")) {
         fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
@@ -104,14 +105,19 @@ public:
         }
     }
 
-    // Gives the file its name; fails (EEXIST) when the name was taken
-    // meanwhile.
+    // Gives the file its name, and flushes the folder so that the name is on
+    // the disk before anything that refers to it; fails (EEXIST) when the
+    // name was taken meanwhile.
     void MoveTo(const std::string& pageFile) {
         if (error_ != 0) return;
         ::close(fd_);
         fd_ = -1;
+        platform::CrashPoint("page-written");
         error_ = platform::RenameWithoutReplacing(path_, pageFile);
-        if (error_ == 0) path_.clear();
+        if (error_ != 0) return;
+        path_.clear();
+        error_ = platform::SyncFolder(std::string(platform::FolderOf(pageFile)));
+        if (error_ != 0) ::unlink(pageFile.c_str());
     }
 
 private:
