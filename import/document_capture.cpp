@@ -56,7 +56,7 @@ class DocumentCapture::WorkFolder {
 public:
     explicit WorkFolder(const std::string& outputFolder) {
         std::string pattern = platform::JoinPath(
-            outputFolder, std::string(platform::kReservedNamePrefix) + "capture-XXXXXX");
+            outputFolder, std::string(platform::kCaptureFolderPrefix) + "XXXXXX");
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~WorkFolder() {

@@ -110,7 +110,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
         }
         mode = existing.st_mode & 07777;
     }
-    temporary_ = std::string(FolderOf(path)) + std::string(kReservedNamePrefix) + "save.XXXXXX";
+    temporary_ = std::string(FolderOf(path)) + std::string(kPendingSavePrefix) + "XXXXXX";
     fd_ = ::mkstemp(temporary_.data());
     if (fd_ < 0) {
         temporary_.clear();
@@ -246,6 +246,12 @@ bool SameBytesInTwoFiles(const std::string& first, const std::string& second) {
         }
         if (std::memcmp(aBytes.data(), bBytes.data(), bGot) != 0) return false;
     }
+}
+
+int SyncFolder(const std::string& folder) {
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return errno;
+    return ::fsync(fd.get()) == 0 ? 0 : errno;
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {

@@ -87,6 +87,10 @@ std::optional<std::string> ReadFileBytes(
 // one file) holding the same bytes; false also when either cannot be read.
 bool SameBytesInTwoFiles(const std::string& first, const std::string& second);
 
+// Flushes the entries of `folder` (a file made, renamed or removed in it) to
+// the disk. 0, or the system error number.
+int SyncFolder(const std::string& folder);
+
 // Renames `from` to `to` unless `to` exists. 0, or the system error number
 // (EEXIST when `to` exists).
 int RenameWithoutReplacing(const std::string& from, const std::string& to);

@@ -68,5 +68,11 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::string_view folder);
 // own use (temporary files, files moved aside), so that no scan of the folder
 // takes one for a document.
 inline constexpr std::string_view kReservedNamePrefix = "~mb.";
+// The temporary files and folders made under that prefix, each followed by a
+// unique ending: a page file being written, a file being saved atomically,
+// the work folder of a capture.
+inline constexpr std::string_view kPendingPagePrefix = "~mb.page-";
+inline constexpr std::string_view kPendingSavePrefix = "~mb.save.";
+inline constexpr std::string_view kCaptureFolderPrefix = "~mb.capture-";
 
 }  // namespace platform

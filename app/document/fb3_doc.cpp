@@ -19,6 +19,7 @@
 #include "app/document/view_layout.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
+#include "platform/program_start.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
 #include "store/database_use.h"
@@ -27,6 +28,7 @@
 #include "store/known_folders.h"
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
+#include "store/stale_temporary_files.h"
 
 namespace {
 
@@ -221,15 +223,26 @@ bool CFB3Doc::SelectFolder(const std::string& path, bool compact) {
         const std::int32_t compacted = folderDb_.CompactFolder(path);
         if (compacted != fdb::kOk) AfterFailedCompaction(path, compacted);
     }
-    return !ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0));
+    if (ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0))) return false;
+    SweepHeldFolder(path);
+    return true;
 }
 
 bool CFB3Doc::CompactCheckedFolder(const std::string& path) {
     currentFolderPath_ = path;
     const std::int32_t compacted = folderDb_.CompactOpenFolder();
-    if (compacted == fdb::kOk) return true;
-    AfterFailedCompaction(path, compacted);
-    return !ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0));
+    if (compacted != fdb::kOk) {
+        AfterFailedCompaction(path, compacted);
+        if (ShowFolderDbErrorIfAny(folderDb_.OpenFolder(path, 0))) return false;
+    }
+    SweepHeldFolder(path);
+    return true;
+}
+
+// Held open, the folder is in no other process's use: the temporary files
+// that a run of the program killed before this one started left in it go.
+void CFB3Doc::SweepHeldFolder(const std::string& path) {
+    SweepStaleTemporaryFiles(path, platform::ProgramStart());
 }
 
 // The engine's failures are not shown. A backup left without its database

@@ -88,8 +88,9 @@ public:
     // the user's answer, and the file replaced is moved aside.
     std::int32_t VerifyFolderDatabase(const std::string& path, std::int32_t& found);
     // Makes the folder (no trailing "/") current: compacted first when
-    // `compact` is set, then opened for writing. Nothing happens when it is
-    // current already. False when it does not open (the user was told).
+    // `compact` is set, then opened for writing, and rid of the temporary
+    // files a killed run of the program left in it. Nothing happens when it
+    // is current already. False when it does not open (the user was told).
     bool SelectFolder(const std::string& path, bool compact);
     // True when `path` (no trailing "/") is the current folder and its
     // database is open, so that SelectFolder has nothing to do.
@@ -176,6 +177,7 @@ private:
     // on that connection. False when it does not open (the user was told).
     bool CompactCheckedFolder(const std::string& path);
     void AfterFailedCompaction(const std::string& path, std::int32_t failure);
+    void SweepHeldFolder(const std::string& path);
     std::int32_t ReplaceByTemplate(const std::string& path, std::int32_t failure,
                                    std::int32_t& found);
     void FillStacks(FillNotice& notice);

@@ -9,6 +9,7 @@
 #include "import/convert_uni_to_tiff.h"
 #include "import/draw_file.h"
 #include "import/file_classifier.h"
+#include "import/files/file_registration.h"
 #include "import/files/page_file.h"
 #include "import/files/prepare_folder_database.h"
 #include "import/image_formats.h"
@@ -16,6 +17,7 @@
 #include "import/scan_post_processing.h"
 #include "import/thumbnail.h"
 #include "import/title_lookup.h"
+#include "platform/crash_point.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/ole_date.h"
@@ -24,7 +26,6 @@
 #include "platform/wait_cursor.h"
 #include "store/disk_checks.h"
 #include "store/folder_files.h"
-#include "store/folder_transaction.h"
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
 
@@ -38,39 +39,6 @@ constexpr int kGreyLevels = 256;
 constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
-
-// The rows and page files of one imported file. Its rows go into one
-// transaction of the folder database, begun before the first page is
-// registered and committed once the last row is written, so that the file
-// is never reported imported before its rows are durable. Without the
-// commit the rows are rolled back and the page files written are removed.
-class FileRegistration {
-public:
-    explicit FileRegistration(CFolderDB& db) : transaction_(db) {}
-    ~FileRegistration() {
-        if (committed_) return;
-        for (const std::string& file : files_)
-            DeleteFileForce(file);
-    }
-    FileRegistration(const FileRegistration&) = delete;
-    FileRegistration& operator=(const FileRegistration&) = delete;
-
-    // False when the transaction cannot begin (shown).
-    bool Begin() { return !ShowFolderDbErrorIfAny(transaction_.Begin()); }
-    // A page file written, never one of that name written by someone else.
-    void AddFile(std::string file) { files_.push_back(std::move(file)); }
-    // False when the rows could not be committed (shown); they are then
-    // rolled back with the files.
-    bool Commit() {
-        committed_ = !ShowFolderDbErrorIfAny(transaction_.Commit());
-        return committed_;
-    }
-
-private:
-    FolderTransaction transaction_;
-    std::vector<std::string> files_;
-    bool committed_ = false;
-};
 
 // The TIFF pages a spool file was converted into, in the temporary folder;
 // deleted when the import ends, also those completed before a failure.
@@ -101,14 +69,15 @@ private:
 class FileImport {
 public:
     FileImport(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,
-               const FileImportRequest& request)
+               const FileImportRequest& request, FileRegistration* enclosing)
         : document_(document),
           db_(document.FolderDb()),
           settings_(document.Settings()),
           capture_(capture),
           progress_(progress),
           request_(request),
-          folderPath_(platform::WithoutTrailingSeparator(request.folder)) {}
+          folderPath_(platform::WithoutTrailingSeparator(request.folder)),
+          enclosing_(enclosing) {}
 
     ImportResult Run(ObjectKey* key);
 
@@ -151,6 +120,7 @@ private:
     ImportProgress* progress_;
     const FileImportRequest& request_;
     const std::string folderPath_;
+    FileRegistration* const enclosing_;
     std::size_t nameLimit_ = kFileNameLimit;
     imaging::ImagingControl* control_ = nullptr;
     std::string name_;
@@ -184,7 +154,7 @@ ImportResult FileImport::Run(ObjectKey* key) {
     }
     nameLimit_ = FileNameLimit(folderPath_);
     if (CheckImportName(name_, pages_, nameLimit_)) return ImportResult::Refused;
-    FileRegistration registration(db_);
+    FileRegistration registration(db_, enclosing_);
     if (!registration.Begin()) return ImportResult::Stopped;
     for (int page = 1; page <= pages_; ++page) {
         if (const ImportResult result = ImportPage(page, registration);
@@ -303,6 +273,7 @@ ImportResult FileImport::ImportPage(int page, FileRegistration& registration) {
     SetPos(44);
     keys_.push_back({ObjectKey::kItem, item.ItemNo});
     document_.SetCreatorToUserName(item.ItemNo);
+    platform::CrashPoint("page-row");
     switch (PlacePageFile(*control_, progress_, pageFile, save, request_.source,
                           keep || !IsImageKind())) {
         case PagePlacement::DiskFull:
@@ -313,11 +284,13 @@ ImportResult FileImport::ImportPage(int page, FileRegistration& registration) {
             registration.AddFile(pageFile);
             break;
     }
+    platform::CrashPoint("page-file");
     SetPos(86);
     MakeThumbnail(item, pageFile);
     control_->SetBitmap({});
     // The bar of the last page reaches its end once the rows are committed.
     if (page < pages_) SetPos(100);
+    platform::CrashPoint("page-done");
     return ImportResult::Done;
 }
 
@@ -420,6 +393,7 @@ ImportResult FileImport::Finish(ObjectKey* key, FileRegistration& registration) 
     StackInfo stack;
     if (pages_ != 1 && !MakeStack(stack)) return ImportResult::Stopped;
     if (!registration.Commit()) return ImportResult::Stopped;
+    platform::CrashPoint("file-registered");
     SetPos(100);
     if (key != nullptr)
         *key = pages_ == 1 ? keys_.front() : ObjectKey{ObjectKey::kStack, stack.StackNo};
@@ -430,6 +404,7 @@ ImportResult FileImport::Finish(ObjectKey* key, FileRegistration& registration) 
 // could not be made (shown).
 bool FileImport::MakeStack(StackInfo& stack) {
     if (progress_ != nullptr) progress_->SetFileNameStatus(" のスタック処理中です。");
+    platform::CrashPoint("stacking");
     stack.StackTitle = name_.substr(0, name_.rfind('.'));
     stack.StackPosX = request_.position ? request_.position->x : 0;
     stack.StackPosY = request_.position ? request_.position->y : 0;
@@ -469,8 +444,8 @@ void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCaptur
 
 ImportResult ImportOneFile(CFB3Doc& document, const PrinterCapture& capture,
                            const FileImportRequest& request, ImportProgress* progress,
-                           ObjectKey* key) {
-    return FileImport(document, capture, progress, request).Run(key);
+                           ObjectKey* key, FileRegistration* enclosing) {
+    return FileImport(document, capture, progress, request, enclosing).Run(key);
 }
 
 void TellFolderFull(const std::string& folder, std::int32_t limit, std::size_t notImported) {

@@ -18,6 +18,7 @@
 
 class CFB3Doc;
 class CFolderDB;
+class FileRegistration;
 
 namespace imaging {
 class ImagingControl;
@@ -45,9 +46,12 @@ void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCaptur
 // database or a failed registration; FolderFull: the folder's registration
 // limit, which the caller tells (TellFolderFull). The other reasons have
 // been shown (refusals of the file itself only when the request asks).
+// The file's rows are committed after its page files are on the disk; with
+// `enclosing`, they are part of that registration and durable only when it
+// commits.
 ImportResult ImportOneFile(CFB3Doc& document, const PrinterCapture& capture,
                            const FileImportRequest& request, ImportProgress* progress,
-                           ObjectKey* key);
+                           ObjectKey* key, FileRegistration* enclosing = nullptr);
 
 // Tells the user that `folder` (ending in "/") reached its registration
 // limit of `limit` documents; `notImported` files, when more than one, were

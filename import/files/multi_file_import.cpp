@@ -1,12 +1,16 @@
 #include "import/files/multi_file_import.h"
 
+#include <algorithm>
+
 #include "app/core/settings_block.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/import_progress.h"
 #include "import/files/file_import.h"
+#include "import/files/file_registration.h"
 #include "import/files/page_file.h"
 #include "import/import_names.h"
 #include "import/title_lookup.h"
+#include "platform/crash_point.h"
 #include "platform/ole_date.h"
 #include "platform/paths.h"
 #include "store/folder_files.h"
@@ -37,9 +41,10 @@ std::optional<std::string> TextExtensionOf(const std::string& text) {
 }
 
 // Copies the text file beside the item's page file and records its
-// extension. False when the item cannot be read (shown).
-bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index, std::int32_t itemNo,
-                const std::string& destination) {
+// extension; the copy is removed when the registration does not commit.
+// False when the item cannot be read (shown).
+bool AttachText(CFolderDB& db, FileRegistration& registration, const ImportBatch& batch,
+                std::size_t index, std::int32_t itemNo, const std::string& destination) {
     const std::string text = EntryOf(batch.texts, index);
     const std::optional<std::string> extension = TextExtensionOf(text);
     if (!extension) return true;
@@ -50,6 +55,7 @@ bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index, std:
     if (CopyToNewFile(platform::JoinPath(batch.sourceFolder, text), target) != 0) {
         return true;
     }
+    registration.AddFile(target);
     item.TextExt = *extension;
     if (ShowFolderDbErrorIfAny(db.SetItemInfo(item, fieldmask::kTextExt))) DeleteFileForce(target);
     return true;
@@ -57,6 +63,7 @@ bool AttachText(CFolderDB& db, const ImportBatch& batch, std::size_t index, std:
 
 void MakeStack(CFolderDB& db, const std::string& title, const std::vector<ObjectKey>& items,
                const std::optional<PanePoint>& position, ObjectKey* key) {
+    platform::CrashPoint("stacking");
     FolderTitleLookup lookup(db);
     StackInfo stack;
     stack.StackTitle = MakeUniqueStackTitle(lookup, title);
@@ -70,12 +77,27 @@ void MakeStack(CFolderDB& db, const std::string& title, const std::vector<Object
     if (key != nullptr) *key = {ObjectKey::kStack, stack.StackNo};
 }
 
+// Commits the rows of the files imported; when that fails, none of them
+// counts as imported.
+RunOutcome Commit(FileRegistration& registration, RunOutcome outcome, ObjectKey* key,
+                  std::vector<ImportResult>* results) {
+    if (registration.Commit()) return outcome;
+    if (key != nullptr) *key = {};
+    if (results != nullptr)
+        std::replace(results->begin(), results->end(), ImportResult::Done, ImportResult::Stopped);
+    return RunOutcome::Stopped;
+}
+
 }  // namespace
 
+// The rows of every file and the stack are one registration: a crash
+// leaves none of them. A stop keeps the files imported before it, without
+// a stack.
 RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
                            const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
                            std::vector<ImportResult>* results) {
     const bool single = batch.files.size() == 1;
+    FileRegistration registration(document.FolderDb());
     std::vector<ObjectKey> items;
     for (std::size_t i = 0; i < batch.files.size(); ++i) {
         progress.SetFileIndex(progress.FileIndex() + 1);
@@ -91,25 +113,25 @@ RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
              .position = single ? batch.position : std::nullopt,
              .scanPostProcessing = batch.scanPostProcessing,
              .showMessages = batch.showMessages},
-            &progress, &made);
+            &progress, &made, &registration);
         if (results != nullptr) results->push_back(result);
         if (result == ImportResult::FolderFull && batch.showMessages) {
             TellFolderFull(batch.destination, document.Settings().RegistrationLimit,
                            batch.files.size() - i);
         }
         if (result == ImportResult::Stopped || result == ImportResult::FolderFull)
-            return RunOutcome::Stopped;
+            return Commit(registration, RunOutcome::Stopped, key, results);
         if (result != ImportResult::Done) continue;
         if (made.Kind == ObjectKey::kItem) {
-            if (!AttachText(document.FolderDb(), batch, i, made.Number, batch.destination)) {
-                return RunOutcome::Stopped;
+            if (!AttachText(document.FolderDb(), registration, batch, i, made.Number,
+                            batch.destination)) {
+                return Commit(registration, RunOutcome::Stopped, key, results);
             }
             items.push_back(made);
         }
         if (single && key != nullptr) *key = made;
     }
-    if (batch.scanPostProcessing && document.Settings().KankyoScanCreateStack == 0)
-        return RunOutcome::Done;
-    if (!single) MakeStack(document.FolderDb(), batch.stackTitle, items, batch.position, key);
-    return RunOutcome::Done;
+    if (!single && (!batch.scanPostProcessing || document.Settings().KankyoScanCreateStack != 0))
+        MakeStack(document.FolderDb(), batch.stackTitle, items, batch.position, key);
+    return Commit(registration, RunOutcome::Done, key, results);
 }

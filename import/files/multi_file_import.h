@@ -1,6 +1,7 @@
 // Importing several files as one document: the work behind the document's
 // ImportFiles. Each file is imported on its own (a text file attached to a
-// page that became a single item), then the single items become one stack.
+// page that became a single item), then the single items become one stack;
+// the rows of every file and the stack are committed together.
 #pragma once
 
 #include <vector>

@@ -13,6 +13,7 @@
 
 #include "app/document/import_progress.h"
 #include "platform/atomic_file.h"
+#include "platform/crash_point.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 20;
-constexpr mode_t kNewFileMode = 0666;
 // The part of the import's bar that writing the page file fills.
 constexpr int kCopyStartPos = 44;
 constexpr int kCopyEndPos = 84;
@@ -32,7 +32,7 @@ class PendingFile {
 public:
     explicit PendingFile(const std::string& pageFile)
         : path_(platform::JoinPath(platform::FolderOf(pageFile),
-                                   std::string(platform::kReservedNamePrefix) + "page-XXXXXX")) {
+                                   std::string(platform::kPendingPagePrefix) + "XXXXXX")) {
         fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
@@ -40,9 +40,7 @@ public:
             return;
         }
         // Created for the owner alone; a page file gets the usual mode.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd_, kNewFileMode & ~mask) != 0) error_ = errno;
+        if (::fchmod(fd_, platform::NewFileMode()) != 0) error_ = errno;
     }
     ~PendingFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -114,14 +112,19 @@ public:
         }
     }
 
-    // Gives the file its name; fails (EEXIST) when the name was taken
-    // meanwhile.
+    // Gives the file its name, and flushes the folder so that the name is on
+    // the disk before anything that refers to it; fails (EEXIST) when the
+    // name was taken meanwhile.
     void MoveTo(const std::string& pageFile) {
         if (error_ != 0) return;
         ::close(fd_);
         fd_ = -1;
+        platform::CrashPoint("page-written");
         error_ = platform::RenameWithoutReplacing(path_, pageFile);
-        if (error_ == 0) path_.clear();
+        if (error_ != 0) return;
+        path_.clear();
+        error_ = platform::SyncFolder(std::string(platform::FolderOf(pageFile)));
+        if (error_ != 0) ::unlink(pageFile.c_str());
     }
 
 private:

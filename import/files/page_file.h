@@ -1,8 +1,9 @@
 // Writing one imported page's file into its folder: the source copied byte
 // for byte, or the page loaded in the imaging control saved in its storage
-// format. The file appears under its name only when it is complete and
-// carries the source's modification time; it never replaces a file that
-// exists meanwhile.
+// format. The file appears under its name only when it is complete, flushed
+// to the disk with its folder, and carries the source's modification time;
+// it never replaces a file that exists meanwhile. The rows that refer to it
+// are committed after that.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,11 @@ enum class PagePlacement {
 using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
 
 // Copies `source` to `target`, a name that must be free: the copy appears
-// under it only when complete, with the source's modification time, and
-// never replaces a file. The bytes are streamed through one buffer of at
-// most a megabyte, whatever the file's size. 0, or the errno of the step
-// that failed (EEXIST when the name was taken).
+// under it only when complete and on the disk (the file and its folder
+// flushed), with the source's modification time, and never replaces a file.
+// The bytes are streamed through one buffer of at most a megabyte, whatever
+// the file's size. 0, or the errno of the step that failed (EEXIST when the
+// name was taken).
 int CopyToNewFile(const std::string& source, const std::string& target,
                   const CopyProgress& progress = {});
 

@@ -3,12 +3,14 @@
 // the list), several files as one document with their attached texts, and
 // the pages a scan left behind as one new document. Scanned pages that were
 // not imported are never lost.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/core/settings_block.h"
 #include "app/document/scan_title.h"
 #include "import/files/dropped_files.h"
 #include "import/files/scanned_pages.h"
+#include "store/sql_fault.h"
 #include "tests/import/file_import_fixture.h"
 
 namespace {
@@ -172,6 +174,62 @@ TEST_F(BatchImportTest, SeveralFilesBecomeOneStackWithTheirAttachedTexts) {
     EXPECT_EQ(ReadFile(Page("p2.jpg.TXT")), "second page");
     EXPECT_EQ(Files(), (std::vector<std::string>{"p1.jpg", "p1.jpg.txt", "p2.jpg", "p2.jpg.TXT",
                                                  "p3.jpg", "p4.jpg"}));
+}
+
+// A statement of the database fails at each place of two files imported as
+// one document in turn, the last commit included: a file counts as imported
+// only when its row and its page file are in the folder, and one that does
+// not count leaves neither.
+TEST_F(BatchImportTest, AFailedStatementNeverCountsAFileImportedWithoutItsRow) {
+    for (const char* name : {"p1.jpg", "p2.jpg"})
+        SaveImage(sources + "/" + name, imaging::kFormatJpeg, 24);
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        const std::string destination = dir / ("docs" + std::to_string(n));
+        ::mkdir(destination.c_str(), 0700);
+        const ImportBatch batch{.stackTitle = "pair",
+                                .sourceFolder = platform::WithTrailingSeparator(sources),
+                                .files = {"p1.jpg", "p2.jpg"},
+                                .destination = platform::WithTrailingSeparator(destination)};
+        testing_support::PaneLog log;
+        FakeProgress progress(log, 0);
+        std::vector<ImportResult> results;
+        RunOutcome outcome = RunOutcome::Done;
+        bool fired = false;
+        {
+            const ScopedStatementFault fault(n);
+            outcome = document.ImportFiles(batch, progress, nullptr, &results);
+            fired = fault.Fired();
+        }
+        if (!fired) {
+            EXPECT_EQ(outcome, RunOutcome::Done);
+            break;
+        }
+        if (!document.IsFolderCurrent(destination)) continue;
+        if (outcome == RunOutcome::Stopped) ++failed;
+        results.resize(batch.files.size(), ImportResult::Stopped);
+        for (std::size_t i = 0; i < batch.files.size(); ++i) {
+            std::int32_t found = 0;
+            std::int32_t itemNo = 0;
+            const std::string title = "p" + std::to_string(i + 1);
+            ASSERT_EQ(document.FolderDb().FindItem(title, "jpg", found, itemNo), fdb::kOk);
+            const bool imported = results[i] == ImportResult::Done;
+            EXPECT_EQ(found == 1, imported) << "statement " << n << ", " << title;
+            EXPECT_EQ(platform::KindOf(platform::JoinPath(destination, title + ".jpg")) ==
+                          platform::EntryKind::File,
+                      imported)
+                << "statement " << n << ", " << title;
+        }
+        // A stack that cannot be made is told, and the pages stay single
+        // items; never half a stack.
+        if (outcome == RunOutcome::Done && results == std::vector(2, ImportResult::Done)) {
+            EXPECT_THAT(Items(),
+                        ::testing::AnyOf(std::vector<std::string>{"p1.jpg@1:1", "p2.jpg@1:2"},
+                                         std::vector<std::string>{"p1.jpg", "p2.jpg"}))
+                << "statement " << n;
+        }
+    }
+    EXPECT_GT(failed, 3);
 }
 
 // Three pages (the pipeline's "1.bmp" or "2.BMP" alike) become one stack
