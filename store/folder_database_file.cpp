@@ -1,5 +1,9 @@
 #include "store/folder_database_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -27,6 +31,27 @@ std::string DatedStamp() {
 
 }  // namespace
 
+DatabaseFileState DatabaseFileStateOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return errno == EACCES ? DatabaseFileState::NoPermission : DatabaseFileState::Missing;
+    }
+    if (S_ISDIR(status.st_mode)) return DatabaseFileState::Folder;
+    if (S_ISREG(status.st_mode) && status.st_size == 0) return DatabaseFileState::Empty;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file < 0) {
+        return errno == EACCES || errno == EPERM ? DatabaseFileState::NoPermission
+                                                 : DatabaseFileState::Present;
+    }
+    ::close(file);
+    return DatabaseFileState::Present;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
 bool IsJetDatabaseFile(const std::string& path) {
     const auto header = platform::ReadFileBytes(path, kSignatureOffset + 15);
     if (!header || header->size() < kSignatureOffset + 15) return false;
@@ -45,7 +70,7 @@ bool IsFolderDatabaseFile(const std::string& path) {
            connection.Query("SELECT DatabaseVersion FROM SysEnv", {}, rows);
 }
 
-int MoveFileAside(const std::string& path) {
+int MoveFileAside(const std::string& path, std::string* asideName) {
     const std::string name(platform::FileNameOf(path));
     const std::size_t dot = name.rfind('.');
     const std::string stem = name.substr(0, dot);
@@ -57,7 +82,9 @@ int MoveFileAside(const std::string& path) {
         aside = MakeUniqueFileName(aside);
         if (aside.empty()) return EEXIST;
     }
-    return std::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return errno;
+    if (asideName != nullptr) *asideName = platform::FileNameOf(aside);
+    return 0;
 }
 
 int ReplaceDatabaseFile(const std::string& source, const std::string& target) {

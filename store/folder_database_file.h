@@ -1,11 +1,21 @@
-// The database files of a document folder as files: telling a folder database
-// of this system from any other file found under its name, moving such a file
-// aside instead of destroying it, and putting a copy in a database file's
-// place. Callers make sure first that no connection holds the files
-// (store/database_use.h).
+// The database files of a document folder as files: what stands under a
+// database file's name, telling a folder database of this system from any
+// other file found there, moving such a file aside instead of destroying it,
+// and putting a copy in a database file's place. Callers make sure first that no connection holds
+// the files (store/database_use.h).
 #pragma once
 
 #include <string>
+
+// What the file system shows under a database file's name, before any
+// engine reads it: nothing, a folder, an empty file, a file this user may not
+// read, or a file to hand to the engine.
+enum class DatabaseFileState { Missing, Folder, Empty, NoPermission, Present };
+DatabaseFileState DatabaseFileStateOf(const std::string& path);
+
+// True for a plain file of zero bytes: no database, whatever its name. The
+// engine would write its header into it on opening.
+bool IsEmptyFile(const std::string& path);
 
 // True when the file starts like a database of the Windows program's engine.
 bool IsJetDatabaseFile(const std::string& path);
@@ -14,10 +24,11 @@ bool IsJetDatabaseFile(const std::string& path);
 // table: a folder database of this system, damaged or not in its rows.
 bool IsFolderDatabaseFile(const std::string& path);
 
-// Renames the file to a dated name with the reserved prefix beside it
-// ("~mb.info-20240131-235959.mdb" for "info.mdb"), never over another file.
-// 0, or the system error number.
-[[nodiscard]] int MoveFileAside(const std::string& path);
+// Renames the file (or folder) to a dated name with the reserved prefix
+// beside it ("~mb.info-20240131-235959.mdb" for "info.mdb"), never over
+// another file, and gives that name in `asideName` when asked. 0, or the
+// system error number.
+[[nodiscard]] int MoveFileAside(const std::string& path, std::string* asideName = nullptr);
 
 // Copies `source` over `target` through a temporary file that is renamed into
 // place, so that `target` is never half written; a stale rollback journal of

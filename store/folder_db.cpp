@@ -160,7 +160,10 @@ std::int32_t CFolderDB::OpenCheckedFolder(std::string_view folder, std::int32_t&
         const std::string path = platform::WithoutTrailingSeparator(folder);
         const std::string file = platform::JoinPath(path, kDatabaseFile);
         const platform::EntryKind kind = platform::KindOf(file);
-        if (kind == platform::EntryKind::Missing || kind == platform::EntryKind::Folder) {
+        // Nothing there holds records; an empty file is not opened, since the
+        // engine would write into it.
+        if (kind == platform::EntryKind::Missing || kind == platform::EntryKind::Folder ||
+            IsEmptyFile(file)) {
             return fdb::kOk;
         }
         const std::int32_t opened = CheckExistingDatabase(file, found, version);
@@ -229,9 +232,12 @@ std::int32_t CFolderDB::InitFolder(std::string_view templateFolder, std::string_
             return Fail(fdb::kBadArgument,
                         "コピー先 (" + std::string(newFolder) + ") が在りません: InitFolder");
         }
+        // A backup there holds the records of the database being replaced; the
+        // new database's first compaction would write over it.
         return ReplaceDatabase(DatabaseFileOf(templateFolder, kDatabaseFile),
                                DatabaseFileOf(newFolder, kDatabaseFile), "InitFolder",
-                               fdb::kTemplateCopyFailed, "コピーに失敗");
+                               fdb::kTemplateCopyFailed, "コピーに失敗",
+                               DatabaseFileOf(newFolder, kBackupFile));
     });
 }
 
@@ -250,16 +256,27 @@ std::int32_t CFolderDB::RestoreFolderBackup(std::string_view folder) {
 
 std::int32_t CFolderDB::ReplaceDatabase(const std::string& source, const std::string& target,
                                         std::string_view operation, std::int32_t copyFailure,
-                                        std::string copyFailureMessage) {
+                                        std::string copyFailureMessage,
+                                        const std::string& asideFirst) {
     if (IsDatabaseOpenInProcess(source) || IsDatabaseInUse(target)) {
         return FailEngine(DatabaseLockedError(), "DAOのエラーです。:" + std::string(operation));
     }
     int error = 0;
-    if (platform::KindOf(target) != platform::EntryKind::Missing && !IsFolderDatabaseFile(target)) {
+    std::string asideName;
+    if (!asideFirst.empty() && platform::KindOf(asideFirst) != platform::EntryKind::Missing) {
+        error = MoveFileAside(asideFirst, &asideName);
+    }
+    if (error == 0 && platform::KindOf(target) != platform::EntryKind::Missing &&
+        !IsFolderDatabaseFile(target)) {
         error = MoveFileAside(target);
     }
     if (error == 0) error = ReplaceDatabaseFile(source, target);
     if (error == 0) return fdb::kOk;
+    // Nothing was copied: the file moved aside first goes back.
+    if (!asideName.empty()) {
+        std::rename(platform::JoinPath(platform::FolderOf(asideFirst), asideName).c_str(),
+                    asideFirst.c_str());
+    }
     Fail(copyFailure, std::move(copyFailureMessage));
     if (copyFailure == fdb::kTemplateCopyFailed) {
         lastError_.SystemError = static_cast<std::uint32_t>(error);

@@ -48,7 +48,8 @@ public:
 
     // Tells whether the folder holds a readable folder database (`found` 1
     // and its `version`), upgrading one of the first format; the object stays
-    // closed. A database of the Windows program is reported as found with
+    // closed. A folder, or an empty file, in the database's place is no
+    // database (`found` 0). A database of the Windows program is reported as found with
     // version 0 and left untouched. 0, 10, 30, 100, 120.
     [[nodiscard]] std::int32_t DoesFolderExist(std::string_view folder, std::int32_t& found,
                                                std::int32_t& version);
@@ -61,9 +62,10 @@ public:
                                                  std::int32_t& version);
 
     // Puts a copy of the template folder's database into the new folder. A
-    // file there that is not a folder database is moved aside first; one
-    // that is held open is left alone (120). 0, 10, 120, 140, or a code of
-    // `DoesFolderExist`.
+    // backup "info.bk" there, and a file in the database's place that is not
+    // a folder database, are moved aside first, so that neither is written
+    // over; a database held open is left alone (120). 0, 10, 120, 140, or a
+    // code of `DoesFolderExist`.
     [[nodiscard]] std::int32_t InitFolder(std::string_view templateFolder,
                                           std::string_view newFolder);
 
@@ -377,11 +379,13 @@ private:
     // Lifecycle.
     [[nodiscard]] std::int32_t CheckExistingDatabase(const std::string& file, std::int32_t& found,
                                                      std::int32_t& version);
-    // Puts a copy of `source` in place of `target`; a failed copy gives
-    // `copyFailure` with its message.
+    // Puts a copy of `source` in place of `target`, after moving the file
+    // `asideFirst` (when named and present) aside; a failure gives
+    // `copyFailure` with its message, and `asideFirst` is put back.
     [[nodiscard]] std::int32_t ReplaceDatabase(const std::string& source, const std::string& target,
                                                std::string_view operation, std::int32_t copyFailure,
-                                               std::string copyFailureMessage);
+                                               std::string copyFailureMessage,
+                                               const std::string& asideFirst = {});
     // Reads whether compaction would change nothing; false when it cannot.
     bool IsCompact(bool& compact);
     // Compacts the open database; `rewritten` tells whether its files were

@@ -11,6 +11,7 @@
 #include "app/core/settings_block.h"
 #include "app/document/document_windows.h"
 #include "app/document/fill_notice.h"
+#include "app/document/folder_db_notices.h"
 #include "app/document/import_progress.h"
 #include "app/document/import_service.h"
 #include "app/document/list_pane_api.h"
@@ -29,6 +30,7 @@
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
 #include "store/stale_temporary_files.h"
+#include "store/unlisted_files.h"
 
 namespace {
 
@@ -144,7 +146,8 @@ std::int32_t CFB3Doc::CheckFolderDatabase(const std::string& path, std::int32_t&
     const bool keepOpen = keptOpen != nullptr;
     std::int32_t version = 0;
     const std::int32_t checked = CheckDatabaseOnce(path, keepOpen, found, version);
-    if (checked != fdb::kOk) {
+    // A backup without its database is offered as a damaged database is.
+    if (checked != fdb::kOk || (found == 0 && HasBackup(path))) {
         const std::int32_t repaired = RepairFolderDatabase(path, checked, keepOpen, found, version);
         if (repaired != fdb::kOk) return repaired;
     }
@@ -165,34 +168,62 @@ std::int32_t CFB3Doc::CheckDatabaseOnce(const std::string& path, bool keepOpen, 
                     : folderDb_.DoesFolderExist(path, found, version);
 }
 
-// The database failed its check. It is replaced only when the user says so:
-// by the backup, or (when there is no usable backup) by the empty template.
-// Whatever file is replaced is moved aside first, so its records are never
-// lost, and a file that another connection holds is never touched. 0 with
-// `found` and `version` of the usable database, or the failure's code.
+// The database failed its check, or is gone while its backup is there. It is
+// replaced only when the user says so: by the backup, or (when there is no
+// usable backup) by the empty template. Whatever file is replaced is moved
+// aside first, so its records are never lost; a file that another connection
+// holds, or that this user may not read, is never touched. 0 with `found` and
+// `version` of the usable database, 0 with `found` 0 when the user keeps a
+// database that is gone, or `failure`.
 std::int32_t CFB3Doc::RepairFolderDatabase(const std::string& path, std::int32_t failure,
                                            bool keepOpen, std::int32_t& found,
                                            std::int32_t& version) {
-    const FolderDbError error = folderDb_.GetLastError();
-    platform::Warn("DAO エラー コード  " + std::to_string(error.EngineErrorCode) +
-                   "\nエラー内容         " + error.Description + "\n");
     const std::string database = platform::JoinPath(path, kDatabaseFile);
-    if (IsDatabaseInUse(database)) return failure;
-    if (!Ask("データベースが壊れています。\nバックアップを使用しますか？",
-             platform::PromptButtons::YesNo, platform::PromptAnswer::Yes)) {
+    if (IsDatabaseInUse(database)) {
+        TellDatabaseHeld(path);
         return failure;
     }
-    const bool hasBackup =
-        platform::KindOf(platform::JoinPath(path, kBackupFile)) == platform::EntryKind::File;
-    if (hasBackup && MoveFileAside(database) == 0 &&
+    const DatabaseFileState state = DatabaseFileStateOf(database);
+    if (state == DatabaseFileState::NoPermission) {
+        TellDatabaseNotReadable(database);
+        return failure;
+    }
+    // Declined: a database that is gone leaves the folder without documents.
+    if (!AskToUseBackup(state, folderDb_.GetLastError())) {
+        return state == DatabaseFileState::Present ? failure : fdb::kOk;
+    }
+    std::string aside;
+    if (HasBackup(path) &&
+        (state == DatabaseFileState::Missing || MoveFileAside(database, &aside) == 0) &&
         folderDb_.RestoreFolderBackup(path) == fdb::kOk &&
-        CheckDatabaseOnce(path, keepOpen, found, version) == fdb::kOk) {
+        CheckDatabaseOnce(path, keepOpen, found, version) == fdb::kOk && found == 1) {
+        TellBackupRestored(CountUnlistedAfterRestore(path), aside);
         return fdb::kOk;
     }
     const std::int32_t replaced = ReplaceByTemplate(path, failure, found);
     // The template is not checked for its version.
     version = kFolderDatabaseVersion;
     return replaced;
+}
+
+// Counted on the database the check left open, else on the restored file
+// opened read-only for the count.
+std::optional<std::int32_t> CFB3Doc::CountUnlistedAfterRestore(const std::string& path) {
+    std::int32_t count = 0;
+    if (folderDb_.IsOpen()) {
+        if (CountUnlistedFiles(folderDb_, count) != fdb::kOk) return std::nullopt;
+        return count;
+    }
+    CFolderDB restored;
+    if (restored.OpenFolder(path, 1) != fdb::kOk ||
+        CountUnlistedFiles(restored, count) != fdb::kOk) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+bool CFB3Doc::HasBackup(const std::string& path) {
+    return platform::KindOf(platform::JoinPath(path, kBackupFile)) == platform::EntryKind::File;
 }
 
 std::int32_t CFB3Doc::ReplaceByTemplate(const std::string& path, std::int32_t failure,
@@ -245,15 +276,19 @@ void CFB3Doc::SweepHeldFolder(const std::string& path) {
     SweepStaleTemporaryFiles(path, platform::ProgramStart());
 }
 
-// The engine's failures are not shown. A backup left without its database
-// becomes the database, so that the folder still opens.
+// A backup left without its database becomes the database, so that the folder
+// still opens. Any other failure left the backup as it was, which stops
+// following the database: the user is told, with the cause, once per folder
+// in a run, since every selection of the folder fails the same way.
 void CFB3Doc::AfterFailedCompaction(const std::string& path, std::int32_t failure) {
-    if (failure != fdb::kEngineError) ShowFolderDbError(failure);
     const std::string database = platform::JoinPath(path, kDatabaseFile);
     const std::string backup = platform::JoinPath(path, kBackupFile);
-    if (platform::KindOf(database) == platform::EntryKind::Missing &&
-        platform::KindOf(backup) == platform::EntryKind::File) {
-        std::rename(backup.c_str(), database.c_str());
+    if (platform::KindOf(database) == platform::EntryKind::Missing) {
+        if (HasBackup(path)) std::rename(backup.c_str(), database.c_str());
+        return;
+    }
+    if (compactionFailuresTold_.insert(platform::CanonicalPath(path)).second) {
+        TellCompactionFailed(path, failure, folderDb_.GetLastError());
     }
 }
 

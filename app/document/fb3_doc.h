@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,10 @@ private:
     // Makes the folder whose database the check left open current, compacted
     // on that connection. False when it does not open (the user was told).
     bool CompactCheckedFolder(const std::string& path);
+    // How many files of the folder the database just restored from the
+    // backup does not list; nothing when they cannot be counted.
+    std::optional<std::int32_t> CountUnlistedAfterRestore(const std::string& path);
+    static bool HasBackup(const std::string& path);
     void AfterFailedCompaction(const std::string& path, std::int32_t failure);
     void SweepHeldFolder(const std::string& path);
     std::int32_t ReplaceByTemplate(const std::string& path, std::int32_t failure,
@@ -194,6 +199,8 @@ private:
     ::PaneMode paneMode_ = ::PaneMode::Thumbnails;
     bool labelEditing_ = false;
     std::string currentFolderPath_;
+    // The folders whose failed compaction the user was told of in this run.
+    std::set<std::string> compactionFailuresTold_;
     // Set when the imaging control failed during a fill, so that the rest
     // of the fill makes no more thumbnails.
     bool leadFailed_ = false;

@@ -15,6 +15,7 @@
 
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
+#include "import/files/prepare_folder_database.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "store/database_use.h"
@@ -186,7 +187,7 @@ TEST_F(DocumentTest, SelectingADamagedFolderRepairsItFromItsBackupBeforeCompacti
     document.MakeListForThumbView(folder + "/", true);
 
     EXPECT_EQ(Entries(), std::vector<std::string>{"0:1 kept.txt 77x77"});
-    EXPECT_EQ(prompts.prompter.texts().size(), 2u) << "the error and the question";
+    EXPECT_EQ(prompts.prompter.texts().size(), 3u) << "the error, the question, the restore";
     EXPECT_TRUE(document.FolderDb().IsOpen());
     EXPECT_EQ(store_testing::Rows(Backup(folder), "SELECT ItemTitle FROM ItemMST"),
               std::vector<std::string>{"kept.txt"});
@@ -543,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  0,
                                  1,
                                  "template",
-                                 2}),
+                                 3}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -570,7 +571,8 @@ TEST_F(DocumentTest, ARepairWhoseTemplateCannotBeCopiedReportsTheFailure) {
     EXPECT_EQ(ReadFile(platform::JoinPath(folder, aside.front())), damaged);
 }
 
-TEST_F(DocumentTest, ADatabaseHeldByAnotherProcessIsNeverOfferedForRepair) {
+// The engine's own words for it were English ("database is locked").
+TEST_F(DocumentTest, ADatabaseHeldByAnotherProcessIsToldSoInJapaneseAndNeverOfferedForRepair) {
     const std::string folder = Folder("docs", {ItemRow(1, "a", "txt", 0)});
     const std::string before = ReadFile(Database(folder));
     const store_testing::HeldByAnotherProcess holder(Database(folder), FolderDbKey());
@@ -582,8 +584,147 @@ TEST_F(DocumentTest, ADatabaseHeldByAnotherProcessIsNeverOfferedForRepair) {
 
     ASSERT_EQ(prompts.prompter.shown.size(), 1u);
     EXPECT_FALSE(prompts.prompter.shown[0].asked);
+    EXPECT_EQ(prompts.prompter.texts()[0],
+              "このフォルダのデータベースは、ほかのプログラムが使用しています。\n"
+              "そのプログラムを終了してから、もう一度選択してください。\n" +
+                  folder);
     EXPECT_EQ(ReadFile(Database(folder)), before);
     EXPECT_TRUE(AsideFiles(folder).empty());
+}
+
+// The repair question took a file this user may not read for a damaged one,
+// and Yes put an older backup in place of the healthy database.
+TEST_F(DocumentTest, AnUnreadableDatabaseIsToldAsSuchAndNothingIsMoved) {
+    const std::string folder =
+        Folder("docs", {ItemRow(1, "a", "txt", 0), ItemRow(2, "b", "txt", 0)});
+    WriteFile(Backup(folder), ReadFile(Database(Folder("older", {ItemRow(1, "a", "txt", 0)}))));
+    const std::string before = ReadFile(Database(folder));
+    ASSERT_EQ(::chmod(Database(folder).c_str(), 0200), 0);
+    prompts.prompter.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    {
+        const testing_support::FilePermissionsApply asAUser;
+        document.MakeListForThumbView(folder + "/", true);
+    }
+
+    ASSERT_EQ(::chmod(Database(folder).c_str(), 0600), 0);
+    const std::vector<std::string> texts = prompts.prompter.texts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0],
+              "データベースファイルを読み込む権限がありません。\n"
+              "ファイルのアクセス権を確認してください。\n"
+              "データベースは変更していません。\n" +
+                  Database(folder));
+    for (const auto& shown : prompts.prompter.shown)
+        EXPECT_FALSE(shown.asked) << shown.message.text;
+    EXPECT_EQ(ReadFile(Database(folder)), before);
+    EXPECT_TRUE(AsideFiles(folder).empty());
+    EXPECT_TRUE(Entries().empty());
+}
+
+// A folder whose "info.mdb" is gone and whose "info.bk" is good showed no
+// documents without a word, and the next import made a fresh database whose
+// compaction wrote an empty backup over the good one.
+struct GoneCase {
+    const char* name;
+    std::function<void(const std::string&)> make;  // what takes the database's place
+    const char* problem;                           // the question's first line
+    bool kept;                                     // the file in its place is moved aside
+};
+
+class GoneDatabaseTest : public DocumentTest,
+                         public ::testing::WithParamInterface<std::tuple<GoneCase, PromptAnswer>> {
+};
+
+TEST_P(GoneDatabaseTest, TheBackupIsOfferedAndNeverLost) {
+    const auto& [c, answer] = GetParam();
+    const std::string folder = Folder("docs", {ItemRow(1, "kept", "txt", 0)});
+    ASSERT_EQ(std::rename(Database(folder).c_str(), Backup(folder).c_str()), 0);
+    const std::string backup = ReadFile(Backup(folder));
+    WriteFile(platform::JoinPath(folder, "kept.txt"), "listed");
+    WriteFile(platform::JoinPath(folder, "added later.txt"), "not listed");
+    c.make(Database(folder));
+    const platform::EntryKind kind = platform::KindOf(Database(folder));
+    prompts.prompter.answers = {answer};
+
+    document.MakeListForThumbView(folder + "/", true);
+
+    const std::vector<std::string> texts = prompts.prompter.texts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0], std::string(c.problem) + "\nバックアップを使用しますか？");
+    EXPECT_TRUE(prompts.prompter.shown[0].asked);
+    if (answer == PromptAnswer::Yes) {
+        EXPECT_EQ(Entries(), std::vector<std::string>{"0:1 kept.txt 77x77"});
+        ASSERT_EQ(texts.size(), 2u);
+        const std::vector<std::string> aside = AsideFiles(folder);
+        ASSERT_EQ(aside.size(), c.kept ? 1u : 0u);
+        std::string told =
+            "バックアップからデータベースを復元しました。\n"
+            "フォルダ内のファイルのうち、復元したデータベースに登録されていないものが 1 "
+            "個あります。";
+        if (c.kept)
+            told += "\n元のデータベースファイルは \"" + aside[0] + "\" という名前で残しています。";
+        EXPECT_EQ(texts[1], told);
+        EXPECT_EQ(store_testing::Rows(Backup(folder), "SELECT ItemTitle FROM ItemMST"),
+                  std::vector<std::string>{"kept.txt"});
+        return;
+    }
+    EXPECT_EQ(texts.size(), 1u) << "No changes nothing and reports nothing more";
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(ReadFile(Backup(folder)), backup);
+    EXPECT_EQ(platform::KindOf(Database(folder)), kind);
+    EXPECT_TRUE(AsideFiles(folder).empty());
+
+    // The next import into the folder, declining the backup once more.
+    prompts.prompter.answers = {PromptAnswer::No};
+    ASSERT_TRUE(PrepareFolderDatabase(document, folder));
+    ASSERT_TRUE(document.SelectFolder(folder, true));
+    bool backupKept = false;
+    for (const std::string& name : AsideFiles(folder))
+        backupKept = backupKept || ReadFile(platform::JoinPath(folder, name)) == backup;
+    EXPECT_TRUE(backupKept) << "the old backup was moved aside before the new one was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoneDatabaseTest,
+    ::testing::Combine(
+        ::testing::Values(
+            GoneCase{"missing", [](const std::string&) {},
+                     "データベースファイル (info.mdb) が見つかりません。", false},
+            GoneCase{"directory", [](const std::string& f) { ::mkdir(f.c_str(), 0700); },
+                     "データベースファイル (info.mdb) の代わりに同じ名前のフォルダがあります。",
+                     true},
+            GoneCase{"zero_bytes", [](const std::string& f) { WriteFile(f, ""); },
+                     "データベースファイル (info.mdb) が空です。", true}),
+        ::testing::Values(PromptAnswer::Yes, PromptAnswer::No)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == PromptAnswer::Yes ? "_Yes" : "_No");
+    });
+
+// A compaction that failed was not shown, so "info.bk" stopped following the
+// database without anyone knowing.
+TEST_F(DocumentTest, AFailingCompactionIsToldOncePerFolderWithItsCauseAndKeepsTheBackup) {
+    const std::string folder = Folder(
+        "docs", {ItemRow(1, "a", "txt", 0), ItemRow(2, "b", "txt", 0), "CREATE TABLE junk(x)",
+                 "INSERT INTO junk VALUES(zeroblob(50000))", "DROP TABLE junk"});
+    const std::string other = Folder("other", {ItemRow(1, "c", "txt", 0)});
+    WriteFile(Backup(folder), "the last good backup");
+    for (int selection = 0; selection < 2; ++selection) {
+        {
+            const store_testing::FileSizeLimit exportCannotBeWritten;
+            document.MakeListForThumbView(folder + "/", true);
+        }
+        EXPECT_EQ(Entries().size(), 2u) << "the folder still opens";
+        document.MakeListForThumbView(other + "/", true);
+    }
+
+    ASSERT_EQ(prompts.prompter.texts().size(), 1u);
+    EXPECT_TRUE(prompts.prompter.texts()[0].starts_with(
+        "データベースの最適化に失敗しました。\n"
+        "バックアップ (info.bk) は更新せず、前回のまま残しています。\n"
+        "原因: ファイルの読み書きに失敗しました。\n"))
+        << prompts.prompter.texts()[0];
+    EXPECT_EQ(ReadFile(Backup(folder)), "the last good backup");
 }
 
 TEST_F(DocumentTest, ADatabaseOfAnotherVersionIsRefused) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/paths.h"
+#include "store/folder_database_file.h"
 #include "store/folder_db.h"
 #include "store/folder_db_key.h"
 #include "store/result_codes.h"
@@ -22,6 +23,7 @@ namespace {
 
 using store_testing::CopyTemplateInto;
 using store_testing::Execute;
+using store_testing::FileSizeLimit;
 using store_testing::Rows;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -77,27 +79,6 @@ void CrashMidTransaction(const std::string& file) {
     ASSERT_EQ(platform::KindOf(file + "-journal"), platform::EntryKind::File);
 }
 
-// Lets no file grow beyond a few bytes while it lives, so that writing a copy
-// fails (EFBIG) even for the root user.
-class FileSizeLimit {
-public:
-    FileSizeLimit() {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = 1024;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t previous_ = SIG_DFL;
-};
-
 class FolderDbLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { store_testing::UseBuildProgramFolder(); }
@@ -123,6 +104,13 @@ TEST_F(FolderDbLifecycleTest, DoesFolderExistAnswersForEveryKindOfFolder) {
         {"a folder named like the database",
          [](const std::string& f) {
              ::mkdir(DatabaseOf(f).c_str(), 0755);
+             return f;
+         },
+         0, 0, -7, ""},
+        // The engine would have written its header into it.
+        {"an empty file named like the database, left empty",
+         [](const std::string& f) {
+             WriteFile(DatabaseOf(f), "");
              return f;
          },
          0, 0, -7, ""},
@@ -178,10 +166,14 @@ TEST_F(FolderDbLifecycleTest, DoesFolderExistAnswersForEveryKindOfFolder) {
         CFolderDB db;
         std::int32_t found = 5;
         std::int32_t version = -7;
+        const bool wasEmpty = !path.empty() && IsEmptyFile(DatabaseOf(path));
         EXPECT_EQ(db.DoesFolderExist(path, found, version), c.code) << c.name;
         EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(version, c.version) << c.name;
         EXPECT_FALSE(db.IsOpen()) << c.name;
+        if (wasEmpty) {
+            EXPECT_EQ(ReadFile(DatabaseOf(path)), "") << c.name << ": nothing written";
+        }
         if (c.code != 0) {
             EXPECT_EQ(db.GetLastError().Message, c.message) << c.name;
             EXPECT_EQ(db.GetLastError().EngineErrorCode, c.engineCode) << c.name;
@@ -390,6 +382,27 @@ TEST_F(FolderDbLifecycleTest, InitFolderPutsAFreshCopyInPlace) {
         << "a folder database is replaced, not kept aside";
 }
 
+// The folder's database went and its backup stayed: a database made anew
+// from the template would have its first compaction write over that backup.
+TEST_F(FolderDbLifecycleTest, ANewDatabaseFromTheTemplateIsNeverCompactedOverTheOldBackup) {
+    CopyTemplateInto(folder);
+    Execute(file, {"INSERT INTO ItemMST(ItemNo, ItemTitle) VALUES(1, 'kept.pdf')"});
+    const std::string backup = platform::JoinPath(folder, "info.bk");
+    ASSERT_EQ(::rename(file.c_str(), backup.c_str()), 0);
+    const std::string kept = ReadFile(backup);
+    CFolderDB db;
+
+    ASSERT_EQ(db.InitFolder(store_testing::TemplateFolder(), folder), fdb::kOk);
+    ASSERT_EQ(db.CompactFolder(folder), fdb::kOk) << db.GetLastError().Message;
+
+    const auto aside = ReservedNames(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside.front().starts_with("~mb.info-") && aside.front().ends_with(".bk"))
+        << aside.front();
+    EXPECT_EQ(ReadFile(platform::JoinPath(folder, aside.front())), kept);
+    EXPECT_EQ(Rows(backup, "SELECT count(*) FROM ItemMST"), std::vector<std::string>{"0"});
+}
+
 TEST_F(FolderDbLifecycleTest, AStaleJournalIsRemovedBeforeACopy) {
     using Operation = std::function<std::int32_t(CFolderDB&)>;
     const std::pair<const char*, Operation> operations[] = {
@@ -432,6 +445,8 @@ TEST_F(FolderDbLifecycleTest, AFailedCopyIsReportedAndChangesNothing) {
                   "データベースファイルのコピーまたは削除に失敗しました。 : RestoreFolderBackup");
     }
     EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadFile(backup), ReadFile(DatabaseOf(store_testing::TemplateFolder())))
+        << "the backup moved aside for the copy is back";
     EXPECT_EQ(ReservedNames(folder), std::vector<std::string>{}) << "no temporary file is left";
 }
 
@@ -491,7 +506,11 @@ TEST_F(FolderDbLifecycleTest, ADatabaseOfTheWindowsProgramIsNeverOverwritten) {
         CFolderDB db;
         EXPECT_EQ(c.operation(db, caseDir.path()), c.code) << c.name;
         static_cast<void>(db.CloseFolder());  // the case may have left it closed
-        const auto aside = ReservedNames(caseDir.path());
+        // Apart from the backup, which a new database from the template moves
+        // aside too.
+        std::vector<std::string> aside;
+        for (const std::string& name : ReservedNames(caseDir.path()))
+            if (!name.ends_with(".bk")) aside.push_back(name);
         if (c.replaced) {
             ASSERT_EQ(aside.size(), 1u) << c.name;
             EXPECT_TRUE(aside.front().starts_with("~mb.info-")) << c.name;

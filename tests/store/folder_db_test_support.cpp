@@ -91,6 +91,19 @@ std::vector<std::string> DumpDocumentTables(const std::string& file) {
     return dump;
 }
 
+FileSizeLimit::FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+}
+
 std::vector<std::string> StackStatements(int stackNo, const std::string& title, int curPageNo,
                                          const std::vector<int>& itemNos) {
     std::vector<std::string> statements{

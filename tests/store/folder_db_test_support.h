@@ -3,6 +3,8 @@
 // another process.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -75,6 +77,20 @@ protected:
     const std::string folder = dir.path();
     const std::string file = dir / "info.mdb";
     CFolderDB db;
+};
+
+// Lets no file grow beyond a few bytes while it lives, so that writing a copy
+// fails (EFBIG) even for the root user.
+class FileSizeLimit {
+public:
+    FileSizeLimit();
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_ = SIG_DFL;
 };
 
 // A database file held open (writable, exclusively) by a child process until

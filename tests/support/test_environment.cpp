@@ -1,5 +1,9 @@
 #include "tests/support/test_environment.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +29,38 @@ TempDir::~TempDir() {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
     fs::remove_all(path_, error);
+}
+
+namespace {
+
+constexpr unsigned int kPermissionOverrides =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool ReadCapabilities(__user_cap_header_struct& header, __user_cap_data_struct (&data)[2]) {
+    header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+void SetEffective(unsigned int effective) {
+    __user_cap_header_struct header{};
+    __user_cap_data_struct data[2]{};
+    if (!ReadCapabilities(header, data)) return;
+    data[0].effective = effective;
+    ::syscall(SYS_capset, &header, data);
+}
+
+}  // namespace
+
+FilePermissionsApply::FilePermissionsApply() {
+    __user_cap_header_struct header{};
+    __user_cap_data_struct data[2]{};
+    if (!ReadCapabilities(header, data)) return;
+    saved_ = data[0].effective;
+    SetEffective(saved_ & ~kPermissionOverrides);
+}
+
+FilePermissionsApply::~FilePermissionsApply() {
+    if (saved_ != 0) SetEffective(saved_);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -25,6 +25,21 @@ private:
     std::string path_;
 };
 
+// While it lives, the calling thread has no capability that overrides file
+// permissions, so that a test run as root meets the refusals a user meets
+// (a file of mode 0000 cannot be opened). Without such capabilities it
+// changes nothing.
+class FilePermissionsApply {
+public:
+    FilePermissionsApply();
+    ~FilePermissionsApply();
+    FilePermissionsApply(const FilePermissionsApply&) = delete;
+    FilePermissionsApply& operator=(const FilePermissionsApply&) = delete;
+
+private:
+    unsigned int saved_ = 0;  // the effective set's lower word before
+};
+
 // Writes `bytes` to `path`, creating the folders on the way.
 void WriteFile(const std::string& path, const std::string& bytes);
 
