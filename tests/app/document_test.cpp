@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
@@ -630,6 +631,10 @@ struct GoneCase {
     const char* problem;                           // the question's first line
     bool kept;                                     // the file in its place is moved aside
 };
+
+void PrintTo(const GoneCase& gone, std::ostream* out) {
+    *out << gone.name;
+}
 
 class GoneDatabaseTest : public DocumentTest,
                          public ::testing::WithParamInterface<std::tuple<GoneCase, PromptAnswer>> {
