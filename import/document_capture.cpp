@@ -1,7 +1,5 @@
 #include "import/document_capture.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <thread>
@@ -10,7 +8,6 @@
 #include "app/core/work_folders.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
-#include "store/folder_files.h"
 #include "store/office_lookup.h"
 
 namespace {
@@ -18,27 +15,6 @@ namespace {
 constexpr std::string_view kOfficeProfileFolder = "officeprofile";
 constexpr int kDefaultResolution = 100;
 constexpr std::chrono::milliseconds kPollStep{5};
-
-// A file URL of an absolute path, every byte but the unreserved ones and
-// "/" percent-encoded.
-std::string FileUrl(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
-                           byte == '_' || byte == '~' || byte == '/';
-        if (plain) {
-            url += c;
-        } else {
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0xF];
-        }
-    }
-    return url;
-}
 
 bool IsPdf(std::string_view path) {
     return platform::ToLowerAscii(platform::FileNameOf(path)).ends_with(".pdf");
@@ -48,39 +24,16 @@ bool IsFile(const std::string& path) {
     return platform::KindOf(path) == platform::EntryKind::File;
 }
 
+// The PDF the converter wrote into `folder`; empty when there is none.
+std::string FindPdf(const std::string& folder) {
+    for (const platform::FolderEntry& entry :
+         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
+        if (entry.kind == platform::EntryKind::File && IsPdf(entry.name))
+            return platform::JoinPath(folder, entry.name);
+    return {};
+}
+
 }  // namespace
-
-// A private folder of one job inside its output folder, for the converted
-// PDF and the pages while they are rendered; removed with its contents.
-class DocumentCapture::WorkFolder {
-public:
-    explicit WorkFolder(const std::string& outputFolder) {
-        std::string pattern = platform::JoinPath(
-            outputFolder, std::string(platform::kCaptureFolderPrefix) + "XXXXXX");
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~WorkFolder() {
-        if (path_.empty()) return;
-        DeleteFolderContents(path_);
-        ::rmdir(path_.c_str());
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-
-    // The PDF the converter wrote; empty when there is none.
-    std::string FindPdf() const {
-        for (const platform::FolderEntry& entry :
-             platform::ListFolder(path_).value_or(std::vector<platform::FolderEntry>{}))
-            if (entry.kind == platform::EntryKind::File && IsPdf(entry.name))
-                return platform::JoinPath(path_, entry.name);
-        return {};
-    }
-
-private:
-    std::string path_;
-};
 
 CaptureTools CaptureTools::Installed() {
     return InstalledFor({});
@@ -119,7 +72,7 @@ bool DocumentCapture::Start(const CaptureJob& job) {
     page_ = 1;
     state_ = State::Failed;
     if (job_.pageLimit < 1) return false;
-    work_ = std::make_unique<WorkFolder>(job_.outputFolder);
+    work_ = std::make_unique<CaptureFolder>(job_.outputFolder);
     if (work_->path().empty()) return false;
     converting_ = !IsPdf(job_.document);
     pdf_ = converting_ ? std::string() : job_.document;
@@ -138,8 +91,8 @@ bool DocumentCapture::StartConversion() {
     return process_.Start(
         {.program = tools_.officeConverter,
          .arguments = {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
-                       "-env:UserInstallation=" + FileUrl(tools_.officeProfile), "--convert-to",
-                       "pdf", "--outdir", work_->path(), job_.document},
+                       "-env:UserInstallation=" + platform::FileUrl(tools_.officeProfile),
+                       "--convert-to", "pdf", "--outdir", work_->path(), job_.document},
          .home = tools_.officeProfile,
          .timeout = tools_.convertTimeout,
          .tempDir = tools_.tempDir});
@@ -166,7 +119,7 @@ DocumentCapture::State DocumentCapture::Poll() {
 
 DocumentCapture::State DocumentCapture::ConversionEnded() {
     converting_ = false;
-    pdf_ = process_.Succeeded() ? work_->FindPdf() : std::string();
+    pdf_ = process_.Succeeded() ? FindPdf(work_->path()) : std::string();
     if (pdf_.empty() || !StartRendering()) return Finish(State::Failed);
     return state_;
 }

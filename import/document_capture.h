@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/capture_folder.h"
 #include "platform/outside_process.h"
 
 struct CaptureTools {
@@ -77,8 +78,6 @@ public:
     int Pages() const { return page_ - 1; }
 
 private:
-    class WorkFolder;
-
     bool StartConversion();
     bool StartRendering();
     State Finish(State state);
@@ -87,8 +86,9 @@ private:
 
     CaptureTools tools_;
     CaptureJob job_;
+    // The running program goes before the folder it writes into.
+    std::unique_ptr<CaptureFolder> work_;
     platform::OutsideProcess process_;
-    std::unique_ptr<WorkFolder> work_;
     bool converting_ = false;
     std::string pdf_;
     int page_ = 1;  // the page being rendered

@@ -23,6 +23,11 @@ std::string WithoutTrailingSeparator(std::string_view path);
 // The last component of the path (after its last "/").
 std::string_view FileNameOf(std::string_view path);
 
+// The "file://" URL of an absolute path, every byte but the unreserved ones
+// and "/" percent-encoded, so that no byte of the path is read as part of
+// the URL's syntax.
+std::string FileUrl(std::string_view path);
+
 // The folder holding the path's last component, ending in "/"; empty when the
 // path has no "/".
 std::string_view FolderOf(std::string_view path);
