@@ -114,19 +114,34 @@ bool HtmlPageCapture::Start(imaging::ImagingControl& control, const std::string&
         folder_.reset();
         return false;
     }
+    started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
     return true;
 }
 
 HtmlPageCapture::State HtmlPageCapture::Poll() {
     if (state_ != State::Running) return state_;
-    if (process_.Poll() == platform::OutsideState::Running) return state_;
+    if (process_.Poll() == platform::OutsideState::Running) {
+        // A page that never finished loading is drawn once its budget is up,
+        // but the renderer may then stay (held by what still loads): a whole
+        // picture written past the budget ends the capture there.
+        if (PastBudget() &&
+            DrawPicture(*control_, platform::JoinPath(folder_->path(), kPictureName))) {
+            return Finish(State::Drawn);
+        }
+        return state_;
+    }
     // A renderer that drew the page but did not end (held by a file it
     // still reads) is killed at its time-out; its picture counts.
     const bool ended = process_.Succeeded() || process_.State() == platform::OutsideState::TimedOut;
     const bool drawn =
         ended && DrawPicture(*control_, platform::JoinPath(folder_->path(), kPictureName));
     return Finish(drawn ? State::Drawn : State::Failed);
+}
+
+// The budget with a second's grace for drawing and writing the picture.
+bool HtmlPageCapture::PastBudget() const {
+    return std::chrono::steady_clock::now() - started_ > renderer_.budget + std::chrono::seconds(1);
 }
 
 HtmlPageCapture::State HtmlPageCapture::Finish(State state) {

@@ -73,8 +73,10 @@ public:
 
 private:
     State Finish(State state);
+    bool PastBudget() const;
 
     HtmlRenderer renderer_;
+    std::chrono::steady_clock::time_point started_;
     // The renderer goes before the folder it writes into.
     std::unique_ptr<CaptureFolder> folder_;
     platform::OutsideProcess process_;

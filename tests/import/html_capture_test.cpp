@@ -144,6 +144,17 @@ TEST_F(HtmlCaptureTest, ARendererStuckAfterDrawingIsKilledAndItsPictureUsed) {
     EXPECT_TRUE(HoldsAPicture());
 }
 
+// A page still loading when its budget is up is drawn then: the capture ends
+// with the picture, not at the hard time-out.
+TEST_F(HtmlCaptureTest, APictureWrittenPastTheBudgetEndsTheCaptureBeforeTheTimeOut) {
+    renderer.budget = 100ms;
+    renderer.timeout = 60s;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Capture(DrawsPicture() + "\nsleep 120"), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+    EXPECT_TRUE(HoldsAPicture());
+}
+
 // Every failure answers 2 and leaves the control's image as it was.
 TEST_F(HtmlCaptureTest, AFailingRendererAnswers2AndLeavesTheControlAlone) {
     const struct {
