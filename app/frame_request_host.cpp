@@ -11,8 +11,8 @@
 #include "app/main_frame.h"
 #include "platform/paths.h"
 
-FrameRequestHost::FrameRequestHost(DocumentTemplate& document, const PrinterCapture& capture)
-    : document_(document), targets_(document.Document(), capture) {}
+FrameRequestHost::FrameRequestHost(DocumentTemplate& document, const ImportCaptures& captures)
+    : document_(document), targets_(document.Document(), captures) {}
 
 FrameRequestHost::~FrameRequestHost() = default;
 

@@ -3,12 +3,12 @@
 // the front, kept disabled under the import progress dialog while a run
 // lasts), the migration folder dialog, the desktop bar's current desktop and
 // the folder tree; and the runs' targets over the document and the file
-// import, with the capture of PDF and office pages.
+// import, with the captures of documents' pictures.
 #pragma once
 
 #include <memory>
 
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 #include "import/outside/outside_requests.h"
 #include "import/outside/target_folders.h"
 
@@ -18,7 +18,7 @@ class ImportProgress;
 
 class FrameRequestHost final : public OutsideRequestHost {
 public:
-    FrameRequestHost(DocumentTemplate& document, const PrinterCapture& capture);
+    FrameRequestHost(DocumentTemplate& document, const ImportCaptures& captures);
     ~FrameRequestHost() override;
     FrameRequestHost(const FrameRequestHost&) = delete;
     FrameRequestHost& operator=(const FrameRequestHost&) = delete;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/absent_html_capture.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -38,16 +39,17 @@ int main(int argc, char* argv[]) {
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
-    // Until their parts of the program are built, the viewer, the scanner
-    // and the search are absent: nothing to show, nothing to set up, their
-    // commands disabled, and their requests told they failed.
+    // Until their parts of the program are built, the viewer, the scanner,
+    // the search and the HTML renderer are absent: nothing to show, nothing to
+    // set up, their commands disabled, their requests told they failed, and
+    // HTML pages left without a picture.
     AbsentViewerService viewer;
-    FileImportService import(NewCaptureDialogRun);
+    FileImportService import(NewCaptureDialogRun, AbsentHtmlCapture);
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document(AppProfile(), viewer, import);
-    FrameRequestHost host(document, import.Capture());
+    FrameRequestHost host(document, import.Captures());
     OutsideRequestRuns requests(host);
     CFB3App app({document, viewer, scanner, search, requests, scanning}, AppProfile(), &prompter);
 

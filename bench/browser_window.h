@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/absent_html_capture.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -117,12 +118,12 @@ private:
     std::string small_;
     ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
     AbsentViewerService viewer_;
-    FileImportService import_{NewCaptureDialogRun};
+    FileImportService import_{NewCaptureDialogRun, AbsentHtmlCapture};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;
     DocumentTemplate documents_{profile_, viewer_, import_};
-    FrameRequestHost host_{documents_, import_.Capture()};
+    FrameRequestHost host_{documents_, import_.Captures()};
     OutsideRequestRuns requests_{host_};
     CommandRouter router_;
     std::unique_ptr<CMainFrame> frame_;

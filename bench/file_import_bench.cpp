@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/absent_html_capture.h"
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
 #include "app/core/work_folders.h"
@@ -78,7 +79,7 @@ struct ProgramStart {
 // service with the capture given.
 class ImportBench {
 public:
-    explicit ImportBench(PrinterCapture capture) : import_(std::move(capture)) {
+    explicit ImportBench(PrinterCapture capture) : import_(std::move(capture), AbsentHtmlCapture) {
         document_.SetWindows(&windows_);
         document_.SetPaneMode(PaneMode::Thumbnails);
         for (int cell = 0; cell <= kFiles; ++cell)

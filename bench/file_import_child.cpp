@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/absent_html_capture.h"
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
 
     ProfileStore profile(platform::JoinPath(DataFolder(), "MortenaB.conf"));
     testing_support::FakeWindows windows;
-    FileImportService import(NewCaptureDialogRun);
+    FileImportService import(NewCaptureDialogRun, AbsentHtmlCapture);
     CFB3Doc document(profile, import);
     document.SetWindows(&windows);
     QMainWindow window;

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "app/absent_html_capture.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -176,12 +177,12 @@ BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterat
 
 struct AbsentServices {
     AbsentViewerService viewer;
-    FileImportService import{NewCaptureDialogRun};
+    FileImportService import{NewCaptureDialogRun, AbsentHtmlCapture};
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;
     DocumentTemplate document{AppProfile(), viewer, import};
-    FrameRequestHost host{document, import.Capture()};
+    FrameRequestHost host{document, import.Captures()};
     OutsideRequestRuns requests{host};
     ShellServices services{document, viewer, scanner, search, requests, scanning};
 };

@@ -44,6 +44,9 @@ constexpr std::array<ExtensionClass, 10> kExtensionClasses{{
     {".jtd", kWordProcessor},
 }};
 
+// Tested after the list above: an HTML page is known by its name alone.
+constexpr std::array<std::string_view, 2> kHtmlExtensions{".htm", ".html"};
+
 enum class Compound { No, Yes, Damaged };
 
 Compound CompoundKind(std::string_view head) {
@@ -97,6 +100,9 @@ std::optional<ImportClass> ClassifyFile(imaging::ImagingControl& control, const 
         if (EndsWithExtension(path, c.extension)) {
             return word | c.word;
         }
+    }
+    for (const std::string_view extension : kHtmlExtensions) {
+        if (EndsWithExtension(path, extension)) return word | kHtmlPage;
     }
     if (head->starts_with(kSpoolMagic)) {
         word |= kSpool;

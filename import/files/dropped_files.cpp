@@ -30,7 +30,7 @@ std::size_t FilesFrom(const std::vector<std::string>& paths, std::size_t first) 
 
 }  // namespace
 
-void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
+void ImportDroppedFileList(CFB3Doc& document, const ImportCaptures& captures,
                            ImportProgress& progress, const std::vector<std::string>& paths,
                            const std::string& folder) {
     progress.SetFileCount(static_cast<int>(paths.size()));
@@ -62,7 +62,7 @@ void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
         progress.SetFileName(path);
         progress.SetPos(0);
         const ImportResult result = ImportOneFile(
-            document, capture, {.source = path, .folder = folder, .showMessages = true}, &progress,
+            document, captures, {.source = path, .folder = folder, .showMessages = true}, &progress,
             nullptr);
         if (result == ImportResult::FolderFull) {
             TellFolderFull(folder, document.Settings().RegistrationLimit, FilesFrom(paths, i));

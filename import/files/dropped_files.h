@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 
 class CFB3Doc;
 class ImportProgress;
 
 // Imports each of `paths` into `folder` (ending in "/"), in the order given;
-// `capture` makes the pictures of PDF and office files for their thumbnails.
+// `captures` make the pictures of documents for their thumbnails.
 // A path that is not UTF-8 is refused with its name shown and skipped, as
 // is a path that does not exist; the first folder of
 // the list is reported, later ones are skipped silently; an import that
@@ -20,6 +20,6 @@ class ImportProgress;
 // before it stay. The first file that finds the folder full ends the list
 // with one message that says how many files were not imported; they stay
 // where they are.
-void ImportDroppedFileList(CFB3Doc& document, const PrinterCapture& capture,
+void ImportDroppedFileList(CFB3Doc& document, const ImportCaptures& captures,
                            ImportProgress& progress, const std::vector<std::string>& paths,
                            const std::string& folder);

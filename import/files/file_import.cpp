@@ -38,6 +38,7 @@ constexpr int kLastPageQuery = 1000;
 constexpr int kGreyLevels = 256;
 constexpr imaging::ColorRef kGreyStep = 0x10101;
 constexpr int kCaptureResolution = 100;
+constexpr short kHtmlResolution = 97;
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
 // The TIFF pages a spool file was converted into, in the temporary folder;
@@ -66,14 +67,48 @@ private:
     std::string prefix_;
 };
 
+// The thumbnail of a printed document from the first page the virtual
+// printer renders; none when the capture fails.
+void PrintedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
+                      CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
+                      const imaging::ProgressFn& progress) {
+    const std::string folder = GetTempDir();
+    if (folder.empty()) return;
+    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
+    if (capture({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
+        control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
+        CreateThumbnail(progress, control, item,
+                        [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
+    }
+    DeleteFileForce(picture);
+}
+
+// The thumbnail of an HTML page from the picture the renderer draws, taken
+// as 97 dpi; the row's image level becomes 0 when the capture fails or its
+// picture makes no thumbnail.
+void HtmlThumbnail(imaging::ImagingControl& control, const HtmlCapture& capture, CFolderDB& db,
+                   const ItemInfo& item, const std::string& pageFile,
+                   const imaging::ProgressFn& progress) {
+    if (capture && capture(control, pageFile) == 1) {
+        control.SetBitmapXRes(kHtmlResolution);
+        control.SetBitmapYRes(kHtmlResolution);
+        if (CreateThumbnail(progress, control, item,
+                            [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); }))
+            return;
+    }
+    ItemInfo pictureless = item;
+    pictureless.ImageLevel = 0;
+    ShowFolderDbErrorIfAny(db.SetItemInfo(pictureless, fieldmask::kImageLevel));
+}
+
 class FileImport {
 public:
-    FileImport(CFB3Doc& document, const PrinterCapture& capture, ImportProgress* progress,
+    FileImport(CFB3Doc& document, const ImportCaptures& captures, ImportProgress* progress,
                const FileImportRequest& request, FileRegistration* enclosing)
         : document_(document),
           db_(document.FolderDb()),
           settings_(document.Settings()),
-          capture_(capture),
+          captures_(captures),
           progress_(progress),
           request_(request),
           folderPath_(platform::WithoutTrailingSeparator(request.folder)),
@@ -110,13 +145,15 @@ private:
     bool TooLong(const std::string& title, const std::string& ext);
     void MakeThumbnail(const ItemInfo& item, const std::string& pageFile);
     void ThumbnailOfLoadedPage(const ItemInfo& item);
+    // The bar the thumbnail moves on; none without a progress dialog.
+    imaging::ProgressFn Progress();
     ImportResult Finish(ObjectKey* key, FileRegistration& registration);
     bool MakeStack(StackInfo& stack);
 
     CFB3Doc& document_;
     CFolderDB& db_;
     const SettingsBlock& settings_;
-    const PrinterCapture& capture_;
+    const ImportCaptures& captures_;
     ImportProgress* progress_;
     const FileImportRequest& request_;
     const std::string folderPath_;
@@ -374,19 +411,17 @@ void FileImport::MakeThumbnail(const ItemInfo& item, const std::string& pageFile
         (source == kThumbImage || source == kThumbSpool || source == kThumbDrawing)) {
         return ThumbnailOfLoadedPage(item);
     }
-    if (level != kImageLevelPrinted || source != kThumbPrinter) return;
-    const imaging::ProgressFn progress =
-        progress_ != nullptr ? imaging::ProgressFn([this](int percent) { SetPos(percent); })
-                             : imaging::ProgressFn();
-    MakeCapturedThumbnail(*control_, capture_, db_, item, pageFile, progress);
+    MakeCapturedThumbnail(*control_, captures_, db_, word_, item, pageFile, Progress());
 }
 
 void FileImport::ThumbnailOfLoadedPage(const ItemInfo& item) {
-    const imaging::ProgressFn progress =
-        progress_ != nullptr ? imaging::ProgressFn([this](int percent) { SetPos(percent); })
-                             : imaging::ProgressFn();
-    CreateThumbnail(progress, *control_, item,
+    CreateThumbnail(Progress(), *control_, item,
                     [this](const ThumbInfo& thumb) { return db_.SetThumbInfo(thumb); });
+}
+
+imaging::ProgressFn FileImport::Progress() {
+    if (progress_ == nullptr) return {};
+    return [this](int percent) { SetPos(percent); };
 }
 
 ImportResult FileImport::Finish(ObjectKey* key, FileRegistration& registration) {
@@ -428,24 +463,24 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
     return item;
 }
 
-void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
-                           CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
-                           const imaging::ProgressFn& progress) {
-    const std::string folder = GetTempDir();
-    if (folder.empty()) return;
-    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
-    if (capture({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
-        control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
-        CreateThumbnail(progress, control, item,
-                        [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
+void MakeCapturedThumbnail(imaging::ImagingControl& control, const ImportCaptures& captures,
+                           CFolderDB& db, ImportClass word, const ItemInfo& item,
+                           const std::string& pageFile, const imaging::ProgressFn& progress) {
+    if ((word & kImageLevelMask) != kImageLevelPrinted) return;
+    switch (word & kThumbMask) {
+        case kThumbPrinter:
+            return PrintedThumbnail(control, captures.printer, db, item, pageFile, progress);
+        case kThumbHtml:
+            return HtmlThumbnail(control, captures.html, db, item, pageFile, progress);
+        default:
+            return;
     }
-    DeleteFileForce(picture);
 }
 
-ImportResult ImportOneFile(CFB3Doc& document, const PrinterCapture& capture,
+ImportResult ImportOneFile(CFB3Doc& document, const ImportCaptures& captures,
                            const FileImportRequest& request, ImportProgress* progress,
                            ObjectKey* key, FileRegistration* enclosing) {
-    return FileImport(document, capture, progress, request, enclosing).Run(key);
+    return FileImport(document, captures, progress, request, enclosing).Run(key);
 }
 
 void TellFolderFull(const std::string& folder, std::int32_t limit, std::size_t notImported) {

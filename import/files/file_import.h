@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/document/import_service.h"
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 #include "import/import_class.h"
 #include "platform/imaging/progress.h"
 #include "store/records.h"
@@ -32,15 +32,19 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
                             const std::optional<PanePoint>& position, int pageCount,
                             std::int32_t today);
 
-// Makes the thumbnail of a printed document's page file (a PDF or an office
-// document) from the first page `capture` renders, and stores it in `db`;
-// nothing when the capture fails.
-void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
-                           CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
-                           const imaging::ProgressFn& progress);
+// Makes the thumbnail of a document the imaging control cannot read from
+// the picture its capture draws of `pageFile`, by the thumbnail source of
+// `word`, and stores it in `db`. A printed document (a PDF or an office
+// file) is captured by the virtual printer, and stays without a thumbnail
+// when that fails; an HTML page is drawn by the renderer and taken as
+// 97 dpi, and when that fails its row's image level becomes 0: it has no
+// picture. Any other source makes nothing.
+void MakeCapturedThumbnail(imaging::ImagingControl& control, const ImportCaptures& captures,
+                           CFolderDB& db, ImportClass word, const ItemInfo& item,
+                           const std::string& pageFile, const imaging::ProgressFn& progress);
 
-// Imports the file as ImportService::ImportFile says; `capture` makes the
-// pictures of PDF and office files for their thumbnails. Refused: not
+// Imports the file as ImportService::ImportFile says; `captures` make the
+// pictures of PDF, office and HTML files for their thumbnails. Refused: not
 // importable, a page that does not load, a name too long, a page file that
 // cannot be written; Stopped: cancelled, a full disk, an unusable folder
 // database or a failed registration; FolderFull: the folder's registration
@@ -49,7 +53,7 @@ void MakeCapturedThumbnail(imaging::ImagingControl& control, const PrinterCaptur
 // The file's rows are committed after its page files are on the disk; with
 // `enclosing`, they are part of that registration and durable only when it
 // commits.
-ImportResult ImportOneFile(CFB3Doc& document, const PrinterCapture& capture,
+ImportResult ImportOneFile(CFB3Doc& document, const ImportCaptures& captures,
                            const FileImportRequest& request, ImportProgress* progress,
                            ObjectKey* key, FileRegistration* enclosing = nullptr);
 

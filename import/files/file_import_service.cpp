@@ -13,17 +13,19 @@
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_db.h"
 
-FileImportService::FileImportService(PrinterCaptureRun newRun)
+FileImportService::FileImportService(PrinterCaptureRun newRun, HtmlCapture html)
     : newRun_(std::move(newRun)),
-      capture_([newRun = newRun_](const CaptureJob& job) { return newRun()(job); }) {}
+      captures_{[newRun = newRun_](const CaptureJob& job) { return newRun()(job); },
+                std::move(html)} {}
 
-FileImportService::FileImportService(PrinterCapture capture)
-    : FileImportService(PrinterCaptureRun([capture = std::move(capture)] { return capture; })) {}
+FileImportService::FileImportService(PrinterCapture capture, HtmlCapture html)
+    : FileImportService(PrinterCaptureRun([capture = std::move(capture)] { return capture; }),
+                        std::move(html)) {}
 
 ImportResult FileImportService::ImportFile(CFB3Doc& document, const FileImportRequest& request,
                                            ImportProgress* progress, ObjectKey* key) {
     const ImportResult result = Guarded(ImportResult::Stopped, [&] {
-        return ImportOneFile(document, capture_, request, progress, key);
+        return ImportOneFile(document, captures_, request, progress, key);
     });
     if (result == ImportResult::FolderFull && request.showMessages)
         TellFolderFull(request.folder, document.Settings().RegistrationLimit, 1);
@@ -34,18 +36,18 @@ RunOutcome FileImportService::ImportFiles(CFB3Doc& document, const ImportBatch& 
                                           ImportProgress& progress, ObjectKey* key,
                                           std::vector<ImportResult>* results) {
     return Guarded(RunOutcome::Stopped, [&] {
-        return ImportFileBatch(document, newRun_(), batch, progress, key, results);
+        return ImportFileBatch(document, NewRun(), batch, progress, key, results);
     });
 }
 
 void FileImportService::ImportFileList(CFB3Doc& document, ImportProgress& progress,
                                        const std::vector<std::string>& paths,
                                        const std::string& folder) {
-    Guarded([&] { ImportDroppedFileList(document, newRun_(), progress, paths, folder); });
+    Guarded([&] { ImportDroppedFileList(document, NewRun(), progress, paths, folder); });
 }
 
 void FileImportService::RegisterScannedImages(CFB3Doc& document) {
-    Guarded([&] { RegisterScanOutput(document, newRun_()); });
+    Guarded([&] { RegisterScanOutput(document, NewRun()); });
 }
 
 void FileImportService::CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
@@ -61,8 +63,8 @@ int FileImportService::GetBmpDpi(const std::string& path) {
 RunOutcome FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshProgress& progress,
                                                     const std::string& folder,
                                                     bool printerThumbnails) {
-    const PrinterCapture capture = newRun_();
-    FolderRefresh refresh(document, capture, document.Settings().RegistrationLimit);
+    const ImportCaptures captures = NewRun();
+    FolderRefresh refresh(document, captures, document.Settings().RegistrationLimit);
     return Guarded(RunOutcome::Stopped, [&] {
         return refresh.RefreshFolderFromDisk(progress, folder, printerThumbnails);
     });
@@ -70,8 +72,8 @@ RunOutcome FileImportService::RefreshFolderFromDisk(CFB3Doc& document, RefreshPr
 
 RunOutcome FileImportService::RegisterFilesInPlace(CFB3Doc& document, const std::string& folder,
                                                    const std::vector<std::string>& names) {
-    const PrinterCapture capture = newRun_();
-    FolderRefresh refresh(document, capture, document.Settings().RegistrationLimit);
+    const ImportCaptures captures = NewRun();
+    FolderRefresh refresh(document, captures, document.Settings().RegistrationLimit);
     return Guarded(RunOutcome::Stopped,
                    [&] { return refresh.RegisterFilesInPlace(folder, names); });
 }

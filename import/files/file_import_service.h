@@ -2,24 +2,26 @@
 // or several as one document or each as its own, and scanned pages,
 // thumbnails of loaded pages and the resolution of BMP files, with the
 // document capture given for the thumbnails of PDF and office files (one
-// capture made for each run of files, serving all of its files); and the
+// capture made for each run of files, serving all of its files) and the
+// HTML capture for those of HTML pages; and the
 // refresh of folders from disk. A failure that escapes the work (an
 // exception) is told to the user and ends that import as stopped.
 #pragma once
 
 #include "app/document/import_service.h"
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 
 class FileImportService final : public ImportService {
 public:
-    // `newRun` makes the capture of each run of files.
-    explicit FileImportService(PrinterCaptureRun newRun);
-    // The same capture serves every run.
-    explicit FileImportService(PrinterCapture capture);
+    // `newRun` makes the document capture of each run of files; `html`
+    // serves every run.
+    FileImportService(PrinterCaptureRun newRun, HtmlCapture html);
+    // The same document capture serves every run.
+    FileImportService(PrinterCapture capture, HtmlCapture html);
 
-    // A capture of its own for each file, for the imports of one file at a
-    // time.
-    const PrinterCapture& Capture() const { return capture_; }
+    // A document capture of its own for each file, for the imports of one
+    // file at a time.
+    const ImportCaptures& Captures() const { return captures_; }
 
     ImportResult ImportFile(CFB3Doc& document, const FileImportRequest& request,
                             ImportProgress* progress, ObjectKey* key) override;
@@ -37,6 +39,9 @@ public:
                                     const std::vector<std::string>& names) override;
 
 private:
+    // The captures of one run of files.
+    ImportCaptures NewRun() const { return {newRun_(), captures_.html}; }
+
     PrinterCaptureRun newRun_;
-    PrinterCapture capture_;
+    ImportCaptures captures_;
 };

@@ -98,8 +98,8 @@ std::set<std::string> PresentNames(const std::string& folder) {
 
 }  // namespace
 
-FolderRefresh::FolderRefresh(CFB3Doc& document, const PrinterCapture& capture, std::int32_t limit)
-    : document_(document), capture_(capture), limit_(limit) {}
+FolderRefresh::FolderRefresh(CFB3Doc& document, const ImportCaptures& captures, std::int32_t limit)
+    : document_(document), captures_(captures), limit_(limit) {}
 
 RunOutcome FolderRefresh::RefreshFolderFromDisk(RefreshProgress& progress,
                                                 const std::string& folder, bool printerThumbnails) {
@@ -352,20 +352,19 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
         ItemInfo item = NewItemOfClass(word, parts->ext, today);
         item.Title = parts->title;
         if (ShowFolderDbErrorIfAny(db.RegisterItem(item))) continue;
-        if ((word & kImageLevelMask) == kImageLevelPrinted &&
-            (word & kThumbMask) == kThumbPrinter && printerThumbnails) {
-            MakePrinterThumbnail(item, path);
-        }
+        if ((word & kThumbMask) != kThumbPrinter || printerThumbnails)
+            MakeDocumentThumbnail(word, item, path);
     }
     if (limitReached) return RunOutcome::Done;
     return ImportSpoolFiles(spoolFiles, folder);
 }
 
-// The thumbnail of a registered row whose picture comes from the virtual
-// printer, made without a progress dialog.
-void FolderRefresh::MakePrinterThumbnail(const ItemInfo& item, const std::string& path) {
+// The thumbnail of a registered row whose picture comes from a capture,
+// made without a progress dialog.
+void FolderRefresh::MakeDocumentThumbnail(ImportClass word, const ItemInfo& item,
+                                          const std::string& path) {
     if (imaging::ImagingControl* control = document_.PrepareLeadControl(false))
-        MakeCapturedThumbnail(*control, capture_, document_.FolderDb(), item, path, {});
+        MakeCapturedThumbnail(*control, captures_, document_.FolderDb(), word, item, path, {});
 }
 
 // Imports the spool files found in `folder` as new documents, without
@@ -374,7 +373,7 @@ void FolderRefresh::MakePrinterThumbnail(const ItemInfo& item, const std::string
 RunOutcome FolderRefresh::ImportSpoolFiles(const std::vector<std::string>& spoolFiles,
                                            const std::string& folder) {
     for (const std::string& spool : spoolFiles) {
-        switch (ImportOneFile(document_, capture_, {.source = spool, .folder = folder}, nullptr,
+        switch (ImportOneFile(document_, captures_, {.source = spool, .folder = folder}, nullptr,
                               nullptr)) {
             case ImportResult::Stopped:
                 return RunOutcome::Stopped;

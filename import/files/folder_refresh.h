@@ -13,17 +13,18 @@
 
 #include "app/document/import_service.h"
 #include "app/document/refresh_progress.h"
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
+#include "import/import_class.h"
 #include "store/records.h"
 
 class CFB3Doc;
 
 class FolderRefresh {
 public:
-    // `capture` renders the first page of a printed document (a PDF or an
-    // office file) for its thumbnail; `limit`: the most documents a folder
-    // may hold.
-    FolderRefresh(CFB3Doc& document, const PrinterCapture& capture, std::int32_t limit);
+    // `captures` render the first page of a printed document (a PDF or an
+    // office file) and an HTML page for their thumbnails; `limit`: the most
+    // documents a folder may hold.
+    FolderRefresh(CFB3Doc& document, const ImportCaptures& captures, std::int32_t limit);
 
     // Refreshes `folder` (ending in "/") and every folder below it; Stopped
     // when the user cancelled or a spool import stopped.
@@ -48,13 +49,13 @@ private:
                         bool printerThumbnails);
     RunOutcome RegisterFiles(const std::string& folder, const std::vector<std::string>& names,
                              bool printerThumbnails, RefreshProgress* progress, bool& cancelled);
-    void MakePrinterThumbnail(const ItemInfo& item, const std::string& path);
+    void MakeDocumentThumbnail(ImportClass word, const ItemInfo& item, const std::string& path);
     RunOutcome ImportSpoolFiles(const std::vector<std::string>& spoolFiles,
                                 const std::string& folder);
     bool JoinsItsPage(const std::string& title, std::int32_t today);
     bool AdoptsItsText(const std::string& title, const std::string& ext, std::int32_t today);
 
     CFB3Doc& document_;
-    const PrinterCapture& capture_;
+    const ImportCaptures& captures_;
     std::int32_t limit_;
 };

@@ -93,7 +93,7 @@ RunOutcome Commit(FileRegistration& registration, RunOutcome outcome, ObjectKey*
 // The rows of every file and the stack are one registration: a crash
 // leaves none of them. A stop keeps the files imported before it, without
 // a stack.
-RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
+RunOutcome ImportFileBatch(CFB3Doc& document, const ImportCaptures& captures,
                            const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
                            std::vector<ImportResult>* results) {
     const bool single = batch.files.size() == 1;
@@ -106,7 +106,7 @@ RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
         ObjectKey made;
         const std::string named = EntryOf(batch.titles, i);
         const ImportResult result = ImportOneFile(
-            document, capture,
+            document, captures,
             {.source = platform::JoinPath(batch.sourceFolder, batch.files[i]),
              .folder = batch.destination,
              .title = named.empty() ? std::nullopt : std::optional<std::string>(named),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/document/import_service.h"
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 
 class CFB3Doc;
 class ImportProgress;
@@ -15,8 +15,7 @@ class ImportProgress;
 // As ImportService::ImportFiles says. An attached text is taken only by a
 // plain file name with an extension of 1 to 8 valid bytes ("TXT" when it
 // has none); the item records it only once the copy is in place.
-// `capture` makes the pictures of PDF and office files for their
-// thumbnails.
-RunOutcome ImportFileBatch(CFB3Doc& document, const PrinterCapture& capture,
+// `captures` make the pictures of documents for their thumbnails.
+RunOutcome ImportFileBatch(CFB3Doc& document, const ImportCaptures& captures,
                            const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
                            std::vector<ImportResult>* results);

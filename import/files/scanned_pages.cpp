@@ -61,7 +61,7 @@ std::string ScanPageFileName(int page) {
     return std::to_string(page) + std::string(kScanPageExtension);
 }
 
-void RegisterScanOutput(CFB3Doc& document, const PrinterCapture& capture) {
+void RegisterScanOutput(CFB3Doc& document, const ImportCaptures& captures) {
     const std::string scanOut = WorkFolder(kScanOutWorkFolder);
     if (scanOut.empty()) return;
     const ScanOutputRescue rescue(scanOut);
@@ -96,7 +96,7 @@ void RegisterScanOutput(CFB3Doc& document, const PrinterCapture& capture) {
         progress->SetFileCount(static_cast<int>(count));
         // A stop leaves its pages in the scan output folder, which the rescue
         // takes care of.
-        static_cast<void>(ImportFileBatch(document, capture, batch, *progress, &key, &results));
+        static_cast<void>(ImportFileBatch(document, captures, batch, *progress, &key, &results));
     }
     document.MakeListForThumbView(batch.destination, false);
     if (key.Number != 0) document.SelectEntryByKey(key);

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 
 class CFB3Doc;
 
 // The name of scanned page `page` (from 1) in the scan output folder.
 std::string ScanPageFileName(int page);
 
-// As ImportService::RegisterScannedImages says; `capture` as the file
-// import takes it.
-void RegisterScanOutput(CFB3Doc& document, const PrinterCapture& capture);
+// As ImportService::RegisterScannedImages says; `captures` as the file
+// import takes them.
+void RegisterScanOutput(CFB3Doc& document, const ImportCaptures& captures);

@@ -112,7 +112,7 @@ RunOutcome DocumentTargetHost::ImportPages(const ImportBatch& pages, bool& allIm
     if (progress_ == nullptr) return RunOutcome::Stopped;
     std::vector<ImportResult> results;
     const RunOutcome outcome =
-        ImportFileBatch(document_, capture_, pages, *progress_, nullptr, &results);
+        ImportFileBatch(document_, captures_, pages, *progress_, nullptr, &results);
     if (results.size() != pages.files.size() ||
         std::any_of(results.begin(), results.end(),
                     [](ImportResult r) { return r != ImportResult::Done; })) {
@@ -123,12 +123,13 @@ RunOutcome DocumentTargetHost::ImportPages(const ImportBatch& pages, bool& allIm
 
 void DocumentTargetHost::ImportFileList(const std::vector<std::string>& paths,
                                         const std::string& folder) {
-    if (progress_ != nullptr) ImportDroppedFileList(document_, capture_, *progress_, paths, folder);
+    if (progress_ != nullptr)
+        ImportDroppedFileList(document_, captures_, *progress_, paths, folder);
 }
 
 RunOutcome DocumentTargetHost::RegisterFilesInPlace(const std::string& folder,
                                                     const std::vector<std::string>& names) {
-    return FolderRefresh(document_, capture_, document_.Settings().RegistrationLimit)
+    return FolderRefresh(document_, captures_, document_.Settings().RegistrationLimit)
         .RegisterFilesInPlace(folder, names);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "import/document_capture.h"
+#include "import/files/import_captures.h"
 #include "import/outside/fb2_data.h"
 
 class CFB3Doc;
@@ -46,12 +46,11 @@ public:
 
 // The runs' targets over the document and the file import, the files
 // imported with messages shown and the progress dialog of the run moved on;
-// `capture` makes the pictures of PDF and office files for their
-// thumbnails.
+// `captures` make the pictures of documents for their thumbnails.
 class DocumentTargetHost : public TargetFolderHost {
 public:
-    DocumentTargetHost(CFB3Doc& document, const PrinterCapture& capture)
-        : document_(document), capture_(capture) {}
+    DocumentTargetHost(CFB3Doc& document, const ImportCaptures& captures)
+        : document_(document), captures_(captures) {}
 
     // The progress dialog of the run; null between runs (imports then stop).
     void SetProgress(ImportProgress* progress) { progress_ = progress; }
@@ -69,7 +68,7 @@ protected:
     CFB3Doc& document_;
 
 private:
-    const PrinterCapture& capture_;
+    const ImportCaptures& captures_;
     ImportProgress* progress_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/absent_html_capture.h"
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
@@ -91,9 +92,9 @@ protected:
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
-    FileImportService import{[](const CaptureJob&) { return 2; }};
+    FileImportService import{[](const CaptureJob&) { return 2; }, AbsentHtmlCapture};
     DocumentTemplate documents{profile, fakes.viewer, import};
-    FrameRequestHost host{documents, import.Capture()};
+    FrameRequestHost host{documents, import.Captures()};
     OutsideRequestRuns requests{host};
     ShellServices shell{documents,    fakes.viewer, fakes.scanner,
                         fakes.search, requests,     fakes.scanning};

@@ -39,6 +39,8 @@ namespace {
 using testing_support::ItemRow;
 using testing_support::MakeDocumentFolder;
 
+const std::string kPage = "<html><body>ページ</body></html>\r\n";
+
 void SavePages(const std::string& path, short format, int bits, int pages) {
     imaging::ImagingControl control;
     for (int page = 1; page <= pages; ++page) {
@@ -63,6 +65,7 @@ protected:
         QPdfWriter writer(QString::fromStdString(files + "/paper.pdf"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter(&writer).drawText(QRect(0, 0, 2000, 1000), Qt::AlignCenter, "PDF");
+        testing_support::WriteFile(files + "/page.html", kPage);
     }
     ~FileDropTest() override { frame.reset(); }
 
@@ -136,7 +139,11 @@ protected:
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
-    FileImportService import{NewCaptureDialogRun};
+    // The HTML capture draws a blank page.
+    FileImportService import{
+        NewCaptureDialogRun, [](imaging::ImagingControl& control, const std::string&) {
+            return control.CreateBitmap(800, 800, 24) == imaging::kStatusOk ? 1 : 2;
+        }};
     DocumentTemplate documents{profile, fakes.viewer, import};
     ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
                         fakes.search, fakes.requests, fakes.scanning};
@@ -150,8 +157,9 @@ TEST_F(FileDropTest, FilesDroppedOnAFolderBecomeDocumentsWithThumbnailsThere) {
     ASSERT_EQ(tree->GetCurrentPath(), desk + "/A/");
     QTreeWidgetItem* c = Folder("C");
     ASSERT_NE(c, nullptr);
-    DropFiles({files + "/photo.jpg", files + "/report.tif", files + "/paper.pdf"},
-              tree->visualItemRect(c).center());
+    DropFiles(
+        {files + "/photo.jpg", files + "/report.tif", files + "/paper.pdf", files + "/page.html"},
+        tree->visualItemRect(c).center());
     EXPECT_TRUE(prompts.prompter.texts().empty()) << prompts.prompter.texts().front();
     // The pane still shows the selected folder A.
     EXPECT_EQ(tree->GetCurrentPath(), desk + "/A/");
@@ -161,10 +169,11 @@ TEST_F(FileDropTest, FilesDroppedOnAFolderBecomeDocumentsWithThumbnailsThere) {
     EXPECT_EQ(ItemsWithThumbnails(),
               (std::vector<std::string>{"photo.jpg thumb", "reportの1頁目.tif thumb",
                                         "reportの2頁目.tif thumb", "reportの3頁目.tif thumb",
-                                        "paper.pdf thumb"}));
+                                        "paper.pdf thumb", "page.html thumb"}));
     EXPECT_EQ(documents.Document().FolderDb().GetFolderPath(), desk + "/C");
     for (const char* name : {"photo.jpg", "reportの1頁目.tif", "paper.pdf"})
         EXPECT_EQ(platform::KindOf(desk + "/C/" + name), platform::EntryKind::File) << name;
+    EXPECT_EQ(testing_support::ReadFile(desk + "/C/page.html"), kPage);
 }
 
 TEST_F(FileDropTest, FilesDroppedBesideTheFoldersGoToTheSelectedOneAndAppearInThePane) {

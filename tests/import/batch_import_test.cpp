@@ -41,7 +41,7 @@ protected:
     void Drop(const std::vector<std::string>& paths, int cancelAtFile = 0) {
         testing_support::PaneLog log;
         FakeProgress progress(log, cancelAtFile);
-        ImportDroppedFileList(document, import.Capture(), progress, paths,
+        ImportDroppedFileList(document, import.Captures(), progress, paths,
                               platform::WithTrailingSeparator(folder));
     }
 

@@ -110,6 +110,17 @@ std::vector<Fixture> Fixtures() {
         {"empty", "empty.dat", text(""), kOther},
         {"a PNG named .pdf is a PDF", "scan.pdf", tool(PortableGreymap(), "pnmtopng", {}),
          kPdf | kOleNo},
+        {"HTML page", "index.htm", text("<html><body>x</body></html>"), kHtmlPage | kOleNo},
+        {"HTML page, long extension in capitals", "INDEX.HTML", text("<p>x"), kHtmlPage | kOleNo},
+        {"HTML page, mixed case", "Index.HtMl", text("<p>x"), kHtmlPage | kOleNo},
+        {"a PNG named .html is an HTML page", "picture.html",
+         tool(PortableGreymap(), "pnmtopng", {}), kHtmlPage | kOleNo},
+        {"HTML name keeps its OLE bits", "stored.htm", compound, kHtmlPage | kOleYes},
+        {"a file named only .htm", ".htm", text("<p>x"), kHtmlPage | kOleNo},
+        {"HTML before .txt is text", "x.html.txt", text("<p>x"), kText | kOleNo},
+        {"a spool file named .htm is an HTML page", "print.htm", text(spool), kHtmlPage | kOleNo},
+        {".shtml is no HTML page", "x.shtml", text("<p>x"), kOther},
+        {".htmlx is no HTML page", "x.htmlx", text("<p>x"), kOther},
     };
 }
 
@@ -138,6 +149,8 @@ TEST(FileClassifierTest, TheLevelsAClassWordGives) {
         {kText | kOleNo, 0, 0, 3, kKindText, kThumbNone},
         {kOfficeDocument | kOleYes, 2, 2, 0, kKindOther, kThumbPrinter},
         {kWordProcessor | kOleNo, 0, 0, 0, kKindOther, kThumbNone},
+        {kHtmlPage | kOleNo, 2, 0, 1, kKindOther, kThumbHtml},
+        {kHtmlPage | kOleYes, 2, 2, 1, kKindOther, kThumbHtml},
         {kSpool | kOleYes, 1, 2, 0, kKindSpool, kThumbSpool},
         {kDrawing | kOleNo, 1, 0, 0, kKindDrawing, kThumbDrawing},
         {kRaster, 1, 0, 0, kKindRaster, kThumbImage},

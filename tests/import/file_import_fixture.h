@@ -1,7 +1,8 @@
 // The fixture of the import tests: a document over a real folder store (the
 // folder "docs" made current by the first import), the program's import
-// service with the real capture, sample pages made by the imaging control,
-// and the folder's rows and files read back.
+// service with the real document capture and a fake HTML capture, sample
+// pages made by the imaging control, and the folder's rows and files read
+// back.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -173,13 +174,28 @@ protected:
     testing_support::FakeWindows windows;
     std::vector<std::string> captured;
     int captureRuns = 0;  // the captures made, one for each run of files
-    FileImportService import{PrinterCaptureRun([this] {
-        ++captureRuns;
-        return PrinterCapture([this](const CaptureJob& job) {
-            captured.push_back(std::string(platform::FileNameOf(job.document)));
-            return RunCapture(job, CaptureTools::Installed());
-        });
-    })};
+    // The pages the HTML capture was asked to draw, each with its bytes at
+    // that moment. It draws an 800 x 800 picture, its left half red and its
+    // right half blue, unless `htmlFails`.
+    std::vector<std::pair<std::string, std::string>> htmlCaptured;
+    bool htmlFails = false;
+    FileImportService import{
+        PrinterCaptureRun([this] {
+            ++captureRuns;
+            return PrinterCapture([this](const CaptureJob& job) {
+                captured.push_back(std::string(platform::FileNameOf(job.document)));
+                return RunCapture(job, CaptureTools::Installed());
+            });
+        }),
+        [this](imaging::ImagingControl& control, const std::string& page) {
+            htmlCaptured.emplace_back(page, ReadFile(page));
+            if (htmlFails) return 2;
+            QImage picture(800, 800, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            QPainter(&picture).fillRect(0, 0, 400, 800, Qt::red);
+            control.SetBitmap(std::make_shared<imaging::Image>(imaging::Image{picture, 24}));
+            return 1;
+        }};
     CFB3Doc document{profile, import};
     const std::string folder = dir / "docs";
     const std::string sources = dir / "in";

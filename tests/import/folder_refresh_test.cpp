@@ -50,11 +50,13 @@ protected:
     FakeProgress progress;
     // The documents the capture was asked to render for a thumbnail.
     std::vector<std::string> captured;
-    const PrinterCapture capture = [this](const CaptureJob& job) {
-        captured.push_back(std::string(platform::FileNameOf(job.document)));
-        return 2;
-    };
-    FolderRefresh refresh{document, capture, 500};
+    const ImportCaptures captures{
+        [this](const CaptureJob& job) {
+            captured.push_back(std::string(platform::FileNameOf(job.document)));
+            return 2;
+        },
+        [](imaging::ImagingControl&, const std::string&) { return 2; }};
+    FolderRefresh refresh{document, captures, 500};
 };
 
 std::string TwoPageTiff(const std::string& path) {

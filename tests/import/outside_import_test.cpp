@@ -21,7 +21,8 @@
 
 template <>
 FileImportService import_testing::MakeImport<FileImportService>() {
-    return FileImportService([](const CaptureJob&) { return 2; });
+    return FileImportService([](const CaptureJob&) { return 2; },
+                             [](imaging::ImagingControl&, const std::string&) { return 2; });
 }
 
 namespace {
@@ -37,8 +38,8 @@ using testing_support::WriteFile;
 // selection set by the test.
 class DocumentRequestHost final : public OutsideRequestHost {
 public:
-    DocumentRequestHost(CFB3Doc& document, const PrinterCapture& capture)
-        : document_(document), targets_(document, capture) {}
+    DocumentRequestHost(CFB3Doc& document, const ImportCaptures& captures)
+        : document_(document), targets_(document, captures) {}
 
     TargetFolderHost& Targets() override { return targets_; }
     std::optional<std::vector<std::string>> EditMigrationFolders(
@@ -81,7 +82,7 @@ protected:
     }
 
     const std::string shown = dir / "desk/shown";
-    DocumentRequestHost host{document, import.Capture()};
+    DocumentRequestHost host{document, import.Captures()};
 };
 
 TEST_F(OutsideImportTest, ADescriptionsDocumentsArriveWithTheirTextsAndTheFilesAreGone) {

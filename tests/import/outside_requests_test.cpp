@@ -139,8 +139,9 @@ protected:
     }
 
     const std::string shown = dir / "desk/shown";
-    const PrinterCapture capture = [](const CaptureJob&) { return 2; };
-    RowTargetHost targets{document, capture};
+    const ImportCaptures captures{[](const CaptureJob&) { return 2; },
+                                  [](imaging::ImagingControl&, const std::string&) { return 2; }};
+    RowTargetHost targets{document, captures};
     FakeRequestHost host{targets};
 };
 

@@ -1,0 +1,12 @@
+// The captures that give documents the imaging control cannot read their
+// thumbnails: the virtual printer's for PDF and office files, the
+// renderer's for HTML pages. One pair serves each run of files.
+#pragma once
+
+#include "import/document_capture.h"
+#include "import/html_capture.h"
+
+struct ImportCaptures {
+    PrinterCapture printer;
+    HtmlCapture html;
+};
