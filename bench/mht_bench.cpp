@@ -44,7 +44,7 @@ private:
         if (!platform::WriteFileAtomically(*this / name, bytes)) std::abort();
     }
 
-    // Lines of markup around Japanese text: kanji of JIS rows 16 to 47 and
+    // Lines of markup around Japanese text: kanji of JIS rows 16 to 46 and
     // hiragana, 40 characters to a paragraph.
     static std::string EucPage() {
         std::string page =
@@ -55,7 +55,7 @@ private:
             for (unsigned k = 0; k < 40; ++k) {
                 const unsigned code = n * 41 + k * 7;
                 const bool kana = k % 3 == 0;
-                page += static_cast<char>(kana ? 0xA4 : 0xB0 + code % 32);
+                page += static_cast<char>(kana ? 0xA4 : 0xB0 + code % 31);
                 page += static_cast<char>(0xA1 + code % (kana ? 83 : 94));
                 if (k == 20) page += "</a> ";
             }

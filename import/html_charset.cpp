@@ -34,7 +34,12 @@ std::string LinesThroughShiftJis(std::string_view text, Convert convert) {
     std::string sjis(text.size(), '\0');
     std::size_t used = 0;
     ForEachLine(text, [&](std::string_view line, bool lineFeed) {
+        // The line end stays whole, also where the conversion ends a line
+        // early (at a zero byte).
+        const bool carriageReturn = line.ends_with('\r');
+        if (carriageReturn) line.remove_suffix(1);
         used += convert(line, std::span<char>(sjis.data() + used, line.size())).value_or(0);
+        if (carriageReturn) sjis[used++] = '\r';
         if (lineFeed) sjis[used++] = '\n';
     });
     sjis.resize(used);

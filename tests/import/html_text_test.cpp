@@ -101,6 +101,10 @@ TEST(HtmlTextTest, OddPages) {
          "<meta charset=euc-jp>\n\xB0"
          "a\x8E",
          "\r\nｰa\xEF\xBF\xBD"},
+        {"a zero byte ends an EUC-JP line, not its line end", std::string("\xC7\0x-\r\nab<<m", 11),
+         "ﾇ\r\nab"},
+        {"bad ISO-2022-JP", "<meta charset=iso-2022-jp>\n\x1B$B\x7F!\xFFz",
+         "\r\n\x7F!\xEF\xBF\xBDz"},
         {"bad Shift-JIS", "\x81\x20\xA0", "\xEF\xBF\xBD \xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
