@@ -172,6 +172,7 @@ void Run(benchmark::State& state, std::vector<std::string> arguments) {
 }
 
 void PageText(benchmark::State& state) {
+    Files();  // made before the timing
     for (auto _ : state)
         Run(state, {MB_MHT_CHILD, "text", Files() / "page.htm", Files() / "page.txt"});
 }
@@ -180,6 +181,7 @@ BENCHMARK(PageText)->Unit(benchmark::kMillisecond)->UseRealTime();
 void IconvAndSed(benchmark::State& state) {
     const std::string iconv = Program("iconv");
     const std::string sed = Program("sed");
+    Files();
     for (auto _ : state) {
         int pipe[2];
         const int page = ::open((Files() / "page.htm").c_str(), O_RDONLY | O_CLOEXEC);
@@ -196,6 +198,7 @@ void IconvAndSed(benchmark::State& state) {
 BENCHMARK(IconvAndSed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void UnpackMime(benchmark::State& state) {
+    Files();
     for (auto _ : state) {
         const std::string out = Files() / "ours";
         std::filesystem::remove_all(out);
@@ -219,6 +222,7 @@ for part in message.walk():
 
 void PythonEmailUnpack(benchmark::State& state) {
     const std::string python = Program("python3");
+    Files();
     for (auto _ : state) {
         const std::string out = Files() / "peer";
         std::filesystem::remove_all(out);

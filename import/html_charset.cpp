@@ -30,19 +30,19 @@ void ForEachLine(std::string_view text, Visit visit) {
 // `text` with each line converted to Shift-JIS by `convert`, then as UTF-8.
 template <typename Convert>
 std::string LinesThroughShiftJis(std::string_view text, Convert convert) {
-    // Neither conversion makes a line longer.
-    std::string sjis(text.size(), '\0');
-    std::size_t used = 0;
+    std::string sjis;
+    sjis.reserve(text.size());
+    std::string converted;  // one line; neither conversion makes it longer
     ForEachLine(text, [&](std::string_view line, bool lineFeed) {
         // The line end stays whole, also where the conversion ends a line
         // early (at a zero byte).
         const bool carriageReturn = line.ends_with('\r');
         if (carriageReturn) line.remove_suffix(1);
-        used += convert(line, std::span<char>(sjis.data() + used, line.size())).value_or(0);
-        if (carriageReturn) sjis[used++] = '\r';
-        if (lineFeed) sjis[used++] = '\n';
+        if (converted.size() < line.size()) converted.resize(line.size());
+        sjis.append(converted, 0, convert(line, converted).value_or(0));
+        if (carriageReturn) sjis += '\r';
+        if (lineFeed) sjis += '\n';
     });
-    sjis.resize(used);
     return platform::Cp932ToUtf8Lossy(sjis);
 }
 

@@ -49,24 +49,22 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
     IconvHandle converter("UTF-8", "CP932");
     if (!converter.valid()) return {};
-    std::string output(cp932.size() * 3 / 2 + 16, '\0');
-    std::size_t used = 0;
+    std::string output;
+    output.reserve(cp932.size() + cp932.size() / 2);
     char* in = const_cast<char*>(cp932.data());
     std::size_t inLeft = cp932.size();
+    char buffer[65536];
     while (inLeft > 0) {
-        if (output.size() - used < 16) output.resize(output.size() * 2);
-        char* out = output.data() + used;
-        std::size_t outLeft = output.size() - used;
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
         const std::size_t done = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
-        used = out - output.data();
+        output.append(buffer, out);
         if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
         // A byte that starts no character (or a character cut off at the end).
-        output.replace(used, kReplacement.size(), kReplacement);
-        used += kReplacement.size();
+        output += kReplacement;
         ++in;
         --inLeft;
     }
-    output.resize(used);
     return output;
 }
 
