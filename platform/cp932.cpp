@@ -42,7 +42,31 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return output;
 }
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
 }  // namespace
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932) {
+    IconvHandle converter("UTF-8", "CP932");
+    if (!converter.valid()) return {};
+    std::string output;
+    output.reserve(cp932.size() + cp932.size() / 2);
+    char* in = const_cast<char*>(cp932.data());
+    std::size_t inLeft = cp932.size();
+    char buffer[65536];
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
+        output.append(buffer, out);
+        if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        // A byte that starts no character (or a character cut off at the end).
+        output += kReplacement;
+        ++in;
+        --inLeft;
+    }
+    return output;
+}
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
     return Convert("UTF-8", "CP932", cp932);

@@ -11,6 +11,10 @@ namespace platform {
 // UTF-8 text for CP932 bytes, or nothing when the bytes are not valid CP932.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 
+// UTF-8 text for CP932 bytes, each byte that starts no valid character
+// written as U+FFFD.
+std::string Cp932ToUtf8Lossy(std::string_view cp932);
+
 // Text of a file of unknown encoding: itself when it is valid UTF-8, else read
 // as CP932; nothing when it is neither.
 std::optional<std::string> TextFromUnknownEncoding(std::string_view bytes);

@@ -69,6 +69,38 @@ std::string EscapeInvalidUtf8(std::string_view text) {
     return shown;
 }
 
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    if (IsValidUtf8(text)) return std::string(text);
+    std::string shown;
+    shown.reserve(text.size() + 16);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = WellFormedLength(text, pos);
+        if (length == 0) {
+            shown += "\xEF\xBF\xBD";
+            ++pos;
+            continue;
+        }
+        shown.append(text, pos, length);
+        pos += length;
+    }
+    return shown;
+}
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+    std::string text;
+    text.reserve(latin1.size() + latin1.size() / 8);
+    for (const char c : latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = WellFormedLength(text, pos);

@@ -16,6 +16,13 @@ bool IsValidUtf8(std::string_view text);
 // well-formed character is written as "\xNN" (two upper-case hex digits).
 std::string EscapeInvalidUtf8(std::string_view text);
 
+// `text` with each byte that is not part of a well-formed character written
+// as U+FFFD.
+std::string ReplaceInvalidUtf8(std::string_view text);
+
+// ISO-8859-1 (Latin-1) bytes as UTF-8.
+std::string Latin1ToUtf8(std::string_view latin1);
+
 // Number of bytes of the character that starts at `text[pos]`; an invalid or
 // truncated sequence counts as one byte, so scans always advance.
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);

@@ -26,8 +26,15 @@ ExternalProject_Add(parser_fuzzers
   INSTALL_COMMAND ""
   TEST_COMMAND "")
 
-foreach(kind spool draw tiff bmp gif ini csv command_line hand_over)
-  add_test(NAME fuzz_${kind}_parser
+# The fuzzers of MIME files and web pages are named after what they read.
+foreach(kind spool draw tiff bmp gif ini csv command_line hand_over mht_unpack html_charset
+             html_text)
+  if(kind MATCHES "^(mht|html)_")
+    set(test_name fuzz_${kind})
+  else()
+    set(test_name fuzz_${kind}_parser)
+  endif()
+  add_test(NAME ${test_name}
     COMMAND ${CMAKE_COMMAND}
       -DFUZZER=${MB_FUZZ_DIR}/${kind}_fuzzer
       -DSEEDS=${MB_FUZZ_DIR}/make_fuzz_seeds

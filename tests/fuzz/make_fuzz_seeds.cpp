@@ -154,6 +154,32 @@ std::vector<Bytes> HandOverSeeds() {
     return seeds;
 }
 
+std::vector<Bytes> MhtUnpackSeeds() {
+    using namespace std::string_view_literals;
+    return {
+        FromText("From: <a>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related;\r\n"
+                 "\tboundary=\"----=_NextPart_000\";\r\n\r\n------=_NextPart_000\r\n"
+                 "Content-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                 "PHA+g1aDdINnSklTgsyVxTwvcD4=\r\n\r\n------=_NextPart_000\r\n"
+                 "Content-Type: text/plain; charset=\"iso-2022-jp\"\r\n\r\n"
+                 "\x1B$BF|K\\\x1B(B\r\n------=_NextPart_000--\r\n"sv),
+        FromText("MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"o\"\n\n--o\n"
+                 "Content-Type: multipart/alternative; boundary=\"i\"\n\n--i\n"
+                 "Content-Type: text/plain; charset=utf-8\n"
+                 "Content-Transfer-Encoding: quoted-printable\n\n=e6=97=a5=\nx\n--i--\n--o--\n"sv),
+        FromText(
+            "MIME-Version: 1.0\nContent-Type: text/html; charset=euc-jp\n\n<p>\xC6\xFC</p>\n"sv)};
+}
+
+std::vector<Bytes> HtmlSeeds() {
+    using namespace std::string_view_literals;
+    return {
+        FromText("<html><meta charset=\"euc-jp\">\n<p>\xC6\xFC\x8E\xB1\x8F\xB0\xA1</p></html>"sv),
+        FromText("<!-- MIME charset=iso-2022-jp -->\n\x1B$BF|\x1B(I1\x1B(J\\\x1B(B<b\nx>"sv),
+        FromText("<p>\x93\xFA\x96\x7B</p>\r\n<img src=a.gif>"sv),
+        FromText("<meta charset=utf-8><p>\xE6\x97\xA5\xE6\x9C\xAC</p>"sv)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +194,9 @@ int main(int argc, char** argv) {
         {"csv", CsvSeeds},
         {"command_line", CommandLineSeeds},
         {"hand_over", HandOverSeeds},
+        {"mht_unpack", MhtUnpackSeeds},
+        {"html_charset", HtmlSeeds},
+        {"html_text", HtmlSeeds},
     };
     const auto maker = makers.find(argv[1]);
     if (maker == makers.end()) return 2;
