@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/absent_html_capture.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -15,6 +14,7 @@
 #include "app/frame_request_host.h"
 #include "app/toolbar_art.h"
 #include "import/capture_dialog_run.h"
+#include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 #include "panes/pane_art.h"
@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     // set up, their commands disabled, their requests told they failed, and
     // HTML pages left without a picture.
     AbsentViewerService viewer;
-    FileImportService import(NewCaptureDialogRun, AbsentHtmlCapture);
+    FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;

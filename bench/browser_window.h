@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/absent_html_capture.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -31,6 +30,7 @@
 #include "bench/private_home.h"
 #include "bench/scratch_folder.h"
 #include "import/capture_dialog_run.h"
+#include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 #include "panes/thumbnail_pane.h"
@@ -118,7 +118,7 @@ private:
     std::string small_;
     ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
     AbsentViewerService viewer_;
-    FileImportService import_{NewCaptureDialogRun, AbsentHtmlCapture};
+    FileImportService import_{NewCaptureDialogRun, NewHtmlCaptureDialog()};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;

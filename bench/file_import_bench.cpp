@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/absent_html_capture.h"
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
 #include "app/core/work_folders.h"
@@ -37,6 +36,7 @@
 #include "bench/imported_documents.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
+#include "import/dlg_html_capture.h"
 #include "import/document_capture.h"
 #include "import/files/file_import_service.h"
 #include "platform/atomic_file.h"
@@ -79,7 +79,8 @@ struct ProgramStart {
 // service with the capture given.
 class ImportBench {
 public:
-    explicit ImportBench(PrinterCapture capture) : import_(std::move(capture), AbsentHtmlCapture) {
+    explicit ImportBench(PrinterCapture capture)
+        : import_(std::move(capture), NewHtmlCaptureDialog()) {
         document_.SetWindows(&windows_);
         document_.SetPaneMode(PaneMode::Thumbnails);
         for (int cell = 0; cell <= kFiles; ++cell)

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/absent_html_capture.h"
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
 #include "app/import_progress_window.h"
 #include "bench/imported_documents.h"
 #include "import/capture_dialog_run.h"
+#include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "platform/heap_tuning.h"
 #include "platform/paths.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
     ProfileStore profile(platform::JoinPath(DataFolder(), "MortenaB.conf"));
     testing_support::FakeWindows windows;
-    FileImportService import(NewCaptureDialogRun, AbsentHtmlCapture);
+    FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     CFB3Doc document(profile, import);
     document.SetWindows(&windows);
     QMainWindow window;

@@ -18,7 +18,6 @@
 #include <map>
 #include <string>
 
-#include "app/absent_html_capture.h"
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
@@ -36,6 +35,7 @@
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
 #include "import/capture_dialog_run.h"
+#include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
 
@@ -177,7 +177,7 @@ BENCHMARK(BM_ProcessWithQtThatEndsAtOnce)->Unit(benchmark::kMillisecond)->Iterat
 
 struct AbsentServices {
     AbsentViewerService viewer;
-    FileImportService import{NewCaptureDialogRun, AbsentHtmlCapture};
+    FileImportService import{NewCaptureDialogRun, NewHtmlCaptureDialog()};
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;
     AbsentSearchService search;

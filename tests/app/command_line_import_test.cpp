@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/absent_html_capture.h"
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
 #include "import/files/file_import_service.h"
+#include "import/html_capture.h"
 #include "import/outside/outside_request_runs.h"
 #include "platform/paths.h"
 #include "tests/app/shell_fakes.h"
@@ -92,7 +92,8 @@ protected:
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     testing_support::FakeShell fakes;
-    FileImportService import{[](const CaptureJob&) { return 2; }, AbsentHtmlCapture};
+    FileImportService import{[](const CaptureJob&) { return 2; },
+                             [](imaging::ImagingControl&, const std::string&) { return 2; }};
     DocumentTemplate documents{profile, fakes.viewer, import};
     FrameRequestHost host{documents, import.Captures()};
     OutsideRequestRuns requests{host};
