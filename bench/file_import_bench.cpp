@@ -36,9 +36,9 @@
 #include "bench/imported_documents.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
-#include "import/dlg_html_capture.h"
 #include "import/document_capture.h"
 #include "import/files/file_import_service.h"
+#include "import/html_capture.h"
 #include "platform/atomic_file.h"
 #include "platform/heap_tuning.h"
 #include "platform/imaging/file_formats.h"
@@ -76,11 +76,12 @@ struct ProgramStart {
 };
 
 // The document over a private data folder, bound to the program's import
-// service with the capture given.
+// service with the capture given (its files hold no HTML page).
 class ImportBench {
 public:
     explicit ImportBench(PrinterCapture capture)
-        : import_(std::move(capture), NewHtmlCaptureDialog()) {
+        : import_(std::move(capture),
+                  [](imaging::ImagingControl&, const std::string&) { return 2; }) {
         document_.SetWindows(&windows_);
         document_.SetPaneMode(PaneMode::Thumbnails);
         for (int cell = 0; cell <= kFiles; ++cell)
