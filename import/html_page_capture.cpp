@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kHtmlCaptureFolder = "htmlcapture";
 constexpr std::string_view kPictureName = "page.png";
 constexpr std::chrono::milliseconds kPollStep{5};
 constexpr imaging::ColorRef kWhite = 0xFFFFFF;
@@ -62,7 +61,7 @@ bool DrawPicture(imaging::ImagingControl& control, const std::string& picture) {
 HtmlRenderer HtmlRenderer::Installed() {
     HtmlRenderer renderer;
     renderer.program = platform::FindProgram("chromium");
-    renderer.workArea = WorkFolder(kHtmlCaptureFolder);
+    renderer.workArea = GetTempDir();
     renderer.tempDir = GetTempDir();
     return renderer;
 }

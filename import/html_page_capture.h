@@ -37,7 +37,8 @@ struct HtmlRenderer {
     // When the renderer is killed, drawn or not.
     std::chrono::milliseconds timeout{30000};
 
-    // Chromium as installed, its folders in the data folder's work area.
+    // Chromium as installed, each capture's folder in the program's temporary
+    // folder (emptied at start, so a crashed run leaves nothing behind).
     static HtmlRenderer Installed();
 
     // The arguments that draw `page` (an absolute path) into `picture`, with
