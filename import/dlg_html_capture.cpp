@@ -75,6 +75,13 @@ void CDlgHtmlCapture::LookAtCapture() {
     done(state == HtmlPageCapture::State::Drawn ? kDrawn : kNotDrawn);
 }
 
+void CDlgHtmlCapture::reject() {
+    rendererEnded_.setEnabled(false);
+    lookTimer_.stop();
+    capture_.Cancel();
+    done(kNotDrawn);
+}
+
 HtmlCapture NewHtmlCaptureDialog() {
     return [](imaging::ImagingControl& control, const std::string& page) {
         CDlgHtmlCapture dialog(QApplication::activeWindow());

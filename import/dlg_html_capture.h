@@ -31,9 +31,8 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    // Escape and closing wait for the capture: the renderer's own time-out
-    // ends it.
-    void reject() override {}
+    // Escape and closing stop the capture: the page gets no picture (2).
+    void reject() override;
 
 private:
     void StartCapture();

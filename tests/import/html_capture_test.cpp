@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <cerrno>
 #include <chrono>
@@ -209,6 +210,15 @@ TEST_F(HtmlCaptureTest, TheDialogHasNoCaptionAndAnswers1Or2) {
     CDlgHtmlCapture missing(nullptr, HtmlRenderer{.workArea = renderer.workArea});
     missing.SetSource(control, page);
     EXPECT_EQ(missing.DoModal(), 2);
+
+    // Escape during a capture stops it: 2, although the renderer would have
+    // drawn the page a little later.
+    renderer.timeout = 60s;
+    renderer.program = Renderer(dir, "slow", "sleep 2\n" + DrawsPicture());
+    CDlgHtmlCapture escaped(nullptr, renderer);
+    escaped.SetSource(control, page);
+    QTimer::singleShot(200, &escaped, [&escaped] { QTest::keyClick(&escaped, Qt::Key_Escape); });
+    EXPECT_EQ(escaped.DoModal(), 2);
 }
 
 // A socket listening on this machine, to see whether anything connects.
