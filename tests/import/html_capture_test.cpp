@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "import/dlg_html_capture.h"
 #include "platform/imaging/imaging_control.h"
@@ -179,11 +180,17 @@ TEST_F(HtmlCaptureTest, AHangingRendererIsKilledWithItsChildrenAtTheTimeOut) {
     EXPECT_EQ(Capture("sleep 60 & echo $! > '" + dir / "child" + "'\nwait"), 2);
     const std::string child = ReadFile(dir / "child");
     ASSERT_FALSE(child.empty());
-    // Gone, or a zombie left to the system to reap.
-    std::ifstream status("/proc/" + child.substr(0, child.find('\n')) + "/stat");
-    std::string pid, name, state;
-    status >> pid >> name >> state;
-    EXPECT_TRUE(!status || state == "Z") << state;
+    // Gone, or a zombie left to the system to reap, once the kill has been
+    // delivered (a killed process may still be on its way out for a moment).
+    const std::string stat = "/proc/" + child.substr(0, child.find('\n')) + "/stat";
+    std::string state;
+    for (int look = 0; look < 500; ++look) {
+        std::ifstream status(stat);
+        std::string pid, name;
+        if (!(status >> pid >> name >> state) || state == "Z") return;
+        std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "the renderer's child still runs: " << state;
 }
 
 TEST_F(HtmlCaptureTest, AMissingRendererOrPageAnswers2) {
