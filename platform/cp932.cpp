@@ -25,34 +25,21 @@ private:
     iconv_t handle_;
 };
 
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+enum class BadBytes { Fail, Replace };
+
+// Converts `input`; a byte that starts no character (or a character cut off
+// at the end) fails the conversion or, asked to, becomes U+FFFD (for UTF-8
+// output).
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view input,
+                                   BadBytes bad = BadBytes::Fail) {
     IconvHandle converter(to, from);
     if (!converter.valid()) return std::nullopt;
     std::string output;
+    output.reserve(input.size() + input.size() / 2);
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
-    char buffer[4096];
-    while (inLeft > 0) {
-        char* out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
-        output.append(buffer, out);
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) return std::nullopt;
-    }
-    return output;
-}
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-}  // namespace
-
-std::string Cp932ToUtf8Lossy(std::string_view cp932) {
-    IconvHandle converter("UTF-8", "CP932");
-    if (!converter.valid()) return {};
-    std::string output;
-    output.reserve(cp932.size() + cp932.size() / 2);
-    char* in = const_cast<char*>(cp932.data());
-    std::size_t inLeft = cp932.size();
     char buffer[65536];
     while (inLeft > 0) {
         char* out = buffer;
@@ -60,12 +47,18 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
         const std::size_t done = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
         output.append(buffer, out);
         if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        // A byte that starts no character (or a character cut off at the end).
+        if (bad == BadBytes::Fail) return std::nullopt;
         output += kReplacement;
         ++in;
         --inLeft;
     }
     return output;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932) {
+    return Convert("UTF-8", "CP932", cp932, BadBytes::Replace).value_or(std::string());
 }
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
