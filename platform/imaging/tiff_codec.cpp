@@ -272,6 +272,12 @@ TiffPtr OpenPage(std::span<const std::uint8_t> bytes, TiffBuffer& buffer, int pa
     return tiff;
 }
 
+// Beyond any real page (32-bit samples, colour with extra samples); a
+// directory that claims more is damaged, and the page's bits per pixel stay
+// within an int.
+constexpr int kMostBitsPerSample = 32;
+constexpr int kMostSamples = 8;
+
 struct PageShape {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -621,7 +627,8 @@ std::optional<ImageFacts> ProbeTiff(std::span<const std::uint8_t> bytes, int pag
     if (!tiff) return std::nullopt;
     const PageShape shape = ShapeOf(tiff.get());
     if (shape.width == 0 || shape.height == 0 || shape.width > (1u << 20) ||
-        shape.height > (1u << 20))
+        shape.height > (1u << 20) || shape.bitsPerSample > kMostBitsPerSample ||
+        shape.samples > kMostSamples)
         return std::nullopt;
     facts.format = FormatNumber(tiff.get());
     facts.width = static_cast<int>(shape.width);

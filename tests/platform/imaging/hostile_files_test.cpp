@@ -5,6 +5,7 @@
 
 #include "platform/imaging/gif_codec.h"
 #include "platform/imaging/imaging_control.h"
+#include "platform/imaging/tiff_codec.h"
 #include "tests/platform/imaging/fixtures.h"
 #include "tests/support/test_environment.h"
 
@@ -174,6 +175,40 @@ TEST(HostileFilesTest, TiffDirectoriesPointingOutsideTheFileAreRefused) {
         if (i < 3) {
             EXPECT_NE(status, 0) << "directory case " << i;
         }
+    }
+}
+
+// A directory claiming 65535 bits in each of 65281 samples made the page's
+// bits per pixel overflow; a depth beyond any real page is refused.
+TEST(HostileFilesTest, TiffPagesOfImpossibleDepthAreRefused) {
+    ImagingControl source;
+    source.SetBitmap(std::make_shared<imaging::Image>(imaging_testing::PaintedPage(1)));
+    std::vector<std::uint8_t> tiff;
+    ASSERT_EQ(source.SaveMemory(tiff, 29, 1, 0), 0);
+    ASSERT_TRUE(imaging::ProbeTiff(tiff, 1));
+    const std::uint32_t ifd = tiff[4] | (tiff[5] << 8) | (tiff[6] << 16) | (tiff[7] << 24);
+    const std::uint16_t entries = static_cast<std::uint16_t>(tiff[ifd] | (tiff[ifd + 1] << 8));
+    const auto setShort = [&](std::vector<std::uint8_t>& bytes, std::uint16_t tag,
+                              std::uint16_t value) {
+        for (std::uint16_t e = 0; e < entries; ++e) {
+            const std::size_t entry = ifd + 2 + 12 * e;
+            if ((bytes[entry] | (bytes[entry + 1] << 8)) != tag) continue;
+            bytes[entry + 8] = static_cast<std::uint8_t>(value);
+            bytes[entry + 9] = static_cast<std::uint8_t>(value >> 8);
+            return true;
+        }
+        return false;
+    };
+    constexpr std::uint16_t kBitsPerSample = 258;
+    constexpr std::uint16_t kSamplesPerPixel = 277;
+    std::vector<std::uint8_t> deep = tiff;
+    ASSERT_TRUE(setShort(deep, kBitsPerSample, 65535));
+    EXPECT_FALSE(imaging::ProbeTiff(deep, 1)) << "65535 bits a sample";
+    std::vector<std::uint8_t> wide = tiff;
+    if (setShort(wide, kSamplesPerPixel, 65281)) {
+        EXPECT_FALSE(imaging::ProbeTiff(wide, 1)) << "65281 samples";
+        setShort(wide, kBitsPerSample, 65535);
+        EXPECT_FALSE(imaging::ProbeTiff(wide, 1)) << "both";
     }
 }
 
