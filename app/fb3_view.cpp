@@ -52,6 +52,19 @@ private:
     QWidget& window_;
 };
 
+// Runs command `id` in `target` once the event being handled is done, as a
+// posted command message would; nothing when the target has no such
+// command.
+template <typename Target>
+void PostCommand(Target& target, int id) {
+    QMetaObject::invokeMethod(
+        &target,
+        [&target, id] {
+            if (target.HasCommand(id)) target.OnCommand(id);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
@@ -64,9 +77,9 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
       profile_(profile),
       thumbnailRecords_(document),
       tree_(Child(new CFolderTree(document, this), kTreeId, "FolderTree")),
-      thumbnailPane_(
-          Child(new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_, &profile, this),
-                kThumbnailPaneId, "ThumbnailPane")),
+      thumbnailPane_(Child(
+          new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_, *this, &profile, this),
+          kThumbnailPaneId, "ThumbnailPane")),
       listPane_(Child(new MinimalListPane(this), kListPaneId, "ListPane")),
       thumbnailPort_(*thumbnailPane_),
       listPort_(*listPane_),
@@ -89,9 +102,7 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
-    connect(thumbnailPane_, &CThumbnailPane::hovered, this, [this](int index) {
-        if (index == -1) frame_.ClearImageStatus();
-    });
+    connect(thumbnailPane_, &CThumbnailPane::hovered, this, &CFB3View::UpdateImageStatus);
     connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
     FirstPaintReport::Watch(*thumbnailPane_->viewport(),
@@ -301,3 +312,48 @@ void CFB3View::OnUpdateCommand(int id, CommandState& state) {
     const PaneMode mode = id == kCmdListMode ? PaneMode::List : PaneMode::Thumbnails;
     state.checked = document_.PaneMode() == mode;
 }
+
+int CFB3View::SelectionHasImageOrType(bool /*image*/, bool /*type*/) {
+    return 0;
+}
+
+int CFB3View::SelectionHasOfficeOrPdf() {
+    return 0;
+}
+
+int CFB3View::LauncherSlotCount() const {
+    return 0;
+}
+
+std::string CFB3View::LauncherMenuString(int /*slot*/) const {
+    return {};
+}
+
+void CFB3View::PostCommandToView(int id) {
+    PostCommand(*this, id);
+}
+
+void CFB3View::PostCommandToFrame(int id) {
+    PostCommand(frame_, id);
+}
+
+void CFB3View::UpdateImageStatus(int index) {
+    if (index == -1) frame_.ClearImageStatus();
+}
+
+bool CFB3View::IsBusy() const {
+    return frame_.Requests.RequestsBusy;
+}
+
+void CFB3View::DrainPendingRequests() {
+    frame_.DrainPendingRequests();
+}
+
+void CFB3View::ConvertImageFormat(int /*index*/) {}
+
+// The application bar and the folder tree take no drops from the pane yet.
+PaneDropTarget CFB3View::DropTargetAt(QPoint /*global*/) {
+    return {};
+}
+
+void CFB3View::ShowDropTarget(const PaneDropTarget& /*target*/) {}

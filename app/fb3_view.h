@@ -15,6 +15,7 @@
 #include "app/folder_thumbnail_records.h"
 #include "app/list_pane_port.h"
 #include "app/thumbnail_pane_port.h"
+#include "panes/pane_host.h"
 
 class CFB3Doc;
 class CFolderTree;
@@ -23,7 +24,7 @@ class CommandRouter;
 class ProfileStore;
 class ViewerService;
 
-class CFB3View final : public QWidget, public CommandTarget {
+class CFB3View final : public QWidget, public CommandTarget, public PaneHost {
     Q_OBJECT
 
 public:
@@ -66,6 +67,20 @@ public:
 
     // Binds the keys of the accelerator table that applies now.
     void ApplyAccelerators();
+
+    // What the panes reach through their host.
+    int SelectionHasImageOrType(bool image, bool type) override;
+    int SelectionHasOfficeOrPdf() override;
+    int LauncherSlotCount() const override;
+    std::string LauncherMenuString(int slot) const override;
+    void PostCommandToView(int id) override;
+    void PostCommandToFrame(int id) override;
+    void UpdateImageStatus(int index) override;
+    bool IsBusy() const override;
+    void DrainPendingRequests() override;
+    void ConvertImageFormat(int index) override;
+    PaneDropTarget DropTargetAt(QPoint global) override;
+    void ShowDropTarget(const PaneDropTarget& target) override;
 
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;

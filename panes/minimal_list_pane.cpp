@@ -72,6 +72,15 @@ void MinimalListPane::SelectOnlyEntry(int index) {
     }
 }
 
+std::vector<int> MinimalListPane::SelectedEntries() const {
+    std::vector<int> selected;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (topLevelItem(row)->isSelected())
+            selected.push_back(topLevelItem(row)->data(0, kEntryRole).toInt());
+    }
+    return selected;
+}
+
 int MinimalListPane::FirstSelected() const {
     for (int row = 0; row < RowCount(); ++row) {
         if (topLevelItem(row)->isSelected()) return topLevelItem(row)->data(0, kEntryRole).toInt();

@@ -7,9 +7,10 @@
 #include <QPoint>
 #include <QTreeWidget>
 
+#include "panes/pane_selection.h"
 #include "store/records.h"
 
-class MinimalListPane final : public QTreeWidget {
+class MinimalListPane final : public QTreeWidget, public PaneSelection {
     Q_OBJECT
 
 public:
@@ -29,6 +30,7 @@ public:
 
     // The entry of the first selected row; -1 when none is selected.
     int FirstSelected() const;
+    std::vector<int> SelectedEntries() const override;
 
 signals:
     void openRequested(int index);

@@ -120,11 +120,12 @@ std::optional<pane_layout::ScrollCode> CodeOfAction(int action) {
 
 }  // namespace
 
-CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore* profile,
-                               QWidget* parent)
+CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& host,
+                               ProfileStore* profile, QWidget* parent)
     : QAbstractScrollArea(parent),
       mode_(mode),
       records_(records),
+      host_(host),
       profile_(profile),
       autoSort_(mode == kHitMode || (profile != nullptr && profile->GetInt(kAutoSortKey, 0) != 0)) {
     setFrameShape(QFrame::NoFrame);
@@ -239,6 +240,33 @@ int CThumbnailPane::FirstSelected() const {
         if (slots_[static_cast<std::size_t>(i)]->IsSelected()) return i;
     return -1;
 }
+
+std::vector<int> CThumbnailPane::SelectedEntries() const {
+    std::vector<int> selected;
+    for (int i = 0; i < CellCount(); ++i)
+        if (slots_[static_cast<std::size_t>(i)]->IsSelected()) selected.push_back(i);
+    return selected;
+}
+
+void CThumbnailPane::ArmCellDrag(bool armed) {
+    cellDragArmed_ = armed;
+}
+
+bool CThumbnailPane::HasDragOutlines() const {
+    return false;
+}
+
+int CThumbnailPane::BeginCellDrag() {
+    return 0;
+}
+
+void CThumbnailPane::TrackCellDrag(bool /*ctrl*/, QPoint /*delta*/) {}
+
+bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint /*point*/) {
+    return false;
+}
+
+void CThumbnailPane::HandleCellKey(int /*type*/, int /*key*/) {}
 
 void CThumbnailPane::SelectOnly(int index) {
     for (int i = 0; i < CellCount(); ++i)

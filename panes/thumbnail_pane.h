@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "panes/pane_selection.h"
 #include "store/records.h"
 
 class CThumbnailCell;
+class PaneHost;
 class ProfileStore;
 class ThumbnailRecords;
 class ThumbnailSlot;
@@ -30,7 +32,7 @@ namespace platform {
 class PrivateMessageEvent;
 }
 
-class CThumbnailPane final : public QAbstractScrollArea {
+class CThumbnailPane final : public QAbstractScrollArea, public PaneSelection {
     Q_OBJECT
 
 public:
@@ -38,13 +40,15 @@ public:
     static constexpr int kHitMode = 2;
 
     // `profile` holds the arrangement setting in folder mode; none in hit
-    // mode.
-    CThumbnailPane(int mode, ThumbnailRecords& records, ProfileStore* profile, QWidget* parent);
+    // mode. `host` is the view or the search sheet the pane works for.
+    CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& host, ProfileStore* profile,
+                   QWidget* parent);
     // Folder mode: keeps the arrangement setting in the profile.
     ~CThumbnailPane() override;
 
     int Mode() const { return mode_; }
     ThumbnailRecords& Records() { return records_; }
+    PaneHost& Host() { return host_; }
 
     // Filling and arranging, as the document asks (app/thumbnail_pane_port.h
     // binds them to its interface, which tells what each does).
@@ -75,6 +79,21 @@ public:
     int MadeCellCount() const;
     // The index of the first selected cell; -1 when none is selected.
     int FirstSelected() const;
+    std::vector<int> SelectedEntries() const override;
+
+    // A cell's left press in folder mode arms a drag; the cell then begins,
+    // tracks and ends it through the pane. Begin answers the number of
+    // outlines; End answers whether the press was a drag. `ctrl` is the
+    // Control key's state, `delta` the movement since the last step, `point`
+    // the release point in the pane's client coordinates.
+    bool CellDragArmed() const { return cellDragArmed_; }
+    void ArmCellDrag(bool armed);
+    bool HasDragOutlines() const;
+    int BeginCellDrag();
+    void TrackCellDrag(bool ctrl, QPoint delta);
+    bool EndCellDrag(bool ctrl, QPoint point);
+    // A cell's key press (`type` 1) or release (2), handled as the pane's own.
+    void HandleCellKey(int type, int key);
 
     // The caption fonts for a size in tenths of a point (the settings sheet
     // calls it when "KankyoShowFontSize" changes): the shown cells fit their
@@ -142,6 +161,7 @@ private:
 
     const int mode_;
     ThumbnailRecords& records_;
+    PaneHost& host_;
     ProfileStore* profile_;
     bool autoSort_;
     std::vector<std::unique_ptr<ThumbnailSlot>> slots_;
@@ -153,6 +173,7 @@ private:
     QFont boldFont_;
     QFont underlinedFont_;
     int lineStep_ = 0;
+    bool cellDragArmed_ = false;
     bool reportPending_ = false;
     bool selectPending_ = false;
     bool selectRefused_ = false;

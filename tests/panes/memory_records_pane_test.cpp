@@ -15,6 +15,7 @@
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_text_line.h"
 #include "platform/private_messages.h"
+#include "tests/panes/fake_pane_host.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 
@@ -103,7 +104,8 @@ TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
         entry.OfficialDate = hit.date;
         records.holder.Add(entry);
     }
-    CThumbnailPane pane(CThumbnailPane::kHitMode, records, nullptr, nullptr);
+    pane_testing::FakePaneHost host;
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, host, nullptr, nullptr);
     ASSERT_TRUE(ShownEmpty(pane));
     for (int i = 0; i < 3; ++i) {
         const ThumbInfo thumb = Thumbnail(hits[i].colour);
@@ -161,7 +163,8 @@ TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint)
         entry.ThumbSizeX = entry.ThumbSizeY = 90;
         records.holder.Add(entry);
     }
-    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, nullptr, nullptr);
+    pane_testing::FakePaneHost host;
+    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, host, nullptr, nullptr);
     ASSERT_TRUE(ShownEmpty(pane));
     for (int i = 0; i < 3; ++i)
         pane.AddCell(i, nullptr, &items[i], nullptr, std::string(), false);
@@ -185,7 +188,8 @@ TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
     ItemEntry entry = ItemEntry::ForStack(stack);
     entry.ThumbSizeX = entry.ThumbSizeY = 90;
     records.holder.Add(entry);
-    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, nullptr, nullptr);
+    pane_testing::FakePaneHost host;
+    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, host, nullptr, nullptr);
     ASSERT_TRUE(ShownEmpty(pane));
     pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
     records.readResult = 7;

@@ -84,8 +84,8 @@ void PaneTest::MakeFolder(const std::vector<std::string>& statements) {
 }
 
 void PaneTest::Open(QSize size) {
-    pane =
-        std::make_unique<CThumbnailPane>(CThumbnailPane::kFolderMode, records, &profile, nullptr);
+    pane = std::make_unique<CThumbnailPane>(CThumbnailPane::kFolderMode, records, host, &profile,
+                                            nullptr);
     port = std::make_unique<ThumbnailPanePort>(*pane);
     windows.realThumbnails = port.get();
     pane->resize(size);

@@ -21,6 +21,7 @@
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "tests/app/document_fakes.h"
+#include "tests/panes/fake_pane_host.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
 
@@ -88,6 +89,7 @@ protected:
     testing_support::FakeWindows windows;
     CFB3Doc document{profile, import};
     FolderThumbnailRecords records{document};
+    FakePaneHost host;
     std::unique_ptr<CThumbnailPane> pane;
     std::unique_ptr<ThumbnailPanePort> port;
 };

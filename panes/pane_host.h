@@ -1,0 +1,65 @@
+// PaneHost: what a browser pane and its cells reach outside the panes: the
+// view and the main frame behind them (the selection queries, the launcher
+// slots, commands sent on, the image status, the busy state) and the drop
+// targets outside the pane (the application bar's buttons, the folder
+// tree). The main view provides it in folder mode, the search sheet in hit
+// mode; tests give a fake.
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+#include <string>
+
+// Where a cell drag would drop now, outside the pane itself.
+struct PaneDropTarget {
+    enum class Kind { None, Launch, Folder };
+    Kind kind = Kind::None;
+    // Kind::Launch: the launcher slot under the pointer.
+    int slot = -1;
+    // Kind::Folder: the folder tree's item under the pointer, as the tree
+    // names it (0: none).
+    std::uintptr_t folderItem = 0;
+
+    friend bool operator==(const PaneDropTarget&, const PaneDropTarget&) = default;
+};
+
+class PaneHost {
+public:
+    virtual ~PaneHost() = default;
+
+    // Whether a selected document, or a page of a selected stack, is an image
+    // (`image`) or a file of a print type (`type`); nonzero = yes.
+    virtual int SelectionHasImageOrType(bool image, bool type) = 0;
+    // Whether a selected document or page is an office file or a PDF: 1 yes.
+    virtual int SelectionHasOfficeOrPdf() = 0;
+
+    // The launcher slots set on the main frame, and each one's menu text.
+    virtual int LauncherSlotCount() const = 0;
+    virtual std::string LauncherMenuString(int slot) const = 0;
+
+    // Posts command `id` to the main frame's active view, or to the frame.
+    virtual void PostCommandToView(int id) = 0;
+    virtual void PostCommandToFrame(int id) = 0;
+
+    // Shows the image status of holder entry `index` in the status bar; -1
+    // clears it.
+    virtual void UpdateImageStatus(int index) = 0;
+
+    // True while the main frame runs a long task that the panes must not
+    // interrupt; DrainPendingRequests runs the requests that waited for it.
+    virtual bool IsBusy() const = 0;
+    virtual void DrainPendingRequests() = 0;
+
+    // Converts the picture format of holder entry `index` (a single image
+    // item) after asking the user for the format.
+    virtual void ConvertImageFormat(int index) = 0;
+
+    // Drop targets outside the pane, in the order a drag resolves them: the
+    // application bar's button, then the folder tree's item under the
+    // screen point `global`.
+    virtual PaneDropTarget DropTargetAt(QPoint global) = 0;
+    // The target changed while a drag goes on: the bar's hot button and the
+    // status hint follow `target.slot` (-1: none, the default hint); the
+    // tree's drop highlight follows `target.folderItem` (0: none).
+    virtual void ShowDropTarget(const PaneDropTarget& target) = 0;
+};

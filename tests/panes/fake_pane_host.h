@@ -1,0 +1,46 @@
+// A pane host that records what the panes ask of it and answers what the
+// test sets.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "panes/pane_host.h"
+
+namespace pane_testing {
+
+struct FakePaneHost final : PaneHost {
+    int SelectionHasImageOrType(bool image, bool type) override {
+        return (image && imageSelected) || (type && typeSelected) ? 1 : 0;
+    }
+    int SelectionHasOfficeOrPdf() override { return officeOrPdf; }
+    int LauncherSlotCount() const override { return static_cast<int>(slotNames.size()); }
+    std::string LauncherMenuString(int slot) const override {
+        return slotNames.at(static_cast<std::size_t>(slot));
+    }
+    void PostCommandToView(int id) override { viewCommands.push_back(id); }
+    void PostCommandToFrame(int id) override { frameCommands.push_back(id); }
+    void UpdateImageStatus(int index) override { statusIndices.push_back(index); }
+    bool IsBusy() const override { return busy; }
+    void DrainPendingRequests() override { ++drains; }
+    void ConvertImageFormat(int index) override { conversions.push_back(index); }
+    PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
+    void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
+
+    bool imageSelected = false;
+    bool typeSelected = false;
+    int officeOrPdf = 0;
+    std::vector<std::string> slotNames;
+    bool busy = false;
+    PaneDropTarget dropTarget;
+
+    std::vector<int> viewCommands;
+    std::vector<int> frameCommands;
+    std::vector<int> statusIndices;
+    int drains = 0;
+    std::vector<int> conversions;
+    std::vector<PaneDropTarget> shownTargets;
+};
+
+}  // namespace pane_testing
