@@ -26,6 +26,7 @@ int CaptureDialogRun::Capture(const CaptureJob& job) {
     // A Cancel while the dialog waited for this capture counts too.
     cancelled_ = cancelled_ || (dialog_ != nullptr && dialog_->CancelRequested());
     if (cancelled_) {
+        ahead_.Clear();
         Hide();
         return kNotReady;
     }
@@ -37,11 +38,14 @@ int CaptureDialogRun::Capture(const CaptureJob& job) {
     } else {
         dialog_->SetTools(tools_(job.document));
     }
-    dialog_->SetJob(job.document, job.outputFolder, job.pageLimit, job.resolution);
+    dialog_->SetJob(job.document, job.outputFolder, job.pageLimit, job.resolution, job.source);
+    if (std::optional<CapturesAhead::Started> started = ahead_.Take(job))
+        dialog_->TakeOver(std::move(*started));
     const int result = dialog_->RunShown();
     if (dialog_ == nullptr) return result;
     cancelled_ = dialog_->CancelRequested();
     if (cancelled_) {
+        ahead_.Clear();
         Hide();
     } else {
         idle_.start();
@@ -49,11 +53,16 @@ int CaptureDialogRun::Capture(const CaptureJob& job) {
     return result;
 }
 
+void CaptureDialogRun::StartAhead(const CaptureJob& job) {
+    if (!cancelled_) ahead_.Start(job, tools_(job.document));
+}
+
 void CaptureDialogRun::Hide() {
     if (dialog_ != nullptr) dialog_->hide();
 }
 
-PrinterCapture NewCaptureDialogRun() {
+PrinterCaptures NewCaptureDialogRun() {
     auto run = std::make_shared<CaptureDialogRun>();
-    return [run](const CaptureJob& job) { return run->Capture(job); };
+    return {[run](const CaptureJob& job) { return run->Capture(job); },
+            [run](const CaptureJob& job) { run->StartAhead(job); }};
 }

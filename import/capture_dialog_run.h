@@ -4,7 +4,9 @@
 // its own time limit; it goes away once no capture has followed for a
 // moment, so that it holds no other window up for long, and with the run.
 // A Cancel ends the capture running and every later one of the run, which
-// then answer 2 at once. Owned by the capture of the run (NewCaptureDialogRun).
+// then answer 2 at once. The captures started ahead for the run's next files
+// are handed to the dialog with their documents. Owned by the captures of
+// the run (NewCaptureDialogRun).
 #pragma once
 
 #include <QPointer>
@@ -31,6 +33,9 @@ public:
 
     // Captures the job in the run's dialog over the window in front: 1 or 2.
     int Capture(const CaptureJob& job);
+    // Starts capturing a file the run imports next, unless the run was
+    // cancelled.
+    void StartAhead(const CaptureJob& job);
     // The run's dialog; null before its first capture.
     CDlgPrinterCapture* Dialog() const { return dialog_.data(); }
 
@@ -42,8 +47,9 @@ private:
     QPointer<CDlgPrinterCapture> dialog_;
     QTimer idle_;
     bool cancelled_ = false;
+    CapturesAhead ahead_;
 };
 
-// The capture of one run of files through a CaptureDialogRun: what the
+// The captures of one run of files through a CaptureDialogRun: what the
 // program's import makes for each run.
-PrinterCapture NewCaptureDialogRun();
+PrinterCaptures NewCaptureDialogRun();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "platform/paths.h"
 
@@ -36,8 +37,9 @@ CDlgPrinterCapture::CDlgPrinterCapture(QWidget* parent, CaptureTools tools,
 }
 
 void CDlgPrinterCapture::SetJob(const std::string& document, const std::string& outputFolder,
-                                int pageLimit, int resolution) {
-    job_ = {document, platform::WithTrailingSeparator(outputFolder), pageLimit, resolution};
+                                int pageLimit, int resolution, const std::string& source) {
+    job_ = {document, platform::WithTrailingSeparator(outputFolder), pageLimit, resolution, source};
+    ahead_ = {};
     cancelRequested_ = false;
 }
 
@@ -82,24 +84,45 @@ void CDlgPrinterCapture::timerEvent(QTimerEvent* event) {
     }
 }
 
+// A capture taken over may have ended already: it is looked at at once.
 void CDlgPrinterCapture::StartCapture() {
-    if (cancelRequested_ || !capture_.Start(job_)) return done(kNotReady);
+    if (cancelRequested_) return done(kNotReady);
+    if (ahead_.capture == nullptr && !capture_.Start(job_)) return done(kNotReady);
     lookTimer_.start(static_cast<int>(lookInterval_.count()), this);
-    WatchRunningStep();
+    LookAtCapture();
 }
 
+DocumentCapture& CDlgPrinterCapture::Running() {
+    return ahead_.capture != nullptr ? *ahead_.capture : capture_;
+}
+
+// Pages that cannot be moved are captured again from the document itself.
 void CDlgPrinterCapture::LookAtCapture() {
     // Looking may end the step and let its descriptor go.
     stepEnded_.setEnabled(false);
-    const DocumentCapture::State state = capture_.Poll();
+    const DocumentCapture::State state = Running().Poll();
     if (state == DocumentCapture::State::Running && !cancelRequested_) return WatchRunningStep();
     lookTimer_.stop();
-    capture_.Cancel();
+    Running().Cancel();
+    const bool tookOver = ahead_.capture != nullptr;
+    const bool moved = !tookOver || state != DocumentCapture::State::Done || MoveAheadPages();
+    ahead_ = {};
+    if (!moved) return StartCapture();
     done(state == DocumentCapture::State::Done ? kReady : kNotReady);
 }
 
+bool CDlgPrinterCapture::MoveAheadPages() const {
+    for (int page = 1; page <= ahead_.capture->Pages(); ++page) {
+        const std::string name = CapturedPageName(page);
+        if (std::rename(platform::JoinPath(ahead_.folder->path(), name).c_str(),
+                        (job_.outputFolder + name).c_str()) != 0)
+            return false;
+    }
+    return true;
+}
+
 void CDlgPrinterCapture::WatchRunningStep() {
-    const int descriptor = capture_.EndDescriptor();
+    const int descriptor = Running().EndDescriptor();
     if (descriptor < 0) return;
     stepEnded_.setSocket(descriptor);
     stepEnded_.setEnabled(true);
@@ -107,5 +130,5 @@ void CDlgPrinterCapture::WatchRunningStep() {
 
 void CDlgPrinterCapture::reject() {
     cancelRequested_ = true;
-    if (capture_.GetState() == DocumentCapture::State::Running) LookAtCapture();
+    if (Running().GetState() == DocumentCapture::State::Running) LookAtCapture();
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 
+#include "import/captures_ahead.h"
 #include "import/document_capture.h"
 
 class CDlgPrinterCapture final : public QDialog {
@@ -29,9 +30,13 @@ public:
 
     // The document (absolute path), the folder that receives "image1.tif",
     // ... (a "/" is added when it lacks one), the most pages and their
-    // resolution. Clears the cancel request.
+    // resolution, and the file it was copied from. Clears the cancel
+    // request.
     void SetJob(const std::string& document, const std::string& outputFolder, int pageLimit,
-                int resolution);
+                int resolution, const std::string& source = {});
+    // The job's capture, started ahead: the dialog runs it on instead of
+    // starting one, and moves its pages into the output folder.
+    void TakeOver(CapturesAhead::Started started) { ahead_ = std::move(started); }
     // The programs of the next job.
     void SetTools(CaptureTools tools) { capture_.SetTools(std::move(tools)); }
     // Runs the dialog: 1 or 2.
@@ -57,8 +62,13 @@ private:
     // Waits for the end of the running step's program, where the system
     // tells it.
     void WatchRunningStep();
+    // The capture that runs: the one taken over, else the dialog's own.
+    DocumentCapture& Running();
+    // Moves the pages of the capture taken over into the output folder.
+    bool MoveAheadPages() const;
 
     DocumentCapture capture_;
+    CapturesAhead::Started ahead_;
     CaptureJob job_;
     bool cancelRequested_ = false;
     std::chrono::milliseconds lookInterval_;

@@ -16,10 +16,6 @@ constexpr std::string_view kOfficeProfileFolder = "officeprofile";
 constexpr int kDefaultResolution = 100;
 constexpr std::chrono::milliseconds kPollStep{5};
 
-bool IsPdf(std::string_view path) {
-    return platform::ToLowerAscii(platform::FileNameOf(path)).ends_with(".pdf");
-}
-
 bool IsFile(const std::string& path) {
     return platform::KindOf(path) == platform::EntryKind::File;
 }
@@ -28,12 +24,16 @@ bool IsFile(const std::string& path) {
 std::string FindPdf(const std::string& folder) {
     for (const platform::FolderEntry& entry :
          platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
-        if (entry.kind == platform::EntryKind::File && IsPdf(entry.name))
+        if (entry.kind == platform::EntryKind::File && IsRenderedAsItIs(entry.name))
             return platform::JoinPath(folder, entry.name);
     return {};
 }
 
 }  // namespace
+
+bool IsRenderedAsItIs(std::string_view document) {
+    return platform::ToLowerAscii(platform::FileNameOf(document)).ends_with(".pdf");
+}
 
 CaptureTools CaptureTools::Installed() {
     return InstalledFor({});
@@ -43,7 +43,7 @@ CaptureTools CaptureTools::InstalledFor(std::string_view document) {
     CaptureTools tools;
     tools.pdfRenderer = platform::FindProgram("pdftoppm");
     tools.tempDir = GetTempDir();
-    if (IsPdf(document)) return tools;
+    if (IsRenderedAsItIs(document)) return tools;
     // LibreOffice converts every kind of office document; it is found on
     // PATH or in the folders it installs itself in.
     tools.officeConverter = FindOfficeServer(kOfficeWord);
@@ -74,7 +74,7 @@ bool DocumentCapture::Start(const CaptureJob& job) {
     if (job_.pageLimit < 1) return false;
     work_ = std::make_unique<CaptureFolder>(job_.outputFolder);
     if (work_->path().empty()) return false;
-    converting_ = !IsPdf(job_.document);
+    converting_ = !IsRenderedAsItIs(job_.document);
     pdf_ = converting_ ? std::string() : job_.document;
     if (!(converting_ ? StartConversion() : StartRendering())) {
         work_.reset();

@@ -39,7 +39,14 @@ struct CaptureJob {
     std::string outputFolder;  // ends in "/"
     int pageLimit = 1;
     int resolution = 100;
+    // The file the document was copied from just before (empty: none): a
+    // capture started ahead from it serves the document.
+    std::string source;
 };
+
+// True for a document the renderer takes as it is (a PDF); others are
+// converted to a PDF first.
+bool IsRenderedAsItIs(std::string_view document);
 
 // The name of page `page` in the output folder: "image" + page + ".tif".
 std::string CapturedPageName(int page);
@@ -103,7 +110,20 @@ int RunCapture(const CaptureJob& job, const CaptureTools& tools);
 // output folder, 2 otherwise.
 using PrinterCapture = std::function<int(const CaptureJob& job)>;
 
-// Makes the capture of one run of files (a drop, a batch, a refresh), which
-// serves each file of the run and is dropped when the run ends: what a run
-// needs once (the capture dialog) is made once.
-using PrinterCaptureRun = std::function<PrinterCapture()>;
+// Starts the capture of a file the run imports next, from the file itself
+// (the job's document), so that the renderer works while the files before
+// it are registered; the capture of the document copied from it takes it
+// over.
+using CaptureAhead = std::function<void(const CaptureJob& job)>;
+
+// The captures of one run of files (a drop, a batch, a refresh); `ahead`
+// may be empty.
+struct PrinterCaptures {
+    PrinterCapture capture;
+    CaptureAhead ahead;
+};
+
+// Makes the captures of one run of files, which serve each file of the run
+// and are dropped when the run ends: what a run needs once (the capture
+// dialog) is made once.
+using PrinterCaptureRun = std::function<PrinterCaptures()>;

@@ -61,6 +61,7 @@ void ImportDroppedFileList(CFB3Doc& document, const ImportCaptures& captures,
         progress.SetFileIndex(static_cast<int>(i) + 1);
         progress.SetFileName(path);
         progress.SetPos(0);
+        if (i + 1 < paths.size()) StartCaptureAhead(captures, paths[i + 1]);
         const ImportResult result = ImportOneFile(
             document, captures, {.source = path, .folder = folder, .showMessages = true}, &progress,
             nullptr);

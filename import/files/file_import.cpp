@@ -67,15 +67,22 @@ private:
     std::string prefix_;
 };
 
+// The capture a printed document's thumbnail is made from: its first page,
+// into the program's temporary folder.
+CaptureJob ThumbnailCaptureJob(const std::string& document, const std::string& copiedFrom) {
+    return {document, platform::WithTrailingSeparator(GetTempDir()), 1, kCaptureResolution,
+            copiedFrom};
+}
+
 // The thumbnail of a printed document from the first page the virtual
 // printer renders; none when the capture fails.
 void PrintedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
                       CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
-                      const imaging::ProgressFn& progress) {
+                      const std::string& copiedFrom, const imaging::ProgressFn& progress) {
     const std::string folder = GetTempDir();
     if (folder.empty()) return;
     const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
-    if (capture({pageFile, platform::WithTrailingSeparator(folder), 1, kCaptureResolution}) == 1 &&
+    if (capture(ThumbnailCaptureJob(pageFile, copiedFrom)) == 1 &&
         control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
         CreateThumbnail(progress, control, item,
                         [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
@@ -411,7 +418,8 @@ void FileImport::MakeThumbnail(const ItemInfo& item, const std::string& pageFile
         (source == kThumbImage || source == kThumbSpool || source == kThumbDrawing)) {
         return ThumbnailOfLoadedPage(item);
     }
-    MakeCapturedThumbnail(*control_, captures_, db_, word_, item, pageFile, Progress());
+    MakeCapturedThumbnail(*control_, captures_, db_, word_, item, pageFile, request_.source,
+                          Progress());
 }
 
 void FileImport::ThumbnailOfLoadedPage(const ItemInfo& item) {
@@ -465,16 +473,22 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
 
 void MakeCapturedThumbnail(imaging::ImagingControl& control, const ImportCaptures& captures,
                            CFolderDB& db, ImportClass word, const ItemInfo& item,
-                           const std::string& pageFile, const imaging::ProgressFn& progress) {
+                           const std::string& pageFile, const std::string& copiedFrom,
+                           const imaging::ProgressFn& progress) {
     if ((word & kImageLevelMask) != kImageLevelPrinted) return;
     switch (word & kThumbMask) {
         case kThumbPrinter:
-            return PrintedThumbnail(control, captures.printer, db, item, pageFile, progress);
+            return PrintedThumbnail(control, captures.printer, db, item, pageFile, copiedFrom,
+                                    progress);
         case kThumbHtml:
             return HtmlThumbnail(control, captures.html, db, item, pageFile, progress);
         default:
             return;
     }
+}
+
+void StartCaptureAhead(const ImportCaptures& captures, const std::string& source) {
+    if (captures.printerAhead) captures.printerAhead(ThumbnailCaptureJob(source, source));
 }
 
 ImportResult ImportOneFile(CFB3Doc& document, const ImportCaptures& captures,

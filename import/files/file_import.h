@@ -39,9 +39,16 @@ ItemInfo FillImportItemInfo(ImportClass word, const std::string& extension,
 // when that fails; an HTML page is drawn by the renderer and taken as
 // 97 dpi, and when that fails its row's image level becomes 0: it has no
 // picture. Any other source makes nothing.
+// `copiedFrom` is the file the page file was copied from just before (empty:
+// none), whose capture may have been started ahead.
 void MakeCapturedThumbnail(imaging::ImagingControl& control, const ImportCaptures& captures,
                            CFolderDB& db, ImportClass word, const ItemInfo& item,
-                           const std::string& pageFile, const imaging::ProgressFn& progress);
+                           const std::string& pageFile, const std::string& copiedFrom,
+                           const imaging::ProgressFn& progress);
+
+// Starts the printer capture of `source`, the file a run imports next,
+// where the run's captures can start one ahead.
+void StartCaptureAhead(const ImportCaptures& captures, const std::string& source);
 
 // Imports the file as ImportService::ImportFile says; `captures` make the
 // pictures of PDF, office and HTML files for their thumbnails. Refused: not

@@ -15,11 +15,14 @@
 
 FileImportService::FileImportService(PrinterCaptureRun newRun, HtmlCapture html)
     : newRun_(std::move(newRun)),
-      captures_{[newRun = newRun_](const CaptureJob& job) { return newRun()(job); },
-                std::move(html)} {}
+      captures_{[newRun = newRun_](const CaptureJob& job) { return newRun().capture(job); },
+                std::move(html),
+                {}} {}
 
 FileImportService::FileImportService(PrinterCapture capture, HtmlCapture html)
-    : FileImportService(PrinterCaptureRun([capture = std::move(capture)] { return capture; }),
+    : FileImportService(PrinterCaptureRun([capture = std::move(capture)] {
+                            return PrinterCaptures{capture, {}};
+                        }),
                         std::move(html)) {}
 
 ImportResult FileImportService::ImportFile(CFB3Doc& document, const FileImportRequest& request,

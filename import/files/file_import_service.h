@@ -40,7 +40,10 @@ public:
 
 private:
     // The captures of one run of files.
-    ImportCaptures NewRun() const { return {newRun_(), captures_.html}; }
+    ImportCaptures NewRun() const {
+        PrinterCaptures run = newRun_();
+        return {std::move(run.capture), captures_.html, std::move(run.ahead)};
+    }
 
     PrinterCaptureRun newRun_;
     ImportCaptures captures_;

@@ -364,7 +364,7 @@ RunOutcome FolderRefresh::RegisterFiles(const std::string& folder,
 void FolderRefresh::MakeDocumentThumbnail(ImportClass word, const ItemInfo& item,
                                           const std::string& path) {
     if (imaging::ImagingControl* control = document_.PrepareLeadControl(false))
-        MakeCapturedThumbnail(*control, captures_, document_.FolderDb(), word, item, path, {});
+        MakeCapturedThumbnail(*control, captures_, document_.FolderDb(), word, item, path, {}, {});
 }
 
 // Imports the spool files found in `folder` as new documents, without

@@ -9,4 +9,7 @@
 struct ImportCaptures {
     PrinterCapture printer;
     HtmlCapture html;
+    // Starts the printer capture of a file the run imports next; may be
+    // empty.
+    CaptureAhead printerAhead;
 };

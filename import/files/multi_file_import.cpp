@@ -105,6 +105,8 @@ RunOutcome ImportFileBatch(CFB3Doc& document, const ImportCaptures& captures,
         progress.SetPos(0);
         ObjectKey made;
         const std::string named = EntryOf(batch.titles, i);
+        if (i + 1 < batch.files.size())
+            StartCaptureAhead(captures, platform::JoinPath(batch.sourceFolder, batch.files[i + 1]));
         const ImportResult result = ImportOneFile(
             document, captures,
             {.source = platform::JoinPath(batch.sourceFolder, batch.files[i]),

@@ -364,4 +364,80 @@ TEST_F(DocumentCaptureTest, ARunsDialogGoesAwayWhenNoCaptureFollows) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// The captures of a run's next files start from the files themselves
+// before their import; the capture of the copy of a file takes its capture
+// over when the file is unchanged, and renders the copy when it changed. A
+// renderer that logs the PDF it is given tells which was rendered.
+TEST_F(DocumentCaptureTest, ACaptureStartedAheadServesTheCopyOfAnUnchangedFileOnly) {
+    ASSERT_FALSE(tools.pdfRenderer.empty()) << "pdftoppm (poppler-utils) is not installed";
+    const std::string log = dir / "rendered.log";
+    const std::string logging = dir / "logging";
+    WriteFile(logging,
+              "#!/bin/sh\necho \"$9\" >> '" + log + "'\nexec '" + tools.pdfRenderer + "' \"$@\"\n");
+    ::chmod(logging.c_str(), 0755);
+    const std::string scratch = dir / "tmp";
+    ::mkdir(scratch.c_str(), 0700);
+    ::mkdir((dir / "docs").c_str(), 0700);
+    const std::string source = dir / "paper.pdf";
+    const std::string copy = dir / "docs/paper.pdf";
+    for (const bool changed : {false, true}) {
+        std::filesystem::remove_all(output);
+        ::mkdir(output.c_str(), 0700);
+        ::unlink(log.c_str());
+        WritePdf(source, 1);
+        CaptureDialogRun run([&](std::string_view) {
+            CaptureTools own = tools;
+            own.pdfRenderer = logging;
+            own.tempDir = scratch;
+            return own;
+        });
+        run.StartAhead({source, {}, 1, 100, source});
+        // A file that is changed after its capture started: one page of
+        // A5 in place of A4.
+        if (changed) {
+            QTest::qWait(20);
+            QPdfWriter writer(QString::fromStdString(source));
+            writer.setPageSize(QPageSize(QPageSize::A5));
+            QPainter(&writer).drawText(100, 100, "A5");
+        }
+        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(run.Capture({copy, output, 1, 100, source}), 1) << changed;
+        imaging::ImagingControl control;
+        ASSERT_EQ(control.Load(platform::JoinPath(output, CapturedPageName(1)), 0, 1, 1),
+                  imaging::kStatusOk);
+        EXPECT_NEAR(control.GetBitmapWidth(), changed ? 583 : 827, 2) << changed;
+        const std::string expected = changed ? source + "\n" + copy + "\n" : source + "\n";
+        EXPECT_EQ(testing_support::ReadFile(log), expected) << changed;
+        // Nothing of the capture started ahead is left.
+        EXPECT_EQ(SortedNames(scratch), std::vector<std::string>{}) << changed;
+    }
+}
+
+// A cancel ends the captures started ahead with the run: their programs are
+// killed and their folders removed.
+TEST_F(DocumentCaptureTest, ACancelledRunDropsTheCapturesStartedAhead) {
+    const std::string hanging = HangingProgram(dir);
+    const std::string scratch = dir / "tmp";
+    ::mkdir(scratch.c_str(), 0700);
+    CaptureDialogRun run([&](std::string_view) {
+        CaptureTools own = tools;
+        own.pdfRenderer = hanging;
+        own.tempDir = scratch;
+        return own;
+    });
+    for (const char* next : {"b.pdf", "c.pdf", "d.pdf"})
+        run.StartAhead({dir / next, {}, 1, 100, dir / next});
+    EXPECT_EQ(SortedNames(scratch).size(), 0u) << "files that do not exist are passed by";
+    for (const char* next : {"b.pdf", "c.pdf", "d.pdf"}) {
+        WriteFile(dir / next, "%PDF-1.4");
+        run.StartAhead({dir / next, {}, 1, 100, dir / next});
+    }
+    // At most two run ahead.
+    EXPECT_EQ(SortedNames(scratch).size(), 2u);
+    QTimer::singleShot(100ms, [&run] { run.Dialog()->findChild<QPushButton*>("c2")->click(); });
+    EXPECT_EQ(run.Capture({dir / "a.pdf", output, 1, 100}), 2);
+    EXPECT_EQ(run.Capture({dir / "d.pdf", output, 1, 100, dir / "d.pdf"}), 2);
+    EXPECT_EQ(SortedNames(scratch), std::vector<std::string>{});
+}
+
 }  // namespace

@@ -182,10 +182,10 @@ protected:
     FileImportService import{
         PrinterCaptureRun([this] {
             ++captureRuns;
-            return PrinterCapture([this](const CaptureJob& job) {
+            return PrinterCaptures{[this](const CaptureJob& job) {
                 captured.push_back(std::string(platform::FileNameOf(job.document)));
                 return RunCapture(job, CaptureTools::Installed());
-            });
+            }};
         }),
         [this](imaging::ImagingControl& control, const std::string& page) {
             htmlCaptured.emplace_back(page, ReadFile(page));

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile(platform::JoinPath(home, "MortenaB.conf"));
     testing_support::FakeWindows windows;
-    FileImportService import{PrinterCaptureRun([] { return PrinterCapture(); }),
+    FileImportService import{PrinterCaptureRun([] { return PrinterCaptures(); }),
                              [](imaging::ImagingControl&, const std::string&) { return 2; }};
     CFB3Doc document(profile, import);
     document.SetWindows(&windows);
