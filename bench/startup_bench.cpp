@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
@@ -106,29 +108,47 @@ private:
     const PrivateHome home_;
 };
 
-// Each iteration starts the program and stops it once its first screen is painted.
-void TimeStartsToFirstScreen(benchmark::State& state, const QString& path) {
-    for (auto _ : state) {
-        QProcess program;
-        state.SetIterationTime(StartUntilFirstScreen(program, path));
-        Stop(program);
-    }
+// Starts a program and stops it once its first screen is painted; the
+// seconds that took.
+double TimeOneStart(const QString& path) {
+    QProcess program;
+    const double seconds = StartUntilFirstScreen(program, path);
+    Stop(program);
+    return seconds;
+}
+
+// The plain window's starts, made one before each of the program's warm
+// starts so that both meet the same load on the machine (run one after the
+// other, a change of load between them would show as a change of ratio);
+// BM_PlainQtWindowPainted reports them.
+std::vector<double>& PlainWindowStarts() {
+    static std::vector<double> starts;
+    return starts;
 }
 
 void BM_WarmStartToFolderPainted(benchmark::State& state) {
     Application();
     const UsedProfile profile;
-    TimeStartsToFirstScreen(state, MB_PROGRAM);
+    for (auto _ : state) {
+        PlainWindowStarts().push_back(TimeOneStart(MB_PLAIN_QT_WINDOW));
+        state.SetIterationTime(TimeOneStart(MB_PROGRAM));
+    }
 }
 BENCHMARK(BM_WarmStartToFolderPainted)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// The starts made alternately with the program's, or its own when that
+// benchmark did not run.
 void BM_PlainQtWindowPainted(benchmark::State& state) {
     Application();
     const PrivateHome home;
-    TimeStartsToFirstScreen(state, MB_PLAIN_QT_WINDOW);
+    const std::vector<double> made = std::exchange(PlainWindowStarts(), {});
+    std::size_t next = 0;
+    for (auto _ : state)
+        state.SetIterationTime(next < made.size() ? made[next++]
+                                                  : TimeOneStart(MB_PLAIN_QT_WINDOW));
 }
 BENCHMARK(BM_PlainQtWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
