@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTest>
 
 #include "app/core/settings_block.h"
@@ -14,6 +15,7 @@
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_text_line.h"
+#include "platform/modal_runner.h"
 #include "platform/private_messages.h"
 #include "tests/panes/fake_pane_host.h"
 #include "tests/support/qt_application.h"
@@ -39,6 +41,10 @@ public:
     std::int32_t GetShownPage(const ItemEntry&, ItemInfo&, ThumbInfo&, std::int32_t&) override {
         return ++calls, readResult;
     }
+    std::int32_t GetPages(const ItemEntry&, std::vector<ItemInfo>& list) override {
+        list = pages;
+        return ++calls, pagesResult;
+    }
     std::int32_t HasAnnBox(const ItemEntry&, std::int32_t, std::int32_t&) override {
         return ++calls, 0;
     }
@@ -59,9 +65,11 @@ public:
 
     ItemHolder holder;
     SettingsBlock settings;
+    std::vector<ItemInfo> pages;
     int calls = 0;
     int pagesStored = 0;
     std::int32_t readResult = 0;
+    std::int32_t pagesResult = 0;
 };
 
 ThumbInfo Thumbnail(const QColor& colour) {
@@ -179,26 +187,51 @@ TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint)
     EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 5"});
 }
 
+// A step or a choice whose stack, or whose page list, cannot be read
+// stores nothing, and a choice then opens no dialog.
 TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
+    struct Case {
+        const char* name;
+        int step;
+        std::int32_t stackResult;
+        std::int32_t pagesResult;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"next page of a stack that cannot be read", 2, 7, 0, "読めません 7"},
+        {"choice on a stack that cannot be read", 3, 7, 0, "読めません 7"},
+        {"choice with a page list that cannot be read", 3, 0, 9, "読めません 9"},
+    };
     testing_support::EnsureApplication();
-    testing_support::RecordingPrompterScope prompts;
-    HitRecords records;
-    const StackInfo stack{.StackNo = 1, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 2};
-    const ItemInfo page{.ItemNo = 1, .Title = "p2", .ItemExt = "png", .ImageLevel = 1};
-    ItemEntry entry = ItemEntry::ForStack(stack);
-    entry.ThumbSizeX = entry.ThumbSizeY = 90;
-    records.holder.Add(entry);
-    pane_testing::FakePaneHost host;
-    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, host, nullptr, nullptr);
-    ASSERT_TRUE(ShownEmpty(pane));
-    pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
-    records.readResult = 7;
-    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 2, 0, ToMessageKey(entry.Key()));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(records.pagesStored, 0);
-    EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "p2");
-    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 7"});
+    for (const Case& c : cases) {
+        testing_support::RecordingPrompterScope prompts;
+        HitRecords records;
+        const StackInfo stack{.StackNo = 1, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 2};
+        const ItemInfo page{.ItemNo = 2, .Title = "p2", .ItemExt = "png", .ImageLevel = 1};
+        records.pages = {{.ItemNo = 1, .Title = "p1"}, page, {.ItemNo = 3, .Title = "p3"}};
+        ItemEntry entry = ItemEntry::ForStack(stack);
+        entry.ThumbSizeX = entry.ThumbSizeY = 90;
+        records.holder.Add(entry);
+        pane_testing::FakePaneHost host;
+        CThumbnailPane pane(CThumbnailPane::kFolderMode, records, host, nullptr, nullptr);
+        ASSERT_TRUE(ShownEmpty(pane));
+        pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
+        records.readResult = c.stackResult;
+        records.pagesResult = c.pagesResult;
+        platform::ScriptedModalRunner runner([](QDialog& dialog) {
+            dialog.accept();
+            return dialog.result();
+        });
+        const platform::ScopedModalRunner scripted(runner);
+        platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, c.step, 0,
+                                     ToMessageKey(entry.Key()));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runner.Runs(), 0) << c.name;
+        EXPECT_EQ(records.pagesStored, 0) << c.name;
+        EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "p2") << c.name;
+        EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{c.told}) << c.name;
+    }
 }
 
 }  // namespace
