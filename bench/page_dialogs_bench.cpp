@@ -16,6 +16,7 @@
 #include "bench/scratch_folder.h"
 #include "import/dlg_convert.h"
 #include "panes/dlg_page_select.h"
+#include "panes/page_list_ctrl.h"
 #include "store/folder_db.h"
 #include "store/folder_db_key.h"
 #include "store/sql_connection.h"

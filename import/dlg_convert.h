@@ -33,10 +33,11 @@ public:
     QComboBox& DepthList() const { return *depthList_; }
     QComboBox& CompressionList() const { return *compressionList_; }
 
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // OK: the chosen rows' values are kept.
     void accept() override;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void FillFormats(const std::vector<convert_choices::Row>& formats);

@@ -29,7 +29,6 @@ public:
 
     CPageListCtrl& PageList() const { return *list_; }
 
-protected:
     // OK: the list's selected row is chosen; with none selected the user is
     // told so and the dialog stays open.
     void accept() override;

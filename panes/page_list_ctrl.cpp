@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 CPageListCtrl::CPageListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("c10241"));

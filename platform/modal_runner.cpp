@@ -27,12 +27,4 @@ ScopedModalRunner::~ScopedModalRunner() {
     installed = previous_;
 }
 
-int ScriptedModalRunner::Run(QDialog& dialog) {
-    ++runs_;
-    dialog.show();
-    const int result = script_(dialog);
-    dialog.hide();
-    return result;
-}
-
 }  // namespace platform

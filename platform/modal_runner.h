@@ -4,8 +4,6 @@
 // result, so that no modal loop runs in a test.
 #pragma once
 
-#include <functional>
-
 class QDialog;
 
 namespace platform {
@@ -32,21 +30,6 @@ public:
 
 private:
     ModalRunner* previous_;
-};
-
-// A runner made of a function, for tests: the function gets the dialog,
-// shown, and its result is what it returns.
-class ScriptedModalRunner final : public ModalRunner {
-public:
-    explicit ScriptedModalRunner(std::function<int(QDialog&)> script)
-        : script_(std::move(script)) {}
-    int Run(QDialog& dialog) override;
-    // How many dialogs were run.
-    int Runs() const { return runs_; }
-
-private:
-    std::function<int(QDialog&)> script_;
-    int runs_ = 0;
 };
 
 }  // namespace platform

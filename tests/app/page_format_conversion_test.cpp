@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/modal_runner.h"
+#include "tests/support/scripted_modal_runner.h"
 #include "tests/panes/pane_fixture.h"
 
 namespace pane_testing {
@@ -78,7 +79,7 @@ TEST_P(ConversionCaseTest, TheChosenFormatReplacesThePageOrAFailureLeavesItAsItW
     OpenPage(file);
     ASSERT_EQ(Shown(), QColor(Qt::red));
     int preselected = 0;
-    platform::ScriptedModalRunner runner([&](QDialog& shown) {
+    testing_support::ScriptedModalRunner runner([&](QDialog& shown) {
         auto& dialog = dynamic_cast<CDlgConvert&>(shown);
         preselected = dialog.FormatList().currentData().toInt();
         QComboBox& formats = dialog.FormatList();
@@ -123,7 +124,7 @@ TEST_F(PageFormatConversionTest, CancelLeavesThePageAndThePicture) {
     const std::string png = PngFile();
     OpenPage(png);
     ASSERT_EQ(Shown(), QColor(Qt::red));
-    platform::ScriptedModalRunner runner([](QDialog& dialog) {
+    testing_support::ScriptedModalRunner runner([](QDialog& dialog) {
         dialog.reject();
         return dialog.result();
     });

@@ -10,7 +10,9 @@
 #include <QTest>
 
 #include "app/core/settings_block.h"
+#include "panes/dlg_page_select.h"
 #include "panes/message_key.h"
+#include "panes/page_list_ctrl.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
@@ -20,6 +22,7 @@
 #include "tests/panes/fake_pane_host.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
+#include "tests/support/scripted_modal_runner.h"
 
 namespace {
 
@@ -34,7 +37,10 @@ public:
     std::int32_t GetObjectInfo(const ItemEntry&, StackInfo&, ItemInfo&) override {
         return ++calls, 0;
     }
-    std::int32_t GetStackInfo(const ItemEntry&, StackInfo&) override { return ++calls, readResult; }
+    std::int32_t GetStackInfo(const ItemEntry&, StackInfo& read) override {
+        read = stack;
+        return ++calls, readResult;
+    }
     std::int32_t Stack2Item(const ItemEntry&, std::int32_t, ItemInfo&) override {
         return ++calls, 0;
     }
@@ -48,8 +54,9 @@ public:
     std::int32_t HasAnnBox(const ItemEntry&, std::int32_t, std::int32_t&) override {
         return ++calls, 0;
     }
-    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo&) override {
+    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo& stack) override {
         ++pagesStored;
+        storedPage = stack.CurPageNo;
         return ++calls, 0;
     }
     std::optional<std::string> FailureText(std::int32_t code) const override {
@@ -65,9 +72,11 @@ public:
 
     ItemHolder holder;
     SettingsBlock settings;
+    StackInfo stack;
     std::vector<ItemInfo> pages;
     int calls = 0;
     int pagesStored = 0;
+    std::int32_t storedPage = 0;
     std::int32_t readResult = 0;
     std::int32_t pagesResult = 0;
 };
@@ -154,6 +163,40 @@ TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
     EXPECT_EQ(records.calls, 0);
 }
 
+TEST(HitPaneTest, APageChosenForAHitIsStoredThroughTheSearch) {
+    testing_support::EnsureApplication();
+    testing_support::RecordingPrompterScope prompts;
+    HitRecords records;
+    const StackInfo stack{.StackNo = 4, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 1};
+    const ItemInfo page{.ItemNo = 7, .Title = "p1", .ItemExt = "png", .ImageLevel = 1};
+    records.stack = stack;
+    records.pages = {page, {.ItemNo = 8, .Title = "p2"}, {.ItemNo = 9, .Title = "p3"}};
+    ItemEntry entry = ItemEntry::ForStack(stack);
+    entry.ThumbSizeX = entry.ThumbSizeY = 90;
+    records.holder.Add(entry);
+    pane_testing::FakePaneHost host;
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, host, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    const ThumbInfo thumb = Thumbnail(Qt::red);
+    pane.AddCell(0, &stack, &page, &thumb, "/hits", false);
+    int preselected = -2;
+    testing_support::ScriptedModalRunner runner([&preselected](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDlgPageSelect&>(shown);
+        preselected = dialog.PageList().FirstSelectedRow();
+        dialog.PageList().SelectRow(2);
+        dialog.accept();
+        return dialog.result();
+    });
+    const platform::ScopedModalRunner scripted(runner);
+    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 3, 0, ToMessageKey(entry.Key()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runner.Runs(), 1);
+    EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(records.pagesStored, 1);
+    EXPECT_EQ(records.storedPage, 3);
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
 TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint) {
     testing_support::EnsureApplication();
     testing_support::RecordingPrompterScope prompts;
@@ -218,7 +261,7 @@ TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
         pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
         records.readResult = c.stackResult;
         records.pagesResult = c.pagesResult;
-        platform::ScriptedModalRunner runner([](QDialog& dialog) {
+        testing_support::ScriptedModalRunner runner([](QDialog& dialog) {
             dialog.accept();
             return dialog.result();
         });

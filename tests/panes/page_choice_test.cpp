@@ -1,22 +1,22 @@
-// Choosing the page a stack's cell shows (the page bar's middle field) over
-// a real folder database, offscreen, the page selection dialog scripted.
+// Choosing the page a stack's cell shows by a click on the page bar's middle
+// field, over a real folder database, offscreen, the page selection dialog
+// scripted.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include "panes/dlg_page_select.h"
-#include "panes/message_key.h"
 #include "panes/page_list_ctrl.h"
+#include "panes/thumbnail_page_bar.h"
 #include "panes/thumbnail_text_line.h"
 #include "platform/modal_runner.h"
-#include "platform/private_messages.h"
 #include "tests/panes/pane_fixture.h"
+#include "tests/support/scripted_modal_runner.h"
 
 namespace pane_testing {
 namespace {
-
-constexpr int kChoose = 3;
 
 class PageChoiceTest : public PaneTest {
 protected:
@@ -30,8 +30,9 @@ protected:
                     ThumbRow(3, Solid(Qt::blue, 90, 120))});
         Open();
     }
-    void Step(CThumbnailCell& cell) {
-        platform::PostPrivateMessage(&cell, WM_PAGEBAR_STEP, kChoose, 0, ToMessageKey(cell.Key()));
+    // A click on the middle field of the cell's page bar.
+    void ClickChoose(CThumbnailCell& cell) {
+        QTest::mouseClick(&cell.PageBar(), Qt::LeftButton, {}, QPoint(50, 8));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -60,7 +61,7 @@ TEST_F(PageChoiceTest, TheChosenPageIsShownAndStoredAndCancelChangesNothing) {
         CThumbnailCell& cell = Cell(0);
         std::vector<std::string> rows;
         int preselected = -2;
-        platform::ScriptedModalRunner runner([&](QDialog& shown) {
+        testing_support::ScriptedModalRunner runner([&](QDialog& shown) {
             auto& dialog = dynamic_cast<CDlgPageSelect&>(shown);
             CPageListCtrl& list = dialog.PageList();
             preselected = list.FirstSelectedRow();
@@ -76,7 +77,7 @@ TEST_F(PageChoiceTest, TheChosenPageIsShownAndStoredAndCancelChangesNothing) {
         });
         const int shownBefore = StoredPage();
         const platform::ScopedModalRunner scripted(runner);
-        Step(cell);
+        ClickChoose(cell);
         EXPECT_EQ(runner.Runs(), 1) << c.name;
         EXPECT_EQ(preselected, shownBefore - 1) << c.name;
         EXPECT_EQ(rows, (std::vector<std::string>{"p1", "p2", "p3"})) << c.name;
@@ -91,7 +92,7 @@ TEST_F(PageChoiceTest, TheChosenPageIsShownAndStoredAndCancelChangesNothing) {
 TEST_F(PageChoiceTest, ACellGivenToAnotherDocumentWhileTheDialogIsOpenChangesNoPage) {
     OpenStack();
     CThumbnailCell& cell = Cell(0);
-    platform::ScriptedModalRunner runner([&](QDialog& shown) {
+    testing_support::ScriptedModalRunner runner([&](QDialog& shown) {
         auto& dialog = dynamic_cast<CDlgPageSelect&>(shown);
         // The folder is filled anew meanwhile, the document gone.
         EXPECT_EQ(document.FolderDb().UnregisterStack(1), 0);
@@ -101,7 +102,7 @@ TEST_F(PageChoiceTest, ACellGivenToAnotherDocumentWhileTheDialogIsOpenChangesNoP
         return dialog.result();
     });
     const platform::ScopedModalRunner scripted(runner);
-    Step(cell);
+    ClickChoose(cell);
     EXPECT_EQ(runner.Runs(), 1);
     EXPECT_TRUE(prompts.prompter.texts().empty());
 }
