@@ -12,6 +12,7 @@
 #include "app/first_paint_report.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
+#include "app/page_format_conversion.h"
 #include "app/viewer_service.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
@@ -349,7 +350,9 @@ void CFB3View::DrainPendingRequests() {
     frame_.DrainPendingRequests();
 }
 
-void CFB3View::ConvertImageFormat(int /*index*/) {}
+void CFB3View::ConvertImageFormat(int index) {
+    ConvertPageImageFormat(document_, *thumbnailPane_, index);
+}
 
 // The application bar and the folder tree take no drops from the pane yet.
 PaneDropTarget CFB3View::DropTargetAt(QPoint /*global*/) {

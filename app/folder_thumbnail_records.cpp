@@ -47,6 +47,23 @@ std::int32_t FolderThumbnailRecords::GetShownPage(const ItemEntry& entry, ItemIn
     return folderDb.GetThumbInfoFromItemNo(entry.Number, page, thumb, hasThumb);
 }
 
+std::int32_t FolderThumbnailRecords::GetPages(const ItemEntry& entry,
+                                              std::vector<ItemInfo>& pages) {
+    CFolderDB& folderDb = document_.FolderDb();
+    const std::int32_t first = folderDb.GetFirstPage(entry.Number);
+    if (first != fdb::kOk) return first;
+    std::int32_t failure = fdb::kOk;
+    for (;;) {
+        ItemInfo page;
+        std::int32_t end = 0;
+        failure = folderDb.GetSingleItemNextInfo(page, end);
+        if (failure != fdb::kOk || end != 0) break;
+        pages.push_back(std::move(page));
+    }
+    const std::int32_t posted = folderDb.PostSingleItem();
+    return failure != fdb::kOk ? failure : posted;
+}
+
 std::int32_t FolderThumbnailRecords::HasAnnBox(const ItemEntry&, std::int32_t itemNo,
                                                std::int32_t& has) {
     return document_.FolderDb().HasAnnBox(itemNo, has);

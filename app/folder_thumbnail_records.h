@@ -22,6 +22,7 @@ public:
     std::int32_t Stack2Item(const ItemEntry& entry, std::int32_t pageNo, ItemInfo& page) override;
     std::int32_t GetShownPage(const ItemEntry& entry, ItemInfo& page, ThumbInfo& thumb,
                               std::int32_t& hasThumb) override;
+    std::int32_t GetPages(const ItemEntry& entry, std::vector<ItemInfo>& pages) override;
     std::int32_t HasAnnBox(const ItemEntry& entry, std::int32_t itemNo, std::int32_t& has) override;
     std::int32_t SetCurrentPage(const ItemEntry& entry, const StackInfo& stack) override;
     std::optional<std::string> FailureText(std::int32_t code) const override;

@@ -6,6 +6,7 @@
 #include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
 #include "panes/message_key.h"
+#include "panes/page_choice.h"
 #include "panes/pane_art.h"
 #include "panes/thumbnail_page_bar.h"
 #include "panes/thumbnail_pane.h"
@@ -412,7 +413,7 @@ void CThumbnailCell::OnPageBarStep(int step) {
         --stack.CurPageNo;
     } else if (step == 2) {
         ++stack.CurPageNo;
-    } else {
+    } else if (step != 3 || !ChooseShownPage(pane_, *this, Entry(), stack)) {
         return;
     }
     const std::int32_t stored = records.SetCurrentPage(Entry(), stack);

@@ -49,6 +49,8 @@ public:
     // its stored thumbnail; `hasThumb` 0 when it has none.
     virtual std::int32_t GetShownPage(const ItemEntry& entry, ItemInfo& page, ThumbInfo& thumb,
                                       std::int32_t& hasThumb) = 0;
+    // Every page of the element's stack, in page order.
+    virtual std::int32_t GetPages(const ItemEntry& entry, std::vector<ItemInfo>& pages) = 0;
     // `has` 1 when the item has annotations.
     virtual std::int32_t HasAnnBox(const ItemEntry& entry, std::int32_t itemNo,
                                    std::int32_t& has) = 0;

@@ -4,8 +4,6 @@
 //   show_folder_db_notice NAME OUT.png      (under an X server: xvfb-run)
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
-#include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -14,10 +12,9 @@
 #include <string>
 
 #include "app/document/folder_db_notices.h"
-#include "panes/pane_art.h"
-#include "platform/app_title.h"
 #include "platform/qt_prompter.h"
 #include "store/result_codes.h"
+#include "tools/program_look.h"
 
 namespace {
 
@@ -53,14 +50,9 @@ const std::map<std::string, std::function<void()>>& Notices() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
-    QFont font(pane_art::kJapaneseFamily);
-    font.setPointSizeF(QApplication::font().pointSizeF());
-    application.setFont(font);
     // The standard buttons in Japanese, as the program shows them.
     QTranslator qtTexts;
-    if (qtTexts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    UseProgramLook(application, qtTexts);
     if (argc != 3 || !Notices().contains(argv[1])) return 2;
     const QString out = QString::fromLocal8Bit(argv[2]);
     platform::QtPrompter prompter;

@@ -125,6 +125,10 @@ Status DecodeImageFile(std::span<const std::uint8_t> bytes, int page, const Prog
     return kStatusOk;
 }
 
+bool CanWriteFormat(int format) {
+    return TargetOf(format).family != Family::None;
+}
+
 Status EncodeImageFile(const Image& image, int format, int bits, int qualityFactor,
                        std::span<const std::uint8_t> existing, std::vector<std::uint8_t>& bytes) {
     if (image.isNull()) return kStatusNoImage;

@@ -19,6 +19,9 @@ namespace imaging {
 Status DecodeImageFile(std::span<const std::uint8_t> bytes, int page, const ProgressFn& progress,
                        Image& image, QSize atLeast = {});
 
+// Whether images can be written as `format` (at some depth).
+bool CanWriteFormat(int format);
+
 // The bytes of `image` stored as `format` with `bits` per pixel (0: the
 // image's own depth) and the quality factor (JPEG: 2 best to 255 smallest).
 // With `existing` not empty (a TIFF format only) those bytes with the image

@@ -6,18 +6,23 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTest>
 
 #include "app/core/settings_block.h"
+#include "panes/dlg_page_select.h"
 #include "panes/message_key.h"
+#include "panes/page_list_ctrl.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_text_line.h"
+#include "platform/modal_runner.h"
 #include "platform/private_messages.h"
 #include "tests/panes/fake_pane_host.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
+#include "tests/support/scripted_modal_runner.h"
 
 namespace {
 
@@ -32,18 +37,26 @@ public:
     std::int32_t GetObjectInfo(const ItemEntry&, StackInfo&, ItemInfo&) override {
         return ++calls, 0;
     }
-    std::int32_t GetStackInfo(const ItemEntry&, StackInfo&) override { return ++calls, readResult; }
+    std::int32_t GetStackInfo(const ItemEntry&, StackInfo& read) override {
+        read = stack;
+        return ++calls, readResult;
+    }
     std::int32_t Stack2Item(const ItemEntry&, std::int32_t, ItemInfo&) override {
         return ++calls, 0;
     }
     std::int32_t GetShownPage(const ItemEntry&, ItemInfo&, ThumbInfo&, std::int32_t&) override {
         return ++calls, readResult;
     }
+    std::int32_t GetPages(const ItemEntry&, std::vector<ItemInfo>& list) override {
+        list = pages;
+        return ++calls, pagesResult;
+    }
     std::int32_t HasAnnBox(const ItemEntry&, std::int32_t, std::int32_t&) override {
         return ++calls, 0;
     }
-    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo&) override {
+    std::int32_t SetCurrentPage(const ItemEntry&, const StackInfo& stack) override {
         ++pagesStored;
+        storedPage = stack.CurPageNo;
         return ++calls, 0;
     }
     std::optional<std::string> FailureText(std::int32_t code) const override {
@@ -59,9 +72,13 @@ public:
 
     ItemHolder holder;
     SettingsBlock settings;
+    StackInfo stack;
+    std::vector<ItemInfo> pages;
     int calls = 0;
     int pagesStored = 0;
+    std::int32_t storedPage = 0;
     std::int32_t readResult = 0;
+    std::int32_t pagesResult = 0;
 };
 
 ThumbInfo Thumbnail(const QColor& colour) {
@@ -146,6 +163,40 @@ TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
     EXPECT_EQ(records.calls, 0);
 }
 
+TEST(HitPaneTest, APageChosenForAHitIsStoredThroughTheSearch) {
+    testing_support::EnsureApplication();
+    testing_support::RecordingPrompterScope prompts;
+    HitRecords records;
+    const StackInfo stack{.StackNo = 4, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 1};
+    const ItemInfo page{.ItemNo = 7, .Title = "p1", .ItemExt = "png", .ImageLevel = 1};
+    records.stack = stack;
+    records.pages = {page, {.ItemNo = 8, .Title = "p2"}, {.ItemNo = 9, .Title = "p3"}};
+    ItemEntry entry = ItemEntry::ForStack(stack);
+    entry.ThumbSizeX = entry.ThumbSizeY = 90;
+    records.holder.Add(entry);
+    pane_testing::FakePaneHost host;
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, host, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    const ThumbInfo thumb = Thumbnail(Qt::red);
+    pane.AddCell(0, &stack, &page, &thumb, "/hits", false);
+    int preselected = -2;
+    testing_support::ScriptedModalRunner runner([&preselected](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDlgPageSelect&>(shown);
+        preselected = dialog.PageList().FirstSelectedRow();
+        dialog.PageList().SelectRow(2);
+        dialog.accept();
+        return dialog.result();
+    });
+    const platform::ScopedModalRunner scripted(runner);
+    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 3, 0, ToMessageKey(entry.Key()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runner.Runs(), 1);
+    EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(records.pagesStored, 1);
+    EXPECT_EQ(records.storedPage, 3);
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
 TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint) {
     testing_support::EnsureApplication();
     testing_support::RecordingPrompterScope prompts;
@@ -179,26 +230,51 @@ TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint)
     EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 5"});
 }
 
+// A step or a choice whose stack, or whose page list, cannot be read
+// stores nothing, and a choice then opens no dialog.
 TEST(FolderPaneFailureTest, AStepOnADocumentThatCannotBeReadStoresNothing) {
+    struct Case {
+        const char* name;
+        int step;
+        std::int32_t stackResult;
+        std::int32_t pagesResult;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"next page of a stack that cannot be read", 2, 7, 0, "読めません 7"},
+        {"choice on a stack that cannot be read", 3, 7, 0, "読めません 7"},
+        {"choice with a page list that cannot be read", 3, 0, 9, "読めません 9"},
+    };
     testing_support::EnsureApplication();
-    testing_support::RecordingPrompterScope prompts;
-    HitRecords records;
-    const StackInfo stack{.StackNo = 1, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 2};
-    const ItemInfo page{.ItemNo = 1, .Title = "p2", .ItemExt = "png", .ImageLevel = 1};
-    ItemEntry entry = ItemEntry::ForStack(stack);
-    entry.ThumbSizeX = entry.ThumbSizeY = 90;
-    records.holder.Add(entry);
-    pane_testing::FakePaneHost host;
-    CThumbnailPane pane(CThumbnailPane::kFolderMode, records, host, nullptr, nullptr);
-    ASSERT_TRUE(ShownEmpty(pane));
-    pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
-    records.readResult = 7;
-    platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, 2, 0, ToMessageKey(entry.Key()));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(records.pagesStored, 0);
-    EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "p2");
-    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"読めません 7"});
+    for (const Case& c : cases) {
+        testing_support::RecordingPrompterScope prompts;
+        HitRecords records;
+        const StackInfo stack{.StackNo = 1, .StackTitle = "綴じ", .PageCount = 3, .CurPageNo = 2};
+        const ItemInfo page{.ItemNo = 2, .Title = "p2", .ItemExt = "png", .ImageLevel = 1};
+        records.pages = {{.ItemNo = 1, .Title = "p1"}, page, {.ItemNo = 3, .Title = "p3"}};
+        ItemEntry entry = ItemEntry::ForStack(stack);
+        entry.ThumbSizeX = entry.ThumbSizeY = 90;
+        records.holder.Add(entry);
+        pane_testing::FakePaneHost host;
+        CThumbnailPane pane(CThumbnailPane::kFolderMode, records, host, nullptr, nullptr);
+        ASSERT_TRUE(ShownEmpty(pane));
+        pane.AddCell(0, &stack, &page, nullptr, std::string(), false);
+        records.readResult = c.stackResult;
+        records.pagesResult = c.pagesResult;
+        testing_support::ScriptedModalRunner runner([](QDialog& dialog) {
+            dialog.accept();
+            return dialog.result();
+        });
+        const platform::ScopedModalRunner scripted(runner);
+        platform::PostPrivateMessage(pane.Cell(0), WM_PAGEBAR_STEP, c.step, 0,
+                                     ToMessageKey(entry.Key()));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runner.Runs(), 0) << c.name;
+        EXPECT_EQ(records.pagesStored, 0) << c.name;
+        EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "p2") << c.name;
+        EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{c.told}) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Shows one of the dialogs a thumbnail cell opens, over sample pages, in the
+// program's Japanese family, and saves a picture of it once it is drawn: the
+// screenshots of those dialogs are made with it.
+//   show_cell_dialogs page-select|convert OUT.png      (under an X server: xvfb-run)
+#include <QApplication>
+#include <QTimer>
+#include <string>
+
+#include "import/dlg_convert.h"
+#include "panes/dlg_page_select.h"
+#include "tools/program_look.h"
+
+namespace {
+
+// A document of scanned pages with an attached PDF and a word processor
+// file, showing its third page.
+std::vector<ItemInfo> SamplePages() {
+    const ItemInfo scanned{.ItemExt = "jpg", .ImageLevel = 1};
+    std::vector<ItemInfo> pages;
+    for (const char* title : {"表紙", "議事次第", "出席者名簿", "前回議事録"}) {
+        ItemInfo page = scanned;
+        page.Title = title;
+        pages.push_back(page);
+    }
+    pages.push_back({.Title = "見積書", .ItemExt = "pdf", .ImageLevel = 2, .OLELevel = 2});
+    pages.push_back({.Title = "企画書", .ItemExt = "doc", .ImageLevel = 2, .OLELevel = 2});
+    pages.push_back({.Title = "補足メモ", .ItemExt = "txt", .FullTextLevel = 3});
+    return pages;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QTranslator qtTexts;
+    UseProgramLook(application, qtTexts);
+    if (argc != 3) return 2;
+    const std::string name = argv[1];
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    CDlgPageSelect pageSelect;
+    CDlgConvert convert;
+    QDialog* shown = nullptr;
+    if (name == "page-select") {
+        pageSelect.SetPages(SamplePages(), false);
+        pageSelect.SetSelectedRow(2);
+        shown = &pageSelect;
+    } else if (name == "convert") {
+        convert.SetChoice(3, -1, -1);
+        shown = &convert;
+    } else {
+        return 2;
+    }
+    QTimer::singleShot(500, [shown, out] {
+        shown->grab().save(out);
+        shown->reject();
+    });
+    return name == "page-select" ? pageSelect.DoModal() : convert.DoModal();
+}
