@@ -12,6 +12,8 @@
 #include <vector>
 
 class DragOutlines final : public QWidget {
+    Q_OBJECT
+
 public:
     DragOutlines(QWidget& over, int border);
 
