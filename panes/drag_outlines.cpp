@@ -23,14 +23,20 @@ void DragOutlines::SetRects(std::vector<QRect> rects) {
     UpdateFrames();
 }
 
+// Many outlines move by a small step together: the rectangle each sweeps is
+// repainted, which keeps the region simple however many there are.
 void DragOutlines::MoveBy(QPoint delta) {
     if (delta.isNull()) return;
-    UpdateFrames();
-    for (QRect& rect : rects_)
-        rect.translate(delta);
-    UpdateFrames();
+    QRegion changed;
+    for (QRect& rect : rects_) {
+        const QRect moved = rect.translated(delta);
+        changed += rect.normalized().united(moved.normalized());
+        rect = moved;
+    }
+    update(changed);
 }
 
+// A band changes size a little at a time: only its frame is repainted.
 void DragOutlines::UpdateFrames() {
     for (const QRect& rect : rects_) {
         const QRect frame = rect.normalized();

@@ -3,7 +3,7 @@
 // outlines of dragged cells (2-pixel frames over the pane's parent). A child
 // of the widget it covers, on top of its other children and transparent to
 // the mouse; only the frames are painted, and a change repaints only the
-// frames it removes and adds.
+// frames it removes and adds, or what moved outlines swept.
 #pragma once
 
 #include <QPoint>
