@@ -137,11 +137,11 @@ bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint point) {
     dragCursorShown_ = false;
     const bool inside = viewport()->rect().contains(point);
     const bool moved = dragMoved_;
+    // A folder of the tree takes its drop itself; its highlight goes with
+    // the target below.
     if (dropKind_ == DropKind::Launch) {
         platform::PostPrivateMessage(this, WM_LAUNCH_APPLICATION, dropOutside_.slot);
-    } else if (dropKind_ == DropKind::Folder) {
-        host_.ShowDropTarget({});
-    } else if (inside && moved) {
+    } else if (dropKind_ != DropKind::Folder && inside && moved) {
         const int target = CellFromPoint(point);
         if (target == -1) {
             MoveDraggedCells(outlines);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 
 #include "app/core/command_ids.h"
 #include "panes/drag_outlines.h"
@@ -429,6 +430,23 @@ TEST_F(PaneMouseTest, AMergeTheFolderRefusesChangesNoCellAndNoEntry) {
     }
     EXPECT_TRUE(refusedMerge) << "some failed statement was the merge's own";
     EXPECT_EQ(HolderKeys().size(), 2u) << "and then it went through";
+}
+
+TEST_F(PaneMouseTest, AFolderThatCannotBeMadeCurrentStoresNoMoveAndMergesNothing) {
+    OpenThree();
+    const QPoint a = InClient(Cell(1)).center();
+    const QPoint b = InClient(Cell(2)).center();
+    document.CloseCurrentFolder();
+    std::filesystem::remove_all(folder);
+    pane->SelectOnly(2);
+    EXPECT_TRUE(Drag(b, {QPoint(0, 40), QPoint(0, 40)}));
+    EXPECT_EQ(Cell(2).GetTopCenter(), QPoint(450, 90)) << "the cell stays where it was dropped";
+    EXPECT_EQ(prompts.prompter.texts().back(), "パスが不正です。(TVMO:01)");
+    const QPoint moved = InClient(Cell(2)).center();
+    EXPECT_TRUE(Drag(moved, {QPoint(3, 3), a - moved - QPoint(3, 3)}));
+    EXPECT_EQ(prompts.prompter.texts().back(), "パスが不正です。(TVCS:01)");
+    EXPECT_EQ(pane->CellCount(), 3);
+    EXPECT_EQ(HolderKeys().size(), 3u);
 }
 
 TEST_F(PaneMouseTest, TheDropTargetDecidesTheCursorAndWhatTheReleaseDoes) {
