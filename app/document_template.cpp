@@ -91,6 +91,10 @@ bool DocumentTemplate::ShowsThumbnails() const {
     return document_.PaneMode() == PaneMode::Thumbnails;
 }
 
+int DocumentTemplate::ShownDocumentCount() const {
+    return view_ ? view_->ThumbnailPane().CellCount() : 0;
+}
+
 void DocumentTemplate::SetThumbnailCaptionFontSize(int tenths) {
     if (view_) view_->ThumbnailPane().SetCaptionFontSize(tenths);
 }

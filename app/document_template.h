@@ -43,6 +43,7 @@ public:
     void SelectEntry(const ObjectKey& key) override { document_.SelectEntryByKey(key); }
     void OpenSelectedDocument() override;
     bool ShowsThumbnails() const override;
+    int ShownDocumentCount() const override;
     void SetThumbnailCaptionFontSize(int tenths) override;
     bool InViewerMode() const override;
     bool LeaveViewerMode(bool ask) override;

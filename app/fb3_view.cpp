@@ -103,7 +103,6 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
-    connect(thumbnailPane_, &CThumbnailPane::hovered, this, &CFB3View::UpdateImageStatus);
     connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
     FirstPaintReport::Watch(*thumbnailPane_->viewport(),
@@ -301,17 +300,49 @@ void CFB3View::ApplyAccelerators() {
 }
 
 bool CFB3View::HasCommand(int id) const {
-    return id == kCmdListMode || id == kCmdThumbnailMode;
+    return id == kCmdListMode || id == kCmdThumbnailMode || IsArrangeCommand(id);
 }
 
+// The arrangement commands go on to the thumbnail pane, in either mode.
 void CFB3View::OnCommand(int id) {
+    if (IsArrangeCommand(id)) return platform::PostPrivateMessage(thumbnailPane_, WM_COMMAND, id);
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
-    const PaneMode mode = id == kCmdListMode ? PaneMode::List : PaneMode::Thumbnails;
-    state.checked = document_.PaneMode() == mode;
+    const bool thumbnails = document_.PaneMode() == PaneMode::Thumbnails;
+    switch (id) {
+        case kCmdListMode:
+            state.checked = !thumbnails;
+            return;
+        case kCmdThumbnailMode:
+            state.checked = thumbnails;
+            return;
+        case kCmdArrangeEvenly:
+            state.enabled = thumbnails;
+            return;
+        case kCmdToggleAutoSort:
+            state.checked = thumbnailPane_->AutoSort();
+            return;
+        default:
+            state.enabled = thumbnails && thumbnailPane_->CellCount() > 1;
+            return;
+    }
+}
+
+bool CFB3View::IsArrangeCommand(int id) {
+    switch (id) {
+        case kCmdArrangeEvenly:
+        case kCmdSortByTitle:
+        case kCmdSortByOfficialDate:
+        case kCmdSortByModifiedDate:
+        case kCmdToggleAutoSort:
+        case kCmdSortByAccessedDate:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int CFB3View::SelectionHasImageOrType(bool /*image*/, bool /*type*/) {

@@ -95,6 +95,8 @@ protected:
 
 private:
     void ShowPaneOfMode();
+    // The thumbnail pane's arrangement and sorts.
+    static bool IsArrangeCommand(int id);
     void MoveTrackingLine(int x);
 
     CFB3Doc& document_;

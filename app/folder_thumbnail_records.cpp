@@ -103,6 +103,15 @@ std::int32_t FolderThumbnailRecords::SortedKeys(std::int32_t sortMask,
     return failure != fdb::kOk ? failure : posted;
 }
 
+std::int32_t FolderThumbnailRecords::FindStack(std::string_view title, std::int32_t& found) {
+    std::int32_t stackNo = 0;
+    return document_.FolderDb().FindStack(title, found, stackNo);
+}
+
+std::int32_t FolderThumbnailRecords::MergeN(StackInfo& stack, std::span<const ObjectKey> keys) {
+    return document_.FolderDb().MergeN(stack, keys);
+}
+
 FolderThumbnailRecords::Made FolderThumbnailRecords::MakeThumbnail(const ItemEntry&,
                                                                    const ItemInfo& page,
                                                                    imaging::Image& thumbnail) {

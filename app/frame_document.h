@@ -40,6 +40,8 @@ public:
 
     // True while the right pane shows thumbnails (not the list).
     virtual bool ShowsThumbnails() const = 0;
+    // How many documents of the current folder the thumbnail pane shows.
+    virtual int ShownDocumentCount() const = 0;
     // The thumbnail pane's caption font size, in tenths of a point.
     virtual void SetThumbnailCaptionFontSize(int tenths) = 0;
 

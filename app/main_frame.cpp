@@ -480,6 +480,7 @@ bool CMainFrame::HasCommand(int id) const {
         case kCmdEditDesktopsMenu:
         case kCmdExchangeMedia:
         case kCmdExchangeMediaMenu:
+        case kCmdArrangeEqually:
             return true;
         default:
             return false;
@@ -519,6 +520,11 @@ void CMainFrame::OnCommand(int id) {
         case kCmdExchangeMediaMenu:
             OnExchangeMedia();
             break;
+        case kCmdArrangeEqually:
+            // Posted on to the view, as its arrange-evenly command.
+            QMetaObject::invokeMethod(
+                &router_, [this] { router_.Execute(kCmdArrangeEvenly); }, Qt::QueuedConnection);
+            break;
         default:
             break;
     }
@@ -535,5 +541,8 @@ void CMainFrame::OnUpdateCommand(int id, CommandState& state) {
         state.enabled = services_.document.InViewerMode();
     } else if (id == kCmdExchangeMedia || id == kCmdExchangeMediaMenu) {
         state.enabled = RemovableMedia;
+    } else if (id == kCmdArrangeEqually) {
+        state.enabled =
+            services_.document.ShowsThumbnails() && services_.document.ShownDocumentCount() > 0;
     }
 }

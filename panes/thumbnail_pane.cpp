@@ -1,5 +1,7 @@
 #include "panes/thumbnail_pane.h"
 
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,9 +12,14 @@
 #include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
+#include "panes/drag_outlines.h"
+#include "panes/locked_updates.h"
 #include "panes/message_key.h"
+#include "panes/moving_slots.h"
 #include "panes/pane_art.h"
+#include "panes/pane_host.h"
 #include "panes/pane_layout.h"
+#include "panes/pane_menu.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_slot.h"
@@ -24,41 +31,7 @@
 
 namespace {
 
-constexpr int kVisualOrder = 13;
 constexpr const char* kAutoSortKey = "AutoSort";
-
-// Window updates stay off while the pane changes, and come back on every
-// way out. When they are off already (the pane's own, or the window's while
-// it changes its bars) nothing is touched: turning them off here would pin
-// them off, and the window, turning its own back on, would pass the pane by.
-class LockedUpdates {
-public:
-    explicit LockedUpdates(QWidget& widget) : widget_(widget), locking_(widget.updatesEnabled()) {
-        if (locking_) widget_.setUpdatesEnabled(false);
-    }
-    ~LockedUpdates() {
-        if (locking_) widget_.setUpdatesEnabled(true);
-    }
-    LockedUpdates(const LockedUpdates&) = delete;
-    LockedUpdates& operator=(const LockedUpdates&) = delete;
-
-private:
-    QWidget& widget_;
-    bool locking_;
-};
-
-// Slots move while one lives: no cells are made for where they stand in
-// between.
-class MovingSlots {
-public:
-    explicit MovingSlots(int& moving) : moving_(moving) { ++moving_; }
-    ~MovingSlots() { --moving_; }
-    MovingSlots(const MovingSlots&) = delete;
-    MovingSlots& operator=(const MovingSlots&) = delete;
-
-private:
-    int& moving_;
-};
 
 // The folder's sort key of a sort code; none for a code the folder does not
 // sort by.
@@ -132,6 +105,9 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& ho
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    menuRunner_ = [](QMenu& menu, QPoint global) { return PaneMenuCommand(menu.exec(global)); };
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* bar =
             orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -144,6 +120,7 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& ho
 }
 
 CThumbnailPane::~CThumbnailPane() {
+    if (dragCursorShown_) QGuiApplication::restoreOverrideCursor();
     if (mode_ == kFolderMode && profile_ != nullptr) {
         profile_->WriteInt(kAutoSortKey, autoSort_ ? 1 : 0);
     }
@@ -247,26 +224,6 @@ std::vector<int> CThumbnailPane::SelectedEntries() const {
         if (slots_[static_cast<std::size_t>(i)]->IsSelected()) selected.push_back(i);
     return selected;
 }
-
-void CThumbnailPane::ArmCellDrag(bool armed) {
-    cellDragArmed_ = armed;
-}
-
-bool CThumbnailPane::HasDragOutlines() const {
-    return false;
-}
-
-int CThumbnailPane::BeginCellDrag() {
-    return 0;
-}
-
-void CThumbnailPane::TrackCellDrag(bool /*ctrl*/, QPoint /*delta*/) {}
-
-bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint /*point*/) {
-    return false;
-}
-
-void CThumbnailPane::HandleCellKey(int /*type*/, int /*key*/) {}
 
 void CThumbnailPane::SelectOnly(int index) {
     for (int i = 0; i < CellCount(); ++i)
@@ -603,8 +560,14 @@ bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& messa
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {
-                emit hovered(static_cast<int>(message.wParam()));
+                host_.UpdateImageStatus(static_cast<int>(message.wParam()));
             }
+            return true;
+        case WM_THUMB_SELECT_ALL:
+            OnSelectAll();
+            return true;
+        case WM_COMMAND:
+            OnPaneCommand(static_cast<int>(message.wParam()));
             return true;
         default:
             return false;

@@ -14,16 +14,19 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "panes/pane_host.h"
 #include "panes/pane_selection.h"
 #include "store/records.h"
 
 class CThumbnailCell;
-class PaneHost;
+class DragOutlines;
+class QMenu;
 class ProfileStore;
 class ThumbnailRecords;
 class ThumbnailSlot;
@@ -38,6 +41,9 @@ class CThumbnailPane final : public QAbstractScrollArea, public PaneSelection {
 public:
     static constexpr int kFolderMode = 1;
     static constexpr int kHitMode = 2;
+    // The sort code of the present visual order (rows top to bottom, left
+    // to right within a row).
+    static constexpr int kVisualOrder = 13;
 
     // `profile` holds the arrangement setting in folder mode; none in hit
     // mode. `host` is the view or the search sheet the pane works for.
@@ -94,6 +100,22 @@ public:
     bool EndCellDrag(bool ctrl, QPoint point);
     // A cell's key press (`type` 1) or release (2), handled as the pane's own.
     void HandleCellKey(int type, int key);
+    // The index of the first unselected cell with a part under `point` (the
+    // pane's client coordinates); -1 for none.
+    int CellFromPoint(QPoint point) const;
+    // The cell a drag would drop on now; -1 for none.
+    int DropTargetCell() const { return dropTargetCell_; }
+
+    // Selects every cell.
+    void OnSelectAll();
+    // A command of the background menu, or one the view passes on
+    // (arranging, sorting, the arrangement setting, select all, paste).
+    void OnPaneCommand(int id);
+
+    // Shows a menu at the screen point `global` and answers the command id
+    // chosen, 0 for none. Tests replace the showing.
+    using MenuRunner = std::function<int(QMenu& menu, QPoint global)>;
+    void SetMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
 
     // The caption fonts for a size in tenths of a point (the settings sheet
     // calls it when "KankyoShowFontSize" changes): the shown cells fit their
@@ -126,8 +148,6 @@ signals:
     void openRequested(int index);
     // The number of cells, for the status bar.
     void countReported(int count);
-    // The pointer is over an element's cell (-1: over none).
-    void hovered(int index);
 
 protected:
     bool event(QEvent* event) override;
@@ -135,6 +155,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // The pane takes Tab and every other key itself.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool OnPrivateMessage(const platform::PrivateMessageEvent& message);
@@ -159,6 +186,25 @@ private:
     void StoreAnchors(const std::vector<int>& indices);
     void ShowTagged(const char* tag);
 
+    // What a cell drag would drop on.
+    enum class DropKind { None, Pane, Folder, Launch };
+    void DeselectAll();
+    void StepBand(QPoint pointer);
+    void EndBand();
+    void ShowPaneMenu(QPoint global);
+    void ArrangeBy(int sortCode);
+    // The widget the drag outlines are drawn over, and the outline of a
+    // selected cell there.
+    QWidget& OutlineHost();
+    QRect OutlineOf(const ThumbnailSlot& slot);
+    void SetDropTargetCell(int index);
+    void RepaintCell(int index);
+    void ShowDragCursor(bool ctrl);
+    void MoveDraggedCells(const std::vector<QRect>& outlines);
+    void DropOnCell(int target);
+    // The record a merge into `target` makes: title, position and dates.
+    std::optional<StackInfo> MergedStack(int target, const std::vector<int>& selected);
+
     const int mode_;
     ThumbnailRecords& records_;
     PaneHost& host_;
@@ -174,6 +220,17 @@ private:
     QFont underlinedFont_;
     int lineStep_ = 0;
     bool cellDragArmed_ = false;
+    // The rubber band: shown from a background press to its release.
+    std::unique_ptr<DragOutlines> band_;
+    QPoint bandStart_;
+    // A cell drag's outlines, from its first movement to its release.
+    std::unique_ptr<DragOutlines> outlines_;
+    bool dragMoved_ = false;
+    DropKind dropKind_ = DropKind::None;
+    PaneDropTarget dropOutside_;
+    int dropTargetCell_ = -1;
+    bool dragCursorShown_ = false;
+    MenuRunner menuRunner_;
     bool reportPending_ = false;
     bool selectPending_ = false;
     bool selectRefused_ = false;

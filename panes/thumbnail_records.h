@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/item_holder.h"
@@ -68,6 +69,12 @@ public:
     virtual std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) = 0;
     // The keys of the folder's documents in the order of a sort mask.
     virtual std::int32_t SortedKeys(std::int32_t sortMask, std::vector<ObjectKey>& keys) = 0;
+    // `found` 1 when a stack is titled `title`, else 0.
+    virtual std::int32_t FindStack(std::string_view title, std::int32_t& found) = 0;
+    // Makes one stack of the documents `keys` in that order, titled, dated
+    // and placed as `stack` says; writes back its StackNo, CurPageNo 1 and
+    // PageCount. Everything or nothing changes.
+    virtual std::int32_t MergeN(StackInfo& stack, std::span<const ObjectKey> keys) = 0;
 
     // What making an image page's thumbnail from its file came to.
     enum class Made { Picture, FileMissing, Failed };

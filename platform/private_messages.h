@@ -12,6 +12,8 @@
 #include <optional>
 
 inline constexpr int WM_USER = 0x400;
+// A command by id (wParam), posted as a menu or a bar would give it.
+inline constexpr int WM_COMMAND = 0x0111;
 
 inline constexpr int WM_APPLY_DESKTOP = WM_USER + 5;
 inline constexpr int WM_TITLEEDIT_END = WM_USER + 6;

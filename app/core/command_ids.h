@@ -30,6 +30,8 @@ inline constexpr int kCmdSortByOfficialDate = 32818;
 inline constexpr int kCmdSortByModifiedDate = 32819;
 inline constexpr int kCmdToggleAutoSort = 32820;
 inline constexpr int kCmdSortByAccessedDate = 32821;
+// The thumbnail pane's own select-all, of its background menu.
+inline constexpr int kCmdSelectAllCells = 32806;
 inline constexpr int kCmdListMode = 32879;
 inline constexpr int kCmdThumbnailMode = 32880;
 

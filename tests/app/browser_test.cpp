@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
+#include "store/item_holder.h"
 #include "store/known_folders.h"
 #include "tests/app/document_fakes.h"
 #include "tests/app/document_fixture.h"
@@ -438,6 +440,81 @@ TEST_F(BrowserTest, SwitchingPanesShowsTheSameFolderInTheOtherPane) {
     EXPECT_EQ(view->ThumbnailPane().CellCount(), 2);
     EXPECT_EQ(view->ListPane().RowCount(), 0);
     EXPECT_TRUE(frame->GetArrangeMenu()->isEnabled());
+}
+
+TEST_F(BrowserTest, TheArrangementCommandsActFromTheMenuAndTheToolBar) {
+    MakeDocumentFolder(desk + "/C", {ItemRow(1, "b", "txt", 0), ItemRow(2, "a", "txt", 0)});
+    MakeDocumentFolder(desk + "/D", {ItemRow(1, "d", "txt", 0)});
+    MakeDocumentFolder(desk + "/E", {});
+    Open(desk + "/C");
+    CThumbnailPane& pane = view->ThumbnailPane();
+    const auto enabled = [this](int id) {
+        router.UpdateActions();
+        return router.Action(id)->isEnabled();
+    };
+    const auto names = [this] {
+        ItemHolder& holder = documents.Document().Holder();
+        std::vector<std::string> shown;
+        for (int i = 0; i < holder.GetSize(); ++i)
+            shown.push_back(holder.GetAt(i).Name);
+        return shown;
+    };
+    QList<QAction*> arrange = frame->GetArrangeMenu()->actions();
+    for (const int id : {kCmdArrangeEvenly, kCmdSortByTitle, kCmdToggleAutoSort})
+        EXPECT_TRUE(arrange.contains(router.Action(id))) << id;
+    for (const int id :
+         {kCmdArrangeEvenly, kCmdSortByTitle, kCmdSortByOfficialDate, kCmdSortByModifiedDate,
+          kCmdSortByAccessedDate, kCmdToggleAutoSort, kCmdArrangeEqually})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(router.Action(kCmdToggleAutoSort)->isChecked());
+
+    EXPECT_EQ(names(), (std::vector<std::string>{"b.txt", "a.txt"}));
+    router.Action(kCmdSortByTitle)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    router.Action(kCmdToggleAutoSort)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.AutoSort());
+    router.UpdateActions();
+    EXPECT_TRUE(router.Action(kCmdToggleAutoSort)->isChecked());
+
+    // A cell dragged aside goes back into its row by the toolbar's button.
+    const QPoint first = pane.CellAnchor(0);
+    pane.OnPaneCommand(kCmdToggleAutoSort);
+    pane.SelectOnly(0);
+    QWidget* client = pane.viewport();
+    const QPoint from = pane.CellAnchor(0) + QPoint(0, 60);
+    QCursor::setPos(client->mapToGlobal(from));
+    pane.ArmCellDrag(true);
+    pane.BeginCellDrag();
+    QCursor::setPos(client->mapToGlobal(from + QPoint(150, 100)));
+    pane.TrackCellDrag(false, QPoint(150, 100));
+    EXPECT_TRUE(pane.EndCellDrag(false, from + QPoint(150, 100)));
+    EXPECT_EQ(pane.CellAnchor(0), first + QPoint(150, 100));
+    QWidget* button = frame->GetMainToolBar()->widgetForAction(router.Action(kCmdArrangeEqually));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.CellAnchor(0), first);
+    EXPECT_FALSE(pane.AutoSort());
+
+    // One document: no sorting; an empty folder: no arranging either; the
+    // list: only the arrangement setting.
+    Click(Item("D"));
+    EXPECT_FALSE(enabled(kCmdSortByTitle));
+    EXPECT_TRUE(enabled(kCmdArrangeEvenly));
+    EXPECT_TRUE(enabled(kCmdArrangeEqually));
+    router.Execute(kCmdListMode);
+    EXPECT_FALSE(enabled(kCmdArrangeEvenly));
+    EXPECT_FALSE(enabled(kCmdSortByTitle));
+    EXPECT_FALSE(enabled(kCmdArrangeEqually));
+    EXPECT_TRUE(enabled(kCmdToggleAutoSort));
+    router.Execute(kCmdThumbnailMode);
+    Click(Item("E"));
+    ASSERT_EQ(pane.CellCount(), 0);
+    EXPECT_FALSE(enabled(kCmdArrangeEqually));
+    EXPECT_TRUE(enabled(kCmdArrangeEvenly));
 }
 
 TEST_F(BrowserTest, ADocumentIsHandedToTheViewerAndTheBrowserTakenBack) {

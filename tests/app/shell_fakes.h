@@ -52,6 +52,7 @@ public:
     }
     void OpenSelectedDocument() override { log_.push_back("OpenSelectedDocument"); }
     bool ShowsThumbnails() const override { return thumbnails; }
+    int ShownDocumentCount() const override { return documents; }
     void SetThumbnailCaptionFontSize(int tenths) override {
         log_.push_back("SetThumbnailCaptionFontSize " + std::to_string(tenths));
     }
@@ -66,6 +67,7 @@ public:
     std::string folderPath;
     bool treeSelects = true;
     bool thumbnails = true;
+    int documents = 0;
     bool inViewer = false;
     bool leavesViewer = true;
 

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 
 #include "app/core/settings_block.h"
@@ -66,6 +67,8 @@ public:
     std::int32_t StoreItemPositions(std::span<const ItemInfo>) override { return ++calls, 0; }
     std::int32_t StoreStackPositions(std::span<const StackInfo>) override { return ++calls, 0; }
     std::int32_t SortedKeys(std::int32_t, std::vector<ObjectKey>&) override { return ++calls, 0; }
+    std::int32_t FindStack(std::string_view, std::int32_t&) override { return ++calls, 0; }
+    std::int32_t MergeN(StackInfo&, std::span<const ObjectKey>) override { return ++calls, 0; }
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return ++calls, Made::Failed;
     }
@@ -195,6 +198,55 @@ TEST(HitPaneTest, APageChosenForAHitIsStoredThroughTheSearch) {
     EXPECT_EQ(records.pagesStored, 1);
     EXPECT_EQ(records.storedPage, 3);
     EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+TEST(HitPaneTest, HitsAreNeverDraggedButTheBandAndTheMenuSortThem) {
+    testing_support::EnsureApplication();
+    HitRecords records;
+    std::vector<ItemInfo> items;
+    for (int i = 1; i <= 3; ++i) {
+        items.push_back({.ItemNo = i, .Title = "hit" + std::to_string(i), .ItemExt = "png"});
+        ItemEntry entry = ItemEntry::ForItem(items.back());
+        entry.ThumbSizeX = 90;
+        entry.ThumbSizeY = 110;
+        records.holder.Add(entry);
+    }
+    pane_testing::FakePaneHost host;
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, host, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    const ThumbInfo thumb = Thumbnail(Qt::gray);
+    for (int i = 0; i < 3; ++i)
+        pane.AddCell(i, nullptr, &items[static_cast<std::size_t>(i)], &thumb, "/hits", false);
+    pane.ArrangeThumbnails(0, true, false);
+
+    pane.SelectOnly(0);
+    pane.ArmCellDrag(true);
+    EXPECT_FALSE(pane.CellDragArmed());
+    EXPECT_EQ(pane.BeginCellDrag(), 0);
+    EXPECT_FALSE(pane.HasDragOutlines());
+
+    QWidget& client = *pane.viewport();
+    QTest::mousePress(&client, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(&client, QPoint(client.width() - 2, client.height() - 2));
+    QTest::mouseRelease(&client, Qt::LeftButton, {},
+                        QPoint(client.width() - 2, client.height() - 2));
+    EXPECT_EQ(pane.SelectedEntries(), (std::vector<int>{0, 1, 2}));
+
+    std::vector<std::pair<int, bool>> shown;
+    pane.SetMenuRunner([&shown](QMenu& menu, QPoint) {
+        for (const QAction* action : menu.actions())
+            if (!action->isSeparator())
+                shown.emplace_back(action->data().toInt(), action->isEnabled());
+        return 32817;
+    });
+    QTest::mouseClick(&client, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{
+                         {32817, true}, {32818, true}, {32819, true}, {32821, true}}));
+    EXPECT_EQ(pane.Cell(0)->PageTitleLine().Text(), "hit1");
+    pane.OnPaneCommand(32882);
+    pane.OnPaneCommand(32820);
+    EXPECT_TRUE(host.viewCommands.empty()) << "no paste in hit mode";
+    EXPECT_TRUE(pane.AutoSort());
 }
 
 TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint) {

@@ -3,6 +3,10 @@
 // others, and the orders the pane sorts its cells into.
 #include "panes/pane_layout.h"
 
+#include <set>
+
+#include "panes/stack_title.h"
+
 #include <gtest/gtest.h>
 
 namespace pane_layout {
@@ -289,6 +293,31 @@ TEST(SortOrderTest, HitsSortByCharacterCodesAndByDates) {
         << "upper case before lower case, kana after Latin letters, equal names in order";
     const std::vector<std::int32_t> dates{20240302, 20240301, 20240302};
     EXPECT_EQ(OrderOfNumbers(dates), (std::vector<int>{1, 0, 2}));
+}
+
+TEST(FreeStackTitleTest, TakenTitlesGetTheFirstFreeNumberWithinTheByteLimit) {
+    const std::set<std::string> stacks = {"A", "A(2)", "報告"};
+    const auto taken = [&stacks](const std::string& title) { return stacks.contains(title); };
+    EXPECT_EQ(FreeStackTitle("B", taken), "B");
+    EXPECT_EQ(FreeStackTitle("A", taken), "A(3)");
+    EXPECT_EQ(FreeStackTitle("報告", taken), "報告(2)");
+    // 66 three-byte characters and one byte: the suffix takes the place of
+    // whole characters.
+    const std::string kanji = std::string(1, 'k') + [] {
+        std::string text;
+        for (int i = 0; i < 66; ++i)
+            text += "字";
+        return text;
+    }();
+    ASSERT_EQ(kanji.size(), 199u);
+    const std::string free =
+        FreeStackTitle(kanji, [&kanji](const std::string& t) { return t == kanji; });
+    EXPECT_EQ(free, kanji.substr(0, 196) + "(2)");
+    EXPECT_EQ(FreeStackTitle(std::string(199, 'x'),
+                             [](const std::string& t) {
+                                 return t.size() == 199 || t == std::string(197, 'x') + "(2)";
+                             }),
+              std::string(197, 'x') + "(3)");
 }
 
 }  // namespace

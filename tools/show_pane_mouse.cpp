@@ -1,0 +1,138 @@
+// Shows the main window over a folder of 30 documents while a rubber band is
+// drawn over the thumbnail pane's background and five selected cells are
+// dragged (their outlines following the pointer), and saves a picture of the
+// window: the screenshot of the band and the drag outlines is made with it.
+//   show_pane_mouse OUT.png      (under an X server: xvfb-run, with a private
+//                                 HOME and XDG folders)
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "app/absent_scan_pipeline.h"
+#include "app/absent_scanner_front_end.h"
+#include "app/absent_search_service.h"
+#include "app/absent_viewer_service.h"
+#include "app/core/app_folders.h"
+#include "app/core/profile_store.h"
+#include "app/document_template.h"
+#include "app/fb3_view.h"
+#include "app/frame_request_host.h"
+#include "app/main_frame.h"
+#include "import/capture_dialog_run.h"
+#include "import/dlg_html_capture.h"
+#include "import/files/file_import_service.h"
+#include "import/outside/outside_request_runs.h"
+#include "panes/pane_art.h"
+#include "panes/thumbnail_cell.h"
+#include "panes/thumbnail_pane.h"
+#include "platform/paths.h"
+#include "store/folder_db.h"
+#include "store/known_folders.h"
+
+namespace {
+
+constexpr int kDocuments = 30;
+
+QImage DrawPage(int number) {
+    QImage page(210, 297, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.fillRect(QRect(0, 0, 210, 50), QColor::fromHsv(number * 47 % 360, 120, 220));
+    painter.setPen(Qt::darkGray);
+    for (int y = 80; y < 280; y += 16)
+        painter.drawLine(20, y, 190 - (y * number) % 60, y);
+    return page;
+}
+
+bool MakeFolder(const std::string& folder) {
+    ::mkdir(folder.c_str(), 0755);
+    CFolderDB db;
+    if (db.InitFolder(platform::JoinPath(ProgramFolder(), "db"), folder) != 0 ||
+        db.OpenFolder(folder, 0) != 0) {
+        return false;
+    }
+    for (int number = 1; number <= kDocuments; ++number) {
+        ItemInfo item;
+        item.Title = "書類 " + std::to_string(number);
+        item.ItemExt = "png";
+        item.ImageLevel = 1;
+        item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = 20261201;
+        const std::string file = platform::JoinPath(folder, item.Title + ".png");
+        if (!DrawPage(number).save(QString::fromStdString(file)) || db.RegisterItem(item) != 0) {
+            return false;
+        }
+    }
+    return db.CloseFolder() == 0;
+}
+
+void Send(QWidget& widget, QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QFont font(pane_art::kJapaneseFamily);
+    font.setPointSizeF(QApplication::font().pointSizeF());
+    application.setFont(font);
+    InitAppFolders(MB_TOOL_PROGRAM);
+    SetProgramFolder(MB_TOOL_PROGRAM_FOLDER);
+    const QTemporaryDir scratch;
+    const std::string desk = scratch.path().toStdString();
+    const std::string folder = platform::JoinPath(desk, "見積書");
+    if (!MakeFolder(folder)) return 1;
+
+    ProfileStore profile(platform::JoinPath(desk, "MortenaB.conf"));
+    profile.WriteString("DesktopHistory0", desk + "/");
+    profile.WriteString("CurrentFolderPath", folder);
+    AbsentViewerService viewer;
+    FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
+    AbsentScannerFrontEnd scanner;
+    AbsentSearchService search;
+    AbsentScanPipeline scanning;
+    DocumentTemplate documents(profile, viewer, import);
+    FrameRequestHost host(documents, import.Captures());
+    OutsideRequestRuns requests(host);
+    CommandRouter router;
+    CMainFrame frame(router, profile,
+                     ShellServices{documents, viewer, scanner, search, requests, scanning});
+    frame.resize(1000, 680);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame)) return 1;
+    QTest::qWait(500);
+
+    CThumbnailPane& pane = documents.View()->ThumbnailPane();
+    if (pane.CellCount() != kDocuments) return 1;
+    QWidget& client = *pane.viewport();
+    // A band from the background beside the third row.
+    const QPoint bandStart(client.width() - 12, pane.CellAnchor(10).y() - 6);
+    Send(client, QEvent::MouseButtonPress, bandStart);
+    Send(client, QEvent::MouseMove, bandStart + QPoint(-260, 150));
+    // Five cells of the first row dragged down and to the right.
+    for (int i = 0; i < 5; ++i)
+        pane.Cell(i)->SetSelected(true);
+    const QPoint from = pane.CellAnchor(0) + QPoint(0, 80);
+    QCursor::setPos(client.mapToGlobal(from));
+    pane.ArmCellDrag(true);
+    pane.BeginCellDrag();
+    QCursor::setPos(client.mapToGlobal(from + QPoint(70, 95)));
+    pane.TrackCellDrag(false, QPoint(70, 95));
+    QTest::qWait(200);
+    return frame.grab().save(QString::fromUtf8(argv[1])) ? 0 : 1;
+}
