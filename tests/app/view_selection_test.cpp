@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
+#include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_cell.h"
@@ -283,6 +285,23 @@ TEST_F(ViewSelectionTest, TheImageStatusReadsAFileOnceAndTellsAnUnreadableOne) {
     view->UpdateImageStatus(IndexOf("scans"));
     EXPECT_EQ(ImageStatus()[0], "50 x 60") << "the stack's current page";
     EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+// The pointer over a cell shows its picture's facts; over the folder tree,
+// none.
+TEST_F(ViewSelectionTest, ThePointerOverACellOrTheTreeSetsTheImageStatus) {
+    Open();
+    const auto moveOver = [](QWidget& widget) {
+        const QPoint at = widget.rect().center();
+        QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &move);
+        QCoreApplication::processEvents();
+    };
+    moveOver(*view->ThumbnailPane().Cell(IndexOf("img")));
+    EXPECT_EQ(ImageStatus()[0], "120 x 90");
+    moveOver(*view->Tree().viewport());
+    EXPECT_EQ(ImageStatus(), (std::vector<QString>{"", "", ""}));
 }
 
 TEST_F(ViewSelectionTest, AThumbnailRefreshReloadsTheDocumentsCellOnly) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/core/settings_block.h"
+#include "panes/cell_menus.h"
 #include "panes/message_key.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
@@ -16,6 +17,7 @@
 #include "panes/thumbnail_text_line.h"
 #include "platform/private_messages.h"
 #include "tests/panes/fake_pane_host.h"
+#include "tests/panes/recording_menu_runner.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 
@@ -144,6 +146,44 @@ TEST(HitPaneTest, HitsShowTheirHandedPicturesArrangedAndStoreNothing) {
     EXPECT_EQ(pane.Cell(2)->GetTopCenter().x(), pane.Cell(0)->GetTopCenter().x());
     EXPECT_GT(pane.Cell(2)->GetTopCenter().y(), 10);
     EXPECT_EQ(records.calls, 0);
+}
+
+// In hit mode a press arms no drag, the hit menu opens, a launcher slot
+// goes to the pane's owner and the hidden format menu does not open.
+TEST(HitPaneTest, HitCellsArmNoDragAndOpenTheHitMenu) {
+    testing_support::EnsureApplication();
+    HitRecords records;
+    const ItemInfo hit{.ItemNo = 1, .Title = "請求書", .ItemExt = "png", .ImageLevel = 1};
+    ItemEntry entry = ItemEntry::ForItem(hit);
+    entry.ThumbSizeX = entry.ThumbSizeY = 90;
+    records.holder.Add(entry);
+    pane_testing::FakePaneHost host;
+    host.imageSelected = true;
+    host.slotNames = {"メモ帳", "表計算"};
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, host, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    const ThumbInfo thumb = Thumbnail(Qt::red);
+    pane.AddCell(0, nullptr, &hit, &thumb, "/hits", false);
+    CThumbnailCell& cell = *pane.Cell(0);
+    pane_testing::RecordingMenuRunner menus;
+    menus.answer = cell_menus::kFirstLaunch + 1;
+
+    QTest::mousePress(&cell, Qt::LeftButton);
+    EXPECT_FALSE(pane.CellDragArmed());
+    QTest::mouseRelease(&cell, Qt::LeftButton);
+    QTest::mouseClick(&cell, Qt::RightButton);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].front(), "32805 削除");
+    EXPECT_EQ(host.viewCommands, std::vector{cell_menus::kFirstLaunch + 1});
+    EXPECT_TRUE(host.frameCommands.empty());
+
+    const Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::mousePress(&cell, Qt::LeftButton, keys);
+    QTest::mouseDClick(&cell, Qt::RightButton, keys);
+    QTest::mouseRelease(&cell, Qt::RightButton, keys);
+    QTest::mouseRelease(&cell, Qt::LeftButton, keys);
+    EXPECT_EQ(menus.shown.size(), 1u);
+    EXPECT_TRUE(host.conversions.empty());
 }
 
 TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint) {

@@ -4,10 +4,15 @@
 // entry posts, and the hidden menu of the picture format conversion.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -15,6 +20,7 @@
 #include "panes/cell_layout.h"
 #include "panes/cell_menus.h"
 #include "panes/message_key.h"
+#include "panes/pane_art.h"
 #include "platform/private_messages.h"
 #include "store/item_holder.h"
 #include "tests/panes/message_recorder.h"
@@ -532,6 +538,87 @@ TEST_F(ThumbnailCellTest, AFolderThatCannotBeMadeCurrentOpensNoMenu) {
     const std::vector<std::string> texts = prompts.prompter.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "パスが不正です。(TORBU:01)"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "パスが不正です。(TORBDC:01)"), texts.end());
+}
+
+// Shows the menu as the program does, saves a picture of the screen around
+// the pane and the menu, and closes the menu: the screenshot of a cell's menu
+// is made with it on an X server (MB_CELL_MENU_SCREENSHOT names the file).
+class ScreenshotMenuRunner final : public PopupMenuRunner {
+public:
+    ScreenshotMenuRunner(QWidget& window, QString path) : window_(window), path_(std::move(path)) {}
+
+    int Run(QMenu& menu, QPoint global) override {
+        menu.popup(global);
+        if (!QTest::qWaitForWindowExposed(&menu)) return 0;
+        QTest::qWait(500);
+        const QRect area = window_.frameGeometry().united(menu.geometry());
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(path_);
+        menu.close();
+        return 0;
+    }
+
+private:
+    QWidget& window_;
+    QString path_;
+};
+
+// A folder as the user sees it with a stack's menu open over it, the stack
+// selected with two items.
+TEST_F(PaneTest, AStacksMenuOverAFolderAsTheUserSeesIt) {
+    std::vector<std::string> rows;
+    const char* const names[] = {"見積書", "請求書", "納品書", "議事録", "カタログ", "memo"};
+    for (int i = 0; i < 12; ++i) {
+        const int itemNo = 100 + i;
+        rows.push_back(Insert(ItemRow{
+            .itemNo = itemNo, .title = std::string(names[i % 6]) + " " + std::to_string(i + 1)}));
+        rows.push_back(ThumbRow(itemNo, Solid(QColor::fromHsv(i * 41 % 360, 70, 245), 90, 110)));
+    }
+    rows.push_back(Insert(StackRow{.stackNo = 1, .title = "会議資料", .curPageNo = 1}));
+    for (int page = 1; page <= 3; ++page) {
+        rows.push_back(Insert(ItemRow{.itemNo = page,
+                                      .title = "資料 " + std::to_string(page),
+                                      .stackNo = 1,
+                                      .pageNo = page}));
+        rows.push_back(ThumbRow(page, Solid(QColor::fromHsv(200, 60, 240), 90, 120)));
+    }
+    MakeFolder(rows);
+    const char* path = std::getenv("MB_CELL_MENU_SCREENSHOT");
+    if (path != nullptr) {
+        QFont font(pane_art::kJapaneseFamily);
+        font.setPointSizeF(QApplication::font().pointSizeF());
+        QApplication::setFont(font);
+    }
+    Open(QSize(760, 560));
+    pane->ArrangeThumbnails(1, true, false);
+    QCoreApplication::processEvents();
+    host.imageSelected = true;
+    host.slotNames = {"メモ帳", "表計算"};
+    RecordingMenuRunner recorded;
+    std::unique_ptr<ScreenshotMenuRunner> shown;
+    std::unique_ptr<ScopedPopupMenuRunner> installed;
+    if (path != nullptr) {
+        shown = std::make_unique<ScreenshotMenuRunner>(*pane, QString::fromLocal8Bit(path));
+        installed = std::make_unique<ScopedPopupMenuRunner>(*shown);
+    }
+    int stackIndex = 0;
+    while (!Cell(stackIndex).IsDocument())
+        ++stackIndex;
+    const std::vector<int> selected = {stackIndex, (stackIndex + 3) % 13, (stackIndex + 7) % 13};
+    for (const int index : selected)
+        Cell(index).SetSelected(true);
+    CThumbnailCell& stack = Cell(stackIndex);
+    QTest::mousePress(&stack, Qt::RightButton, kNone, QPoint(30, 40));
+    QTest::mouseRelease(&stack, Qt::RightButton, kNone, QPoint(30, 40));
+    std::vector<int> expected = selected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pane->SelectedEntries(), expected);
+    if (path == nullptr) {
+        ASSERT_EQ(recorded.at.size(), 1u);
+        EXPECT_EQ(recorded.at[0], stack.mapToGlobal(QPoint(30, 40)));
+    }
+    EXPECT_TRUE(prompts.prompter.texts().empty());
 }
 
 }  // namespace
