@@ -67,7 +67,8 @@ struct CommandPost {
     enum class To {
         Nothing,
         Pane,        // `message` posted to the pane with `wParam`
-        View,        // command `message` posted to the main frame's active view
+        View,        // command `message` posted to the view the pane works for (the
+                     // main frame's active view; in hit mode the search sheet)
         Frame,       // command `message` posted to the main frame
         Conversion,  // the picture format conversion of the cell's document
     };

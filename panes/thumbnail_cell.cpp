@@ -63,10 +63,14 @@ CThumbnailCell::CThumbnailCell(CThumbnailPane& pane, int mode, QWidget* parent)
                           static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
         part->hide();
     }
-    // Moves report hovering without a button held; a right click opens the
-    // cell's own menu, never the pane's.
+    // Moves report hovering without a button held. A right click on any
+    // part is the cell's own (its menu, a caption's toggle): it never
+    // reaches the pane as a request for the pane's menu.
     setMouseTracking(true);
-    setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
+                          static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
+        part->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
 }
 
 // The pane's slots may be gone already: the cell only forgets them.

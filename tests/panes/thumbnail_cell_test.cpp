@@ -215,6 +215,17 @@ TEST_F(ThumbnailCellTest, MovesReportHoveringUntilALeftPressArmsTheDrag) {
     EXPECT_EQ(recorder.messages.size(), 1u) << "a move with the drag armed reports no hover";
 }
 
+TEST_F(ThumbnailCellTest, AMiddlePressTakesTheFocusAndNothingElse) {
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    Select({"a"});
+    CThumbnailCell& c = Titled("c");
+    QTest::mouseClick(&c, Qt::MiddleButton);
+    EXPECT_EQ(QApplication::focusWidget(), &c);
+    EXPECT_EQ(Selected(), (std::set<std::string>{"a"}));
+    EXPECT_TRUE(menus.shown.empty());
+}
+
 TEST_F(ThumbnailCellTest, DoubleClickOpensTheDocument) {
     MessageRecorder recorder(*pane, true);
     CThumbnailCell& s = Titled("s");
