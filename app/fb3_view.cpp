@@ -384,28 +384,26 @@ bool CFB3View::AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>&
 int CFB3View::SelectionHasImageOrType(bool image, bool type) {
     if (!image && !type) return 0;
     const std::vector<std::string>& patterns = frame_.Settings.PrintTargetPatterns;
-    return AnySelectedPagePasses([&](const ItemInfo& page) {
+    const bool passed = AnySelectedPagePasses([&](const ItemInfo& page) {
         if (page.ImageLevel == 1) return image;
         if (!type) return false;
         return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
             return pattern.size() > 2 && platform::EqualsIgnoreAsciiCase(
                                              page.ItemExt, std::string_view(pattern).substr(2));
         });
-    })
-               ? 1
-               : 0;
+    });
+    return passed ? 1 : 0;
 }
 
 int CFB3View::SelectionHasOfficeOrPdf() {
-    return AnySelectedPagePasses([](const ItemInfo& page) {
+    const bool passed = AnySelectedPagePasses([](const ItemInfo& page) {
         if (page.ImageLevel != 2) return false;
         return std::any_of(std::begin(kOfficeOrPdf), std::end(kOfficeOrPdf),
                            [&](const char* extension) {
                                return platform::EqualsIgnoreAsciiCase(page.ItemExt, extension);
                            });
-    })
-               ? 1
-               : 0;
+    });
+    return passed ? 1 : 0;
 }
 
 int CFB3View::LauncherSlotCount() const {
@@ -424,26 +422,28 @@ void CFB3View::PostCommandToFrame(int id) {
     PostCommand(frame_, id);
 }
 
+// The facts kept are shown again only for the same document: after a sort
+// or a refill the same index names another one.
 void CFB3View::UpdateImageStatus(int index) {
-    if (index == -1) {
-        statusIndex_ = -1;
-        for (int pane = 0; pane < kImageStatusPanes; ++pane)
-            frame_.SetStatusPaneText(kFirstImageStatusPane + pane, QString());
-        return;
-    }
-    if (index == statusIndex_) return ShowImageStatus();
     ItemHolder& holder = document_.Holder();
+    if (index == -1) {
+        statusShown_ = {};
+        statusTexts_ = {};
+        return ShowImageStatus();
+    }
     if (!holder.IsValidIndex(index)) return;
+    const ShownStatus shown{index, holder.GetAt(index).Key(), holder.GetPath()};
+    if (shown == statusShown_) return ShowImageStatus();
     if (!document_.SelectFolder(holder.GetPath(), true)) return;
     StackInfo stack;
     ItemInfo page;
-    document_.GetObjectInfo(holder.GetAt(index).Key(), stack, page);
+    document_.GetObjectInfo(shown.key, stack, page);
     statusTexts_ = {};
     if (page.ImageLevel == 1) {
         statusTexts_ = ImageFactsOf(document_.PrepareLeadControl(true),
                                     platform::JoinPath(holder.GetPath(), ItemFileName(page)));
     }
-    statusIndex_ = index;
+    statusShown_ = shown;
     ShowImageStatus();
 }
 

@@ -89,8 +89,8 @@ public:
     // Shows the pixel size, file format and colour depth of holder entry
     // `index` (a stack's current page) in the status bar, "不明" for a page
     // file that cannot be read and nothing for a document that is no image;
-    // -1 empties them. The facts of the entry shown last are kept, so that
-    // the pointer moving over the same document reads its file once.
+    // -1 empties them. The facts of the document shown last are kept, so
+    // that the pointer moving over the same document reads its file once.
     void UpdateImageStatus(int index) override;
     // The cell of the document `key` reads its captions and picture anew at
     // its next paint; nothing for a document the holder does not hold.
@@ -142,7 +142,14 @@ private:
     bool dragging_ = false;
     int dragPosition_ = 0;
     QPoint savedScroll_;
-    // The image status shown last (size, format, depth) and its entry.
-    int statusIndex_ = -1;
+    // The document whose image status was shown last (size, format, depth).
+    struct ShownStatus {
+        int index = -1;
+        ObjectKey key;
+        std::string folder;
+
+        friend bool operator==(const ShownStatus&, const ShownStatus&) = default;
+    };
+    ShownStatus statusShown_;
     std::array<QString, 3> statusTexts_;
 };

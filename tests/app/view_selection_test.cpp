@@ -287,6 +287,21 @@ TEST_F(ViewSelectionTest, TheImageStatusReadsAFileOnceAndTellsAnUnreadableOne) {
     EXPECT_TRUE(prompts.prompter.texts().empty());
 }
 
+// The facts kept for an index are not shown for another document that
+// stands at that index after a sort.
+TEST_F(ViewSelectionTest, TheImageStatusKeptForAnIndexIsNotShownForAnotherDocumentThere) {
+    Open();
+    const int scans = IndexOf("scans");
+    view->UpdateImageStatus(scans);
+    ASSERT_EQ(ImageStatus()[0], "50 x 60");
+    view->ThumbnailPane().ArrangeThumbnails(1, false, false);
+    ASSERT_NE(IndexOf("scans"), scans);
+    view->UpdateImageStatus(scans);
+    EXPECT_NE(ImageStatus()[0], "50 x 60");
+    view->UpdateImageStatus(IndexOf("scans"));
+    EXPECT_EQ(ImageStatus()[0], "50 x 60");
+}
+
 // The pointer over a cell shows its picture's facts; over the folder tree,
 // none.
 TEST_F(ViewSelectionTest, ThePointerOverACellOrTheTreeSetsTheImageStatus) {
