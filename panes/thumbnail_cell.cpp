@@ -437,12 +437,14 @@ void CThumbnailCell::mouseMoveEvent(QMouseEvent* event) {
         platform::PostPrivateMessage(&pane_, WM_THUMB_HOVER, GetIndex(), 0, ToMessageKey(Key()));
         return;
     }
-    const QPoint now = event->globalPosition().toPoint();
+    // The outlines start where the cells stand; the first step carries them
+    // the whole way from the press point.
     if (!pane_.HasDragOutlines()) {
         pane_.BeginCellDrag();
-    } else {
-        pane_.TrackCellDrag(event->modifiers() & Qt::ControlModifier, now - lastMouse_);
+        return;
     }
+    const QPoint now = event->globalPosition().toPoint();
+    pane_.TrackCellDrag(event->modifiers() & Qt::ControlModifier, now - lastMouse_);
     lastMouse_ = now;
 }
 
