@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/accelerator_tables.h"
 #include "app/core/command_ids.h"
@@ -14,10 +15,17 @@
 #include "app/main_frame.h"
 #include "app/page_format_conversion.h"
 #include "app/viewer_service.h"
+#include "import/image_formats.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
+#include "platform/imaging/file_formats.h"
+#include "platform/imaging/imaging_control.h"
+#include "platform/paths.h"
 #include "platform/private_messages.h"
+#include "platform/utf8.h"
 #include "platform/wait_cursor.h"
+#include "store/item_entry.h"
+#include "store/show_folder_db_error.h"
 
 namespace {
 
@@ -30,6 +38,25 @@ constexpr int kMenuBrowser = 100;
 constexpr int kMenuViewer = 102;
 constexpr int kTrackingHalfWidth = 3;
 constexpr int kTrackingInset = 9;
+constexpr int kFirstImageStatusPane = 2400;
+constexpr int kImageStatusPanes = 3;
+constexpr const char* kOfficeOrPdf[] = {"DOC", "XLS", "XLB", "PDF"};
+constexpr const char* kUnknown = "不明";
+
+// The status texts of a page file: its size, format and colour depth;
+// "不明" for each when the file cannot be read.
+std::array<QString, 3> ImageFactsOf(imaging::ImagingControl* control, const std::string& file) {
+    const QString unknown = QString::fromUtf8(kUnknown);
+    if (control == nullptr || control->GetFileInfo(file, 1, 0) != imaging::kStatusOk) {
+        return {unknown, unknown, unknown};
+    }
+    const int format = control->GetInfoFormat();
+    return {QString("%1 x %2")
+                .arg(static_cast<int>(control->GetInfoWidth()))
+                .arg(static_cast<int>(control->GetInfoHeight())),
+            QString::fromStdString(imaging::GetFileFormatName(format)),
+            QString::fromStdString(GetColorDepthName(format, control->GetInfoBits()))};
+}
 
 template <typename Widget>
 Widget* Child(Widget* widget, int id, const char* name) {
@@ -103,6 +130,7 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
+    connect(tree_, &CFolderTree::hovered, this, &CFB3View::UpdateImageStatus);
     connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
     FirstPaintReport::Watch(*thumbnailPane_->viewport(),
@@ -183,7 +211,7 @@ void CFB3View::mouseMoveEvent(QMouseEvent* event) {
     }
     setCursor(!viewerMode_ && InSplitterBand(splitterPosition_, point, height()) ? Qt::SizeHorCursor
                                                                                  : Qt::ArrowCursor);
-    frame_.ClearImageStatus();
+    UpdateImageStatus(-1);
 }
 
 void CFB3View::mouseReleaseEvent(QMouseEvent* event) {
@@ -345,20 +373,76 @@ bool CFB3View::IsArrangeCommand(int id) {
     }
 }
 
-int CFB3View::SelectionHasImageOrType(bool /*image*/, bool /*type*/) {
-    return 0;
+PaneSelection& CFB3View::ActiveSelection() const {
+    if (document_.PaneMode() == PaneMode::List) return *listPane_;
+    return *thumbnailPane_;
+}
+
+// Selected documents are taken in the pane's order and the walk stops at the
+// first that passes; a stack's page enumeration is closed also then.
+bool CFB3View::AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes) {
+    const std::vector<int> selected = ActiveSelection().SelectedEntries();
+    if (selected.empty()) return false;
+    ItemHolder& holder = document_.Holder();
+    if (!document_.SelectFolder(holder.GetPath(), true)) return false;
+    CFolderDB& folderDb = document_.FolderDb();
+    for (const int index : selected) {
+        if (!holder.IsValidIndex(index)) continue;
+        const ItemEntry& entry = holder.GetAt(index);
+        if (entry.Kind != ObjectKey::kStack) {
+            ItemInfo item;
+            if (ShowFolderDbErrorIfAny(folderDb.GetItemInfo(entry.Number, item))) continue;
+            if (passes(item)) return true;
+            continue;
+        }
+        if (ShowFolderDbErrorIfAny(folderDb.GetFirstPage(entry.Number))) continue;
+        bool passed = false;
+        for (;;) {
+            ItemInfo page;
+            std::int32_t end = 0;
+            if (ShowFolderDbErrorIfAny(folderDb.GetSingleItemNextInfo(page, end)) || end != 0) {
+                break;
+            }
+            passed = passes(page);
+            if (passed) break;
+        }
+        ShowFolderDbErrorIfAny(folderDb.PostSingleItem());
+        if (passed) return true;
+    }
+    return false;
+}
+
+int CFB3View::SelectionHasImageOrType(bool image, bool type) {
+    if (!image && !type) return 0;
+    const std::vector<std::string>& patterns = frame_.Settings.PrintTargetPatterns;
+    const bool passed = AnySelectedPagePasses([&](const ItemInfo& page) {
+        if (page.ImageLevel == 1) return image;
+        if (!type) return false;
+        return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+            return pattern.size() > 2 && platform::EqualsIgnoreAsciiCase(
+                                             page.ItemExt, std::string_view(pattern).substr(2));
+        });
+    });
+    return passed ? 1 : 0;
 }
 
 int CFB3View::SelectionHasOfficeOrPdf() {
-    return 0;
+    const bool passed = AnySelectedPagePasses([](const ItemInfo& page) {
+        if (page.ImageLevel != 2) return false;
+        return std::any_of(std::begin(kOfficeOrPdf), std::end(kOfficeOrPdf),
+                           [&](const char* extension) {
+                               return platform::EqualsIgnoreAsciiCase(page.ItemExt, extension);
+                           });
+    });
+    return passed ? 1 : 0;
 }
 
 int CFB3View::LauncherSlotCount() const {
-    return 0;
+    return frame_.SlotCount;
 }
 
-std::string CFB3View::LauncherMenuString(int /*slot*/) const {
-    return {};
+std::string CFB3View::LauncherMenuString(int slot) const {
+    return frame_.MenuString.at(static_cast<std::size_t>(slot));
 }
 
 void CFB3View::PostCommandToView(int id) {
@@ -369,8 +453,40 @@ void CFB3View::PostCommandToFrame(int id) {
     PostCommand(frame_, id);
 }
 
+// The facts kept are shown again only for the same document: after a sort
+// or a refill the same index names another one.
 void CFB3View::UpdateImageStatus(int index) {
-    if (index == -1) frame_.ClearImageStatus();
+    ItemHolder& holder = document_.Holder();
+    if (index == -1) {
+        statusShown_ = {};
+        statusTexts_ = {};
+        return ShowImageStatus();
+    }
+    if (!holder.IsValidIndex(index)) return;
+    const ShownStatus shown{index, holder.GetAt(index).Key(), holder.GetPath()};
+    if (shown == statusShown_) return ShowImageStatus();
+    if (!document_.SelectFolder(holder.GetPath(), true)) return;
+    StackInfo stack;
+    ItemInfo page;
+    document_.GetObjectInfo(shown.key, stack, page);
+    statusTexts_ = {};
+    if (page.ImageLevel == 1) {
+        statusTexts_ = ImageFactsOf(document_.PrepareLeadControl(true),
+                                    platform::JoinPath(holder.GetPath(), ItemFileName(page)));
+    }
+    statusShown_ = shown;
+    ShowImageStatus();
+}
+
+void CFB3View::ShowImageStatus() {
+    for (int pane = 0; pane < kImageStatusPanes; ++pane) {
+        frame_.SetStatusPaneText(kFirstImageStatusPane + pane,
+                                 statusTexts_[static_cast<std::size_t>(pane)]);
+    }
+}
+
+void CFB3View::RefreshEntryThumbnail(const ObjectKey& key) {
+    if (document_.PaneMode() == PaneMode::Thumbnails) thumbnailPane_->RefreshCell(key);
 }
 
 bool CFB3View::IsBusy() const {

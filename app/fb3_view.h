@@ -9,18 +9,23 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <functional>
 
 #include "app/command_target.h"
 #include "app/folder_thumbnail_records.h"
 #include "app/list_pane_port.h"
 #include "app/thumbnail_pane_port.h"
 #include "panes/pane_host.h"
+#include "store/records.h"
 
 class CFB3Doc;
 class CFolderTree;
 class CMainFrame;
 class CommandRouter;
+class PaneSelection;
 class ProfileStore;
 class ViewerService;
 
@@ -69,13 +74,27 @@ public:
     void ApplyAccelerators();
 
     // What the panes reach through their host.
+    // Whether a selected document of the active pane, or a page of a
+    // selected stack, is an image (`image`) or has one of the print file
+    // types (`type`): 1 yes, 0 no (also when the folder cannot be made
+    // current; a document whose records cannot be read is shown as a
+    // failure and counts as no).
     int SelectionHasImageOrType(bool image, bool type) override;
+    // The same for an office file or a PDF of ImageLevel 2.
     int SelectionHasOfficeOrPdf() override;
     int LauncherSlotCount() const override;
     std::string LauncherMenuString(int slot) const override;
     void PostCommandToView(int id) override;
     void PostCommandToFrame(int id) override;
+    // Shows the pixel size, file format and colour depth of holder entry
+    // `index` (a stack's current page) in the status bar, "不明" for a page
+    // file that cannot be read and nothing for a document that is no image;
+    // -1 empties them. The facts of the document shown last are kept, so
+    // that the pointer moving over the same document reads its file once.
     void UpdateImageStatus(int index) override;
+    // The cell of the document `key` reads its captions and picture anew at
+    // its next paint; nothing for a document the holder does not hold.
+    void RefreshEntryThumbnail(const ObjectKey& key);
     bool IsBusy() const override;
     void DrainPendingRequests() override;
     void ConvertImageFormat(int index) override;
@@ -98,6 +117,11 @@ private:
     // The thumbnail pane's arrangement and sorts.
     static bool IsArrangeCommand(int id);
     void MoveTrackingLine(int x);
+    // The pane the document's pane mode shows.
+    PaneSelection& ActiveSelection() const;
+    // Whether a selected document, or a page of a selected stack, passes.
+    bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes);
+    void ShowImageStatus();
 
     CFB3Doc& document_;
     CMainFrame& frame_;
@@ -120,4 +144,14 @@ private:
     bool dragging_ = false;
     int dragPosition_ = 0;
     QPoint savedScroll_;
+    // The document whose image status was shown last (size, format, depth).
+    struct ShownStatus {
+        int index = -1;
+        ObjectKey key;
+        std::string folder;
+
+        friend bool operator==(const ShownStatus&, const ShownStatus&) = default;
+    };
+    ShownStatus statusShown_;
+    std::array<QString, 3> statusTexts_;
 };

@@ -21,7 +21,6 @@
 #include "app/document/folder_moves.h"
 #include "app/document/import_progress.h"
 #include "app/folder_tree_icons.h"
-#include "app/main_frame.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -512,7 +511,7 @@ void CFolderTree::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (auto* frame = CMainFrame::Instance()) frame->ClearImageStatus();
+    emit hovered(-1);
     QTreeWidget::mouseMoveEvent(event);
 }
 

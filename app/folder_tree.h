@@ -74,6 +74,9 @@ public:
 signals:
     // The selected folder changed; GetCurrentPath tells which.
     void selectionChanged();
+    // The pointer moves over the tree, where no document is: -1, as the
+    // panes report a pointer over no document.
+    void hovered(int index);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -57,6 +57,13 @@ public:
     bool RemovableMedia = false;
     // Set while the start-up restore runs.
     bool RestoringStartup = false;
+    // The launcher slots: each one's menu text, program path and launch
+    // code; the first SlotCount are set.
+    static constexpr int kLauncherSlots = 14;
+    std::array<std::string, kLauncherSlots> MenuString;
+    std::array<std::string, kLauncherSlots> AppName;
+    std::array<int, kLauncherSlots> DropImage{};
+    int SlotCount = 0;
 
     void LoadSettings();
     void SaveSettings();

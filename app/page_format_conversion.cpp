@@ -2,7 +2,6 @@
 
 #include "app/document/fb3_doc.h"
 #include "import/dlg_convert.h"
-#include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
@@ -58,9 +57,7 @@ void ConvertPageImageFormat(CFB3Doc& document, CThumbnailPane& pane, int index) 
     CDlgConvert dialog(pane.window());
     dialog.SetChoice(control->GetInfoFormat(), -1, -1);
     if (dialog.DoModal() != QDialog::Accepted || !Rewrite(*control, path, dialog)) return;
-    // The dialog's loop ran other events meanwhile: only a cell still
-    // showing the document reads its picture again.
-    if (holder.IsValidIndex(index) && holder.GetAt(index).Key() == key) {
-        if (CThumbnailCell* cell = pane.Cell(index)) cell->SetReloadPending(true);
-    }
+    // The dialog's loop ran other events meanwhile: the document is found
+    // again by its key.
+    pane.RefreshCell(key);
 }

@@ -11,12 +11,6 @@ constexpr int kStrip = 2;
 constexpr int kPreviousZoneEnd = 20;  // x below it: the previous page
 constexpr int kNextZoneStart = 80;    // x above it: the next page
 
-constexpr int kMkLeftButton = 0x1;
-constexpr int kMkRightButton = 0x2;
-constexpr int kMkShift = 0x4;
-constexpr int kMkControl = 0x8;
-constexpr int kMkMiddleButton = 0x10;
-
 void AddBands(std::vector<QRect>& strips, const QRect& frame) {
     strips.push_back(QRect(frame.left(), frame.top(), frame.width(), kStrip));
     strips.push_back(QRect(frame.left(), frame.bottom() - 1, frame.width(), kStrip));

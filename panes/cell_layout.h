@@ -106,8 +106,14 @@ bool InPageBarZone(int zone, QPoint point);
 bool ThumbnailIsStale(const platform::OleDate& made, const platform::OleDate& fileWritten,
                       QSize thumbSize);
 
-// The window system's mouse key flags for the buttons held and the Shift
-// and Ctrl keys.
+// The window system's mouse key flags: the buttons held and the Shift and
+// Ctrl keys.
+inline constexpr int kMkLeftButton = 0x1;
+inline constexpr int kMkRightButton = 0x2;
+inline constexpr int kMkShift = 0x4;
+inline constexpr int kMkControl = 0x8;
+inline constexpr int kMkMiddleButton = 0x10;
+// The flags for the buttons held and the Shift and Ctrl keys.
 int MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // A point packed as x in the low 16 bits and y in the high 16 bits.
 std::intptr_t PackPoint(QPoint point);

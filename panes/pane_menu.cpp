@@ -47,7 +47,3 @@ std::unique_ptr<QMenu> BuildPaneMenu(const PaneMenuState& state) {
     Add(*menu, kCmdPaste, "貼り付け", state.pasteAvailable);
     return menu;
 }
-
-int PaneMenuCommand(const QAction* action) {
-    return action == nullptr ? 0 : action->data().toInt();
-}

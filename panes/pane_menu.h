@@ -16,6 +16,3 @@ struct PaneMenuState {
 };
 
 std::unique_ptr<QMenu> BuildPaneMenu(const PaneMenuState& state);
-
-// The command id an action of the menu carries; 0 for none.
-int PaneMenuCommand(const QAction* action);

@@ -1,13 +1,18 @@
 #include "panes/thumbnail_cell.h"
 
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
+#include "panes/cell_menus.h"
 #include "panes/message_key.h"
 #include "panes/page_choice.h"
 #include "panes/pane_art.h"
+#include "panes/pane_host.h"
+#include "panes/popup_menu_runner.h"
 #include "panes/thumbnail_page_bar.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_records.h"
@@ -22,6 +27,7 @@
 namespace {
 
 const QColor kSelectedFrame(255, 0, 0);
+const QColor kDropTargetFrame(0, 0, 255);
 const QColor kShadow(128, 128, 128);
 const QColor kLight(192, 192, 192);
 const QColor kDark(0, 0, 0);
@@ -58,6 +64,14 @@ CThumbnailCell::CThumbnailCell(CThumbnailPane& pane, int mode, QWidget* parent)
     for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
                           static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
         part->hide();
+    }
+    // Moves report hovering without a button held. A right click on any
+    // part is the cell's own (its menu, a caption's toggle): it never
+    // reaches the pane as a request for the pane's menu.
+    setMouseTracking(true);
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
+                          static_cast<QWidget*>(pageTitle_), static_cast<QWidget*>(pageBar_)}) {
+        part->setContextMenuPolicy(Qt::PreventContextMenu);
     }
 }
 
@@ -131,6 +145,7 @@ QRect CThumbnailCell::GetPictureRect() const {
 void CThumbnailCell::Attach(ThumbnailSlot* slot) {
     if (slot_ != nullptr) slot_->SetCell(nullptr);
     slot_ = slot;
+    press_ = Press::None;
     ForgetPicture();
     if (slot_ == nullptr) {
         for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(documentTitle_),
@@ -316,15 +331,30 @@ void CThumbnailCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintFrame(painter);
     PaintPicture(painter);
+    if (IsDropTarget()) PaintDropTargetMark(painter);
+}
+
+bool CThumbnailCell::IsDropTarget() const {
+    return FolderMode() && pane_.DropTargetCell() == GetIndex();
+}
+
+// A checker of black over the picture, inside a black outline: the picture
+// shows through every other pixel.
+void CThumbnailCell::PaintDropTargetMark(QPainter& painter) const {
+    const QRect area = cell_layout::PictureArea(IsDocument(), size());
+    painter.setPen(kDark);
+    painter.setBrush(QBrush(kDark, Qt::Dense4Pattern));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
 void CThumbnailCell::PaintFrame(QPainter& painter) const {
     const int right = width();
     const int bottom = height();
     const bool selected = IsSelected();
-    const QColor shadow = selected ? kSelectedFrame : kShadow;
-    const QColor light = selected ? kSelectedFrame : kLight;
-    const QColor dark = selected ? kSelectedFrame : kDark;
+    const bool target = !selected && IsDropTarget();
+    const QColor shadow = selected ? kSelectedFrame : target ? kDropTargetFrame : kShadow;
+    const QColor light = selected ? kSelectedFrame : target ? kDropTargetFrame : kLight;
+    const QColor dark = selected ? kSelectedFrame : target ? kDropTargetFrame : kDark;
     const QColor item = pane_.ItemColor();
     if (!IsDocument()) {
         const QRect face = Edges(0, 0, right - 1, bottom - 1);
@@ -366,11 +396,186 @@ void CThumbnailCell::PaintPicture(QPainter& painter) const {
     picture_.Draw(painter, at.x(), at.y(), size.width(), size.height());
 }
 
+namespace {
+
+bool ShiftOrCtrl(int flags) {
+    return (flags & (cell_layout::kMkShift | cell_layout::kMkControl)) != 0;
+}
+
+bool AllHeld(int flags, int wanted) {
+    return (flags & wanted) == wanted;
+}
+
+int KeyFlagsOf(const QMouseEvent& event) {
+    return cell_layout::MouseKeyFlags(event.buttons(), event.modifiers());
+}
+
+}  // namespace
+
+void CThumbnailCell::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (slot_ == nullptr) return;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            return OnLeftPress(*event);
+        case Qt::RightButton:
+            return OnRightPress(*event);
+        case Qt::MiddleButton:
+            return setFocus();
+        default:
+            return;
+    }
+}
+
+void CThumbnailCell::OnLeftPress(const QMouseEvent& event) {
+    const int flags = KeyFlagsOf(event);
+    if (AllHeld(flags, cell_layout::kMkShift | cell_layout::kMkControl)) return;
+    if (press_ == Press::Right) return;
+    press_ = Press::Left;
+    lastMouse_ = event.globalPosition().toPoint();
+    if (FolderMode()) pane_.ArmCellDrag(true);
+    BringToTop();
+    pressFlags_ = flags;
+    selectedBeforePress_ = IsSelected();
+    // A plain press on a selected cell keeps the selection until the
+    // release, so that a drag carries every selected cell.
+    if (ShiftOrCtrl(flags)) {
+        SetSelected(true);
+    } else if (!selectedBeforePress_) {
+        pane_.SelectOnly(GetIndex());
+    }
+    setFocus();
+}
+
+void CThumbnailCell::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (slot_ == nullptr) return;
+    if (!pane_.CellDragArmed()) {
+        platform::PostPrivateMessage(&pane_, WM_THUMB_HOVER, GetIndex(), 0, ToMessageKey(Key()));
+        return;
+    }
+    // The outlines start where the cells stand; the first step carries them
+    // the whole way from the press point.
+    if (!pane_.HasDragOutlines()) {
+        pane_.BeginCellDrag();
+        return;
+    }
+    const QPoint now = event->globalPosition().toPoint();
+    pane_.TrackCellDrag(event->modifiers() & Qt::ControlModifier, now - lastMouse_);
+    lastMouse_ = now;
+}
+
+void CThumbnailCell::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (slot_ == nullptr) return;
+    if (event->button() == Qt::LeftButton) return OnLeftRelease(*event);
+    if (event->button() == Qt::RightButton) return OnRightRelease(*event);
+}
+
+void CThumbnailCell::OnLeftRelease(const QMouseEvent& event) {
+    if (press_ != Press::Left) return;
+    press_ = Press::None;
+    if (pane_.CellDragArmed()) {
+        pane_.ArmCellDrag(false);
+        if (pane_.HasDragOutlines()) {
+            const QPoint inPane = mapToParent(event.position().toPoint());
+            // The drag may have bound the cell to another document.
+            if (pane_.EndCellDrag(event.modifiers() & Qt::ControlModifier, inPane)) return;
+        }
+    }
+    if (ShiftOrCtrl(pressFlags_)) {
+        SetSelected(!selectedBeforePress_);
+    } else if (selectedBeforePress_) {
+        pane_.SelectOnly(GetIndex());
+    }
+}
+
+void CThumbnailCell::OnRightPress(const QMouseEvent& event) {
+    const int flags = KeyFlagsOf(event);
+    if (AllHeld(flags,
+                cell_layout::kMkLeftButton | cell_layout::kMkShift | cell_layout::kMkControl)) {
+        return;
+    }
+    if (press_ == Press::Left) return;
+    press_ = Press::Right;
+    if (!ShiftOrCtrl(flags) && !IsSelected()) pane_.SelectOnly(GetIndex());
+    SetSelected(true);
+    setFocus();
+}
+
+void CThumbnailCell::OnRightRelease(const QMouseEvent& event) {
+    if (press_ != Press::Right) return;
+    press_ = Press::None;
+    if (!rect().contains(event.position().toPoint())) return;
+    OpenContextMenu(event.globalPosition().toPoint());
+}
+
 void CThumbnailCell::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() != Qt::LeftButton) return;
     if (slot_ == nullptr) return;
+    if (event->button() == Qt::RightButton) return OnRightDoubleClick(*event);
+    if (event->button() != Qt::LeftButton) return;
     platform::PostPrivateMessage(&pane_, WM_THUMB_OPEN, GetIndex(), 0, ToMessageKey(Key()));
+}
+
+void CThumbnailCell::OnRightDoubleClick(const QMouseEvent& event) {
+    const int all = cell_layout::kMkLeftButton | cell_layout::kMkRightButton |
+                    cell_layout::kMkShift | cell_layout::kMkControl;
+    if (!AllHeld(KeyFlagsOf(event), all)) return;
+    if (!rect().contains(event.position().toPoint())) return;
+    SetSelected(true);
+    if (pane_.SelectedEntries().size() >= 2 || !FolderMode()) return;
+    if (!Records().KeepFolderCurrent()) return platform::Warn("パスが不正です。(TORBDC:01)");
+    RunMenu(*cell_menus::BuildFormatMenu(pane_.Host()), event.globalPosition().toPoint());
+}
+
+void CThumbnailCell::OpenContextMenu(QPoint global) {
+    const bool several = pane_.SelectedEntries().size() >= 2;
+    if (FolderMode() && !Records().KeepFolderCurrent()) {
+        return platform::Warn("パスが不正です。(TORBU:01)");
+    }
+    const cell_menus::MenuTarget target{
+        .folderMode = FolderMode(), .document = IsDocument(), .several = several};
+    RunMenu(*cell_menus::BuildCellMenu(target, pane_.Host()), global);
+}
+
+void CThumbnailCell::RunMenu(QMenu& menu, QPoint global) {
+    const ObjectKey key = Key();
+    const int command = RunPopupMenu(menu, global);
+    if (command == 0 || slot_ == nullptr || Key() != key) return;
+    RunCommand(command);
+}
+
+void CThumbnailCell::RunCommand(int command) {
+    using To = cell_menus::CommandPost::To;
+    const cell_menus::CommandPost post = cell_menus::PostOf(command, FolderMode(), GetIndex());
+    PaneHost& host = pane_.Host();
+    switch (post.to) {
+        case To::Pane:
+            platform::PostPrivateMessage(
+                &pane_, post.message, post.wParam, 0,
+                post.keyed ? std::optional(ToMessageKey(Key())) : std::nullopt);
+            return;
+        case To::View:
+            return host.PostCommandToView(post.message);
+        case To::Frame:
+            return host.PostCommandToFrame(post.message);
+        case To::Conversion:
+            return host.ConvertImageFormat(GetIndex());
+        case To::Nothing:
+            return;
+    }
+}
+
+// Repeats are not passed on; the key goes no further either way.
+void CThumbnailCell::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (!event->isAutoRepeat() && event->count() == 1) pane_.HandleCellKey(1, event->key());
+}
+
+void CThumbnailCell::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (!event->isAutoRepeat() && event->count() == 1) pane_.HandleCellKey(2, event->key());
 }
 
 bool CThumbnailCell::event(QEvent* event) {
@@ -381,6 +586,9 @@ bool CThumbnailCell::event(QEvent* event) {
     const bool current =
         slot_ != nullptr && (!message->key() || *message->key() == ToMessageKey(Key()));
     switch (message->message()) {
+        case WM_CAPTION_CLICK:
+            if (current) OnCaptionClick(static_cast<int>(message->wParam()));
+            return true;
         case WM_PAGEBAR_PRESS:
             if (current) OnPageBarPress();
             return true;
@@ -390,6 +598,18 @@ bool CThumbnailCell::event(QEvent* event) {
         default:
             return false;
     }
+}
+
+void CThumbnailCell::OnCaptionClick(int keyFlags) {
+    BringToTop();
+    setFocus();
+    if (!(keyFlags & cell_layout::kMkLeftButton)) {
+        SetSelected(!IsSelected());
+    } else if (!IsSelected()) {
+        SetSelected(true);
+    }
+    // A left click on a selected cell's caption is meant for the caption's
+    // title editor, which is not built yet: nothing happens.
 }
 
 void CThumbnailCell::OnPageBarPress() {

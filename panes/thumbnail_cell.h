@@ -17,6 +17,7 @@
 
 class CThumbnailPageBar;
 class CThumbnailPane;
+class QMenu;
 class CThumbnailTextLine;
 class ThumbnailRecords;
 class ThumbnailSlot;
@@ -71,7 +72,18 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A left press selects (Shift or Ctrl toggle on the release) and, in
+    // folder mode, arms the pane's drag, which the moves then carry; a right
+    // press selects and its release inside the cell opens the cell's menu.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Left: the document is opened. Right with the left button, Shift and
+    // Ctrl held: the hidden menu of the picture format conversion.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Keys that are not repeats go to the pane.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // How far the picture has come since the binding.
@@ -112,9 +124,25 @@ private:
     void FitToPicture();
     void ApplyThumbSize(ObjectKey key);
 
+    // In folder mode, while a drag of other cells would drop on this one.
+    bool IsDropTarget() const;
     void PaintFrame(QPainter& painter) const;
+    void PaintDropTargetMark(QPainter& painter) const;
     void PaintPicture(QPainter& painter) const;
 
+    void OnLeftPress(const QMouseEvent& event);
+    void OnLeftRelease(const QMouseEvent& event);
+    void OnRightPress(const QMouseEvent& event);
+    void OnRightRelease(const QMouseEvent& event);
+    void OnRightDoubleClick(const QMouseEvent& event);
+    // Shows the cell's menu at the screen point and runs the command chosen.
+    void OpenContextMenu(QPoint global);
+    // Shows `menu` and runs the command chosen, unless the cell was bound
+    // to another document meanwhile.
+    void RunMenu(QMenu& menu, QPoint global);
+    void RunCommand(int command);
+
+    void OnCaptionClick(int keyFlags);
     void OnPageBarPress();
     void OnPageBarStep(int step);
 
@@ -123,6 +151,14 @@ private:
     ThumbnailSlot* slot_ = nullptr;
     PictureState state_ = PictureState::Unloaded;
     ThumbnailPicture picture_;
+    // Which button has been pressed on the cell and not yet released.
+    enum class Press { None, Left, Right };
+    Press press_ = Press::None;
+    // The key flags and the selection at the left press.
+    int pressFlags_ = 0;
+    bool selectedBeforePress_ = false;
+    // Where the pointer was at the last step of a drag, on the screen.
+    QPoint lastMouse_;
     // Siblings in the pane's client area, deleted with the cell.
     QPointer<CThumbnailTextLine> documentTitle_;
     QPointer<CThumbnailTextLine> pageTitle_;

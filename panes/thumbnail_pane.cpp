@@ -107,7 +107,6 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& ho
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    menuRunner_ = [](QMenu& menu, QPoint global) { return PaneMenuCommand(menu.exec(global)); };
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* bar =
             orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -216,6 +215,18 @@ int CThumbnailPane::FirstSelected() const {
     for (int i = 0; i < CellCount(); ++i)
         if (slots_[static_cast<std::size_t>(i)]->IsSelected()) return i;
     return -1;
+}
+
+void CThumbnailPane::RefreshCell(const ObjectKey& key) {
+    ItemHolder& holder = records_.Holder();
+    for (int index = 0; index < holder.GetSize(); ++index) {
+        ItemEntry& entry = holder.GetAt(index);
+        if (entry.Key() != key) continue;
+        entry.ThumbSizeX = 0;
+        entry.ThumbSizeY = 0;
+        if (CThumbnailCell* cell = Cell(index)) cell->SetReloadPending(true);
+        return;
+    }
 }
 
 std::vector<int> CThumbnailPane::SelectedEntries() const {

@@ -83,6 +83,10 @@ public:
     CThumbnailCell* Cell(int index);
     // How many documents have their cells made.
     int MadeCellCount() const;
+    // The document's picture changed: its cell, if it is shown, fits and
+    // reads it anew at its next paint. Nothing for a key the holder does
+    // not have.
+    void RefreshCell(const ObjectKey& key);
     // The index of the first selected cell; -1 when none is selected.
     int FirstSelected() const;
     std::vector<int> SelectedEntries() const override;
@@ -111,11 +115,6 @@ public:
     // A command of the background menu, or one the view passes on
     // (arranging, sorting, the arrangement setting, select all, paste).
     void OnPaneCommand(int id);
-
-    // Shows a menu at the screen point `global` and answers the command id
-    // chosen, 0 for none. Tests replace the showing.
-    using MenuRunner = std::function<int(QMenu& menu, QPoint global)>;
-    void SetMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
 
     // The caption fonts for a size in tenths of a point (the settings sheet
     // calls it when "KankyoShowFontSize" changes): the shown cells fit their
@@ -230,7 +229,6 @@ private:
     PaneDropTarget dropOutside_;
     int dropTargetCell_ = -1;
     bool dragCursorShown_ = false;
-    MenuRunner menuRunner_;
     bool reportPending_ = false;
     bool selectPending_ = false;
     bool selectRefused_ = false;

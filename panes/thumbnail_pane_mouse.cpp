@@ -12,6 +12,7 @@
 #include "panes/drag_outlines.h"
 #include "panes/pane_gestures.h"
 #include "panes/pane_menu.h"
+#include "panes/popup_menu_runner.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_slot.h"
 #include "platform/clipboard_format.h"
@@ -119,7 +120,7 @@ void CThumbnailPane::ShowPaneMenu(QPoint global) {
                        .cellCount = CellCount(),
                        .autoSort = autoSort_,
                        .pasteAvailable = mode_ == kFolderMode && ClipboardHoldsDocuments()});
-    const int id = menuRunner_(*menu, global);
+    const int id = RunPopupMenu(*menu, global);
     if (id != 0) OnPaneCommand(id);
 }
 

@@ -32,6 +32,7 @@
 #include "store/known_folders.h"
 #include "tests/app/document_fakes.h"
 #include "tests/app/document_fixture.h"
+#include "tests/app/document_shell.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
@@ -56,7 +57,7 @@ QStringList Children(const QTreeWidgetItem* item) {
     return names;
 }
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public ::testing::Test, protected testing_support::DocumentShell {
 protected:
     BrowserTest() {
         testing_support::EnsureApplication();
@@ -67,18 +68,10 @@ protected:
         ::mkdir((desk + "/C").c_str(), 0700);
     }
 
-    ~BrowserTest() override { frame.reset(); }
-
     // Opens the main window on the desktop; the start-up shows `lastFolder`.
     void Open(const std::string& lastFolder = {}) {
-        if (!lastFolder.empty()) profile.WriteString("CurrentFolderPath", lastFolder);
-        profile.WriteString("DesktopHistory0", desk + "/");
-        frame = std::make_unique<CMainFrame>(router, profile, shell);
-        frame->resize(1000, 700);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        QCoreApplication::processEvents();
-        view = documents.View();
+        OpenFrame(lastFolder);
+        ASSERT_NE(view, nullptr);
         tree = &view->Tree();
     }
 
@@ -136,17 +129,6 @@ protected:
 
     QKeySequence ShortcutOf(int id) { return router.Action(id)->shortcut(); }
 
-    testing_support::TempDir dir;
-    const std::string desk = dir / "desk";
-    testing_support::RecordingPrompterScope prompts;
-    ProfileStore profile{dir / "MortenaB.conf"};
-    testing_support::FakeShell fakes;
-    DocumentTemplate documents{profile, fakes.viewer, fakes.import};
-    ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
-                        fakes.search, fakes.requests, fakes.scanning};
-    CommandRouter router;
-    std::unique_ptr<CMainFrame> frame;
-    CFB3View* view = nullptr;
     CFolderTree* tree = nullptr;
 };
 

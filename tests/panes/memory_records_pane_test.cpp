@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/core/settings_block.h"
+#include "panes/cell_menus.h"
 #include "panes/dlg_page_select.h"
 #include "panes/message_key.h"
 #include "panes/page_list_ctrl.h"
@@ -21,6 +22,7 @@
 #include "platform/modal_runner.h"
 #include "platform/private_messages.h"
 #include "tests/panes/fake_pane_host.h"
+#include "tests/panes/recording_menu_runner.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/scripted_modal_runner.h"
@@ -233,7 +235,7 @@ TEST(HitPaneTest, HitsAreNeverDraggedButTheBandAndTheMenuSortThem) {
     EXPECT_EQ(pane.SelectedEntries(), (std::vector<int>{0, 1, 2}));
 
     std::vector<std::pair<int, bool>> shown;
-    pane.SetMenuRunner([&shown](QMenu& menu, QPoint) {
+    const pane_testing::MenuRunnerFunction runner([&shown](QMenu& menu, QPoint) {
         for (const QAction* action : menu.actions())
             if (!action->isSeparator())
                 shown.emplace_back(action->data().toInt(), action->isEnabled());
@@ -247,6 +249,44 @@ TEST(HitPaneTest, HitsAreNeverDraggedButTheBandAndTheMenuSortThem) {
     pane.OnPaneCommand(32820);
     EXPECT_TRUE(host.viewCommands.empty()) << "no paste in hit mode";
     EXPECT_TRUE(pane.AutoSort());
+}
+
+// In hit mode a press arms no drag, the hit menu opens, a launcher slot
+// goes to the pane's owner and the hidden format menu does not open.
+TEST(HitPaneTest, HitCellsArmNoDragAndOpenTheHitMenu) {
+    testing_support::EnsureApplication();
+    HitRecords records;
+    const ItemInfo hit{.ItemNo = 1, .Title = "請求書", .ItemExt = "png", .ImageLevel = 1};
+    ItemEntry entry = ItemEntry::ForItem(hit);
+    entry.ThumbSizeX = entry.ThumbSizeY = 90;
+    records.holder.Add(entry);
+    pane_testing::FakePaneHost host;
+    host.imageSelected = true;
+    host.slotNames = {"メモ帳", "表計算"};
+    CThumbnailPane pane(CThumbnailPane::kHitMode, records, host, nullptr, nullptr);
+    ASSERT_TRUE(ShownEmpty(pane));
+    const ThumbInfo thumb = Thumbnail(Qt::red);
+    pane.AddCell(0, nullptr, &hit, &thumb, "/hits", false);
+    CThumbnailCell& cell = *pane.Cell(0);
+    pane_testing::RecordingMenuRunner menus;
+    menus.answer = cell_menus::kFirstLaunch + 1;
+
+    QTest::mousePress(&cell, Qt::LeftButton);
+    EXPECT_FALSE(pane.CellDragArmed());
+    QTest::mouseRelease(&cell, Qt::LeftButton);
+    QTest::mouseClick(&cell, Qt::RightButton);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].front(), "32805 削除");
+    EXPECT_EQ(host.viewCommands, std::vector{cell_menus::kFirstLaunch + 1});
+    EXPECT_TRUE(host.frameCommands.empty());
+
+    const Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::mousePress(&cell, Qt::LeftButton, keys);
+    QTest::mouseDClick(&cell, Qt::RightButton, keys);
+    QTest::mouseRelease(&cell, Qt::RightButton, keys);
+    QTest::mouseRelease(&cell, Qt::LeftButton, keys);
+    EXPECT_EQ(menus.shown.size(), 1u);
+    EXPECT_TRUE(host.conversions.empty());
 }
 
 TEST(FolderPaneFailureTest, RecordsThatCannotBeReadAreReportedOnceAfterThePaint) {

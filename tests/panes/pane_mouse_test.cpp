@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "app/core/command_ids.h"
+#include "panes/cell_layout.h"
 #include "panes/drag_outlines.h"
 #include "panes/message_key.h"
 #include "panes/thumbnail_page_bar.h"
@@ -25,6 +26,7 @@
 #include "store/sql_fault.h"
 #include "tests/app/document_fixture.h"
 #include "tests/panes/pane_fixture.h"
+#include "tests/panes/recording_menu_runner.h"
 
 namespace pane_testing {
 namespace {
@@ -124,7 +126,7 @@ protected:
     // The menu a right click on the background opens, choosing `choose`.
     std::vector<MenuItem> RightClick(int choose = 0) {
         std::vector<MenuItem> items;
-        pane->SetMenuRunner([&items, choose](QMenu& menu, QPoint) {
+        const MenuRunnerFunction runner([&items, choose](QMenu& menu, QPoint) {
             items = ItemsOf(menu);
             return choose;
         });
@@ -506,6 +508,12 @@ TEST_F(PaneMouseTest, TheDropTargetDecidesTheCursorAndWhatTheReleaseDoes) {
     pane->TrackCellDrag(false, overA - from);
     EXPECT_EQ(cursor(), Qt::DragMoveCursor);
     EXPECT_EQ(pane->DropTargetCell(), 1);
+    // The target draws a blue frame and darkens its picture with a checker.
+    const QImage target = Cell(1).grab().toImage();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(0, 0, 255));
+    const QPoint middle = cell_layout::PictureArea(Cell(1).IsDocument(), Cell(1).size()).center();
+    EXPECT_NE(target.pixelColor(middle) == QColor(Qt::black),
+              target.pixelColor(middle + QPoint(1, 0)) == QColor(Qt::black));
     const QPoint outside(-40, 30);
     QCursor::setPos(Client().mapToGlobal(outside));
     pane->TrackCellDrag(false, outside - overA);

@@ -16,39 +16,11 @@
 #include "platform/private_messages.h"
 #include "store/item_holder.h"
 #include "tests/app/document_fixture.h"
+#include "tests/panes/message_recorder.h"
 #include "tests/panes/pane_fixture.h"
 
 namespace pane_testing {
 namespace {
-
-// Keeps the private messages sent to a widget; with `swallow` they do not
-// reach it.
-class MessageRecorder final : public QObject {
-public:
-    struct Message {
-        int message;
-        std::intptr_t wParam;
-        std::intptr_t lParam;
-    };
-
-    MessageRecorder(QObject& target, bool swallow) : target_(target), swallow_(swallow) {
-        target_.installEventFilter(this);
-    }
-    ~MessageRecorder() override { target_.removeEventFilter(this); }
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        const platform::PrivateMessageEvent* message = platform::AsPrivateMessage(event);
-        if (message == nullptr) return false;
-        messages.push_back({message->message(), message->wParam(), message->lParam()});
-        return swallow_;
-    }
-
-    std::vector<Message> messages;
-
-private:
-    QObject& target_;
-    bool swallow_;
-};
 
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

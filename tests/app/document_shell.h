@@ -1,0 +1,52 @@
+// The program's document template over the shell's fakes (viewer, scanner,
+// search, requests), with a profile in a folder of the test's own, the
+// prompts recorded and the command router: what the tests make a main
+// frame and its view of.
+#pragma once
+
+#include <QCoreApplication>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/command_router.h"
+#include "app/core/profile_store.h"
+#include "app/document_template.h"
+#include "app/fb3_view.h"
+#include "app/main_frame.h"
+#include "tests/app/shell_fakes.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/test_environment.h"
+
+namespace testing_support {
+
+struct DocumentShell {
+    ~DocumentShell() { frame.reset(); }
+
+    // Shows the main window on the desktop, its start-up showing
+    // `lastFolder` (none: the desktop's own choice), and takes its view.
+    void OpenFrame(const std::string& lastFolder) {
+        if (!lastFolder.empty()) profile.WriteString("CurrentFolderPath", lastFolder);
+        profile.WriteString("DesktopHistory0", desk + "/");
+        frame = std::make_unique<CMainFrame>(router, profile, shell);
+        frame->resize(1000, 700);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        QCoreApplication::processEvents();
+        view = documents.View();
+    }
+
+    TempDir dir;
+    const std::string desk = dir / "desk";
+    RecordingPrompterScope prompts;
+    ProfileStore profile{dir / "MortenaB.conf"};
+    FakeShell fakes;
+    DocumentTemplate documents{profile, fakes.viewer, fakes.import};
+    ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
+                        fakes.search, fakes.requests, fakes.scanning};
+    CommandRouter router;
+    std::unique_ptr<CMainFrame> frame;
+    CFB3View* view = nullptr;
+};
+
+}  // namespace testing_support
