@@ -78,6 +78,8 @@ public:
     void UpdateImageStatus(int index) override;
     bool IsBusy() const override;
     void DrainPendingRequests() override;
+    void SetBusy() override;
+    void ReorderStackPages(int index) override;
     void ConvertImageFormat(int index) override;
     PaneDropTarget DropTargetAt(QPoint global) override;
     void ShowDropTarget(const PaneDropTarget& target) override;
@@ -96,6 +98,10 @@ protected:
 private:
     void ShowPaneOfMode();
     void MoveTrackingLine(int x);
+    // The page-order command: the first selected cell's stack goes to the
+    // thumbnail pane's page order; enabled while one stack is selected there.
+    void OnPageOrderCommand();
+    bool CanOrderPages() const;
 
     CFB3Doc& document_;
     CMainFrame& frame_;

@@ -12,6 +12,7 @@
 #include "panes/cell_layout.h"
 #include "panes/message_key.h"
 #include "panes/pane_art.h"
+#include "panes/pane_host.h"
 #include "panes/pane_layout.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
@@ -271,6 +272,18 @@ void CThumbnailPane::HandleCellKey(int /*type*/, int /*key*/) {}
 void CThumbnailPane::SelectOnly(int index) {
     for (int i = 0; i < CellCount(); ++i)
         slots_[static_cast<std::size_t>(i)]->SetSelected(i == index);
+}
+
+void CThumbnailPane::RebindCell(int index, const StackInfo& stack) {
+    if (index < 0 || index >= CellCount()) return;
+    ThumbnailSlot& slot = *slots_[static_cast<std::size_t>(index)];
+    slot.Bind(index, &stack, nullptr);
+    if (CThumbnailCell* cell = slot.Cell()) {
+        cell->Relayout();
+        cell->SetReloadPending(true);
+        cell->BringToTop();
+    }
+    slot.SetSelected(true);
 }
 
 QSize CThumbnailPane::FullArea() const {
@@ -596,10 +609,20 @@ bool CThumbnailPane::IndexStillNames(const platform::PrivateMessageEvent& messag
     return !message.key() || ToMessageKey(holder.GetAt(index).Key()) == *message.key();
 }
 
+void CThumbnailPane::OnPageOrder(int index) {
+    if (mode_ != kFolderMode) return;
+    host_.SetBusy();
+    host_.ReorderStackPages(index);
+    host_.DrainPendingRequests();
+}
+
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
         case WM_THUMB_OPEN:
             if (IndexStillNames(message)) emit openRequested(static_cast<int>(message.wParam()));
+            return true;
+        case WM_THUMB_PAGE_ORDER:
+            if (IndexStillNames(message)) OnPageOrder(static_cast<int>(message.wParam()));
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {
