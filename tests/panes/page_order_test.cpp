@@ -152,6 +152,21 @@ TEST_F(PageOrderTest, CancelChangesNothingButTheCellIsShownAnewAndSelected) {
     EXPECT_EQ(host.drains, 1);
 }
 
+// A reorder the database refuses changed nothing: the stack keeps its dates.
+TEST_F(PageOrderTest, AReorderTheDatabaseRefusesStampsNoDates) {
+    OpenStack();
+    windows.pageOrder = [](const std::vector<ItemInfo>&) {
+        return std::optional<std::vector<int>>({0, 0, 1, 2, 3});
+    };
+    const StackInfo before = StoredStack();
+    Cell(0).SetSelected(false);
+    PostPageOrder(0, document.Holder().GetAt(0).Key());
+    EXPECT_EQ(prompts.prompter.texts().size(), 1u) << "the refusal is shown";
+    EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"p0", "p1", "p2", "p3", "p4"}));
+    EXPECT_EQ(StoredStack(), before);
+    EXPECT_TRUE(Cell(0).IsSelected());
+}
+
 TEST_F(PageOrderTest, MessagesThatNameNoStackOpenNoDialog) {
     OpenStack();
     testing_support::ScriptedModalRunner runner([](QDialog& shown) {
