@@ -7,6 +7,7 @@
 #include "app/import_progress_window.h"
 #include "app/lead.h"
 #include "app/main_frame.h"
+#include "panes/dlg_page_sort.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
@@ -146,6 +147,10 @@ std::unique_ptr<DocumentNotice> DocumentTemplate::ShowNotice(const std::string& 
 std::unique_ptr<ImportProgress> DocumentTemplate::ShowImportProgress() {
     frame_->BringToFront();
     return std::make_unique<ImportProgressWindow>(frame_);
+}
+
+std::optional<std::vector<int>> DocumentTemplate::AskPageOrder(const std::vector<ItemInfo>& pages) {
+    return CDlgPageSort::AskOrder(frame_, pages, Settings().KankyoShowExtMode != 0);
 }
 
 const SettingsBlock& DocumentTemplate::Settings() const {

@@ -58,6 +58,7 @@ public:
                                                const std::string& mainText,
                                                const std::string& subText) override;
     std::unique_ptr<ImportProgress> ShowImportProgress() override;
+    std::optional<std::vector<int>> AskPageOrder(const std::vector<ItemInfo>& pages) override;
     const SettingsBlock& Settings() const override;
 
 private:

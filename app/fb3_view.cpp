@@ -16,6 +16,7 @@
 #include "app/page_format_conversion.h"
 #include "app/viewer_service.h"
 #include "import/image_formats.h"
+#include "panes/message_key.h"
 #include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
@@ -328,12 +329,14 @@ void CFB3View::ApplyAccelerators() {
 }
 
 bool CFB3View::HasCommand(int id) const {
-    return id == kCmdListMode || id == kCmdThumbnailMode || IsArrangeCommand(id);
+    return id == kCmdListMode || id == kCmdThumbnailMode || id == kCmdPageOrder ||
+           IsArrangeCommand(id);
 }
 
 // The arrangement commands go on to the thumbnail pane, in either mode.
 void CFB3View::OnCommand(int id) {
     if (IsArrangeCommand(id)) return platform::PostPrivateMessage(thumbnailPane_, WM_COMMAND, id);
+    if (id == kCmdPageOrder) return OnPageOrderCommand();
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
 }
@@ -346,6 +349,9 @@ void CFB3View::OnUpdateCommand(int id, CommandState& state) {
             return;
         case kCmdThumbnailMode:
             state.checked = thumbnails;
+            return;
+        case kCmdPageOrder:
+            state.enabled = CanOrderPages();
             return;
         case kCmdArrangeEvenly:
             state.enabled = thumbnails;
@@ -495,6 +501,28 @@ bool CFB3View::IsBusy() const {
 
 void CFB3View::DrainPendingRequests() {
     frame_.DrainPendingRequests();
+}
+
+void CFB3View::SetBusy() {
+    frame_.Requests.RequestsBusy = true;
+}
+
+void CFB3View::ReorderStackPages(int index) {
+    document_.ReorderStackPages(index);
+}
+
+void CFB3View::OnPageOrderCommand() {
+    if (!CanOrderPages()) return;
+    const int index = thumbnailPane_->FirstSelected();
+    platform::PostPrivateMessage(thumbnailPane_, WM_THUMB_PAGE_ORDER, index, 0,
+                                 ToMessageKey(document_.Holder().GetAt(index).Key()));
+}
+
+bool CFB3View::CanOrderPages() const {
+    if (document_.PaneMode() != PaneMode::Thumbnails) return false;
+    const std::vector<int> selected = thumbnailPane_->SelectedEntries();
+    return selected.size() == 1 && document_.Holder().IsValidIndex(selected.front()) &&
+           document_.Holder().GetAt(selected.front()).Key().Kind == ObjectKey::kStack;
 }
 
 void CFB3View::ConvertImageFormat(int index) {

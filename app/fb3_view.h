@@ -97,6 +97,8 @@ public:
     void RefreshEntryThumbnail(const ObjectKey& key);
     bool IsBusy() const override;
     void DrainPendingRequests() override;
+    void SetBusy() override;
+    void ReorderStackPages(int index) override;
     void ConvertImageFormat(int index) override;
     PaneDropTarget DropTargetAt(QPoint global) override;
     void ShowDropTarget(const PaneDropTarget& target) override;
@@ -122,6 +124,10 @@ private:
     // Whether a selected document, or a page of a selected stack, passes.
     bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes);
     void ShowImageStatus();
+    // The page-order command: the first selected cell's stack goes to the
+    // thumbnail pane's page order; enabled while one stack is selected there.
+    void OnPageOrderCommand();
+    bool CanOrderPages() const;
 
     CFB3Doc& document_;
     CMainFrame& frame_;

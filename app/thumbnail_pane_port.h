@@ -32,6 +32,7 @@ public:
     QPoint ScrollOrigin() const override { return pane_.ScrollOrigin(); }
     void ScrollOriginTo(QPoint origin) override { pane_.ScrollOriginTo(origin); }
     void SelectOnly(int index) override { pane_.SelectOnly(index); }
+    void RebindCell(int index, const StackInfo& stack) override { pane_.RebindCell(index, stack); }
 
 private:
     CThumbnailPane& pane_;

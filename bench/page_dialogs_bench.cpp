@@ -1,9 +1,12 @@
 // The dialogs a thumbnail cell opens, offscreen or on the X server
-// QT_QPA_PLATFORM names: the page selection dialog over a document of 200
-// pages (its pages read from the folder database, the list filled, the
-// dialog shown and painted) and the convert dialog (its lists filled, shown
-// and painted). Their peer is a plain Qt dialog with a list of 200 rows,
-// shown and painted; each of ours has to open within 100 ms.
+// QT_QPA_PLATFORM names: the page selection and page-order dialogs over a
+// document of 200 pages (its pages read from the folder database, the list
+// filled, the dialog shown and painted) and the convert dialog (its lists
+// filled, shown and painted). Their peer is a plain Qt dialog with a list
+// of 200 rows, shown and painted; each of ours has to open within 100 ms.
+// And one step of a drag in the page-order dialog (the pointer moved to
+// another place between the rows, the list painted), against a repaint of
+// the plain list, within 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,11 +19,14 @@
 #include "bench/scratch_folder.h"
 #include "import/dlg_convert.h"
 #include "panes/dlg_page_select.h"
+#include "panes/dlg_page_sort.h"
+#include "panes/drag_sort_list_ctrl.h"
 #include "panes/page_list_ctrl.h"
 #include "store/folder_db.h"
 #include "store/folder_db_key.h"
 #include "store/sql_connection.h"
 #include "store/sql_transaction.h"
+#include "tests/panes/drag_sort_driver.h"
 
 namespace {
 
@@ -30,6 +36,10 @@ const bool comparedPages = ComparePeer(
     {.ours = "BM_OpenPageSelect", .peer = "BM_OpenPlainListDialog", .goalSeconds = 0.1});
 const bool comparedConvert =
     ComparePeer({.ours = "BM_OpenConvert", .peer = "BM_OpenPlainListDialog", .goalSeconds = 0.1});
+const bool comparedPageSort =
+    ComparePeer({.ours = "BM_OpenPageSort", .peer = "BM_OpenPlainListDialog", .goalSeconds = 0.1});
+const bool comparedDragStep = ComparePeer(
+    {.ours = "BM_PageSortDragStep", .peer = "BM_RepaintPlainList", .goalSeconds = 0.016});
 
 QApplication& Application() {
     static int argc = 1;
@@ -88,19 +98,65 @@ void ShowAndPaint(QDialog& dialog) {
     dialog.repaint();
 }
 
-void BM_OpenPageSelect(benchmark::State& state) {
+// Opens a dialog of `Dialog` over the document's pages again and again: its
+// pages read, `prepare` given them, the dialog shown and painted; `rows`
+// answers how many rows its list shows.
+template <class Dialog, class Prepare, class Rows>
+void OpenOverPages(benchmark::State& state, Prepare prepare, Rows rows) {
     Application();
     PagedFolder folder;
     for (auto _ : state) {
-        CDlgPageSelect dialog;
-        dialog.SetPages(folder.Pages(), false);
-        dialog.SetSelectedRow(99);
-        dialog.InitDialog();
+        Dialog dialog;
+        prepare(dialog, folder.Pages());
         ShowAndPaint(dialog);
-        if (dialog.PageList().topLevelItemCount() != kPages) state.SkipWithError("pages missing");
+        if (rows(dialog) != kPages) state.SkipWithError("pages missing");
     }
 }
+
+void BM_OpenPageSelect(benchmark::State& state) {
+    OpenOverPages<CDlgPageSelect>(
+        state,
+        [](CDlgPageSelect& dialog, std::vector<ItemInfo> pages) {
+            dialog.SetPages(std::move(pages), false);
+            dialog.SetSelectedRow(99);
+            dialog.InitDialog();
+        },
+        [](CDlgPageSelect& dialog) { return dialog.PageList().topLevelItemCount(); });
+}
 BENCHMARK(BM_OpenPageSelect)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPageSort(benchmark::State& state) {
+    OpenOverPages<CDlgPageSort>(
+        state,
+        [](CDlgPageSort& dialog, std::vector<ItemInfo> pages) {
+            dialog.SetPages(std::move(pages), false);
+            dialog.InitDialog();
+        },
+        [](CDlgPageSort& dialog) { return dialog.List().topLevelItemCount(); });
+}
+BENCHMARK(BM_OpenPageSort)->Unit(benchmark::kMillisecond);
+
+void BM_PageSortDragStep(benchmark::State& state) {
+    Application();
+    PagedFolder folder;
+    CDlgPageSort dialog;
+    dialog.SetPages(folder.Pages(), false);
+    dialog.InitDialog();
+    ShowAndPaint(dialog);
+    CDragSortListCtrl& list = dialog.List();
+    list.topLevelItem(1)->setSelected(true);
+    const QPoint places[] = {pane_testing::AtTopOfRow(list, 4), pane_testing::AtTopOfRow(list, 8)};
+    pane_testing::StartRowDrag(list, 1, places[0]);
+    if (!list.Dragging()) state.SkipWithError("no drag");
+    int step = 0;
+    for (auto _ : state) {
+        pane_testing::SendMouse(list, QEvent::MouseMove, places[++step % 2], Qt::NoButton,
+                                Qt::LeftButton);
+        list.viewport()->repaint();
+    }
+    pane_testing::DropRows(list, places[0]);
+}
+BENCHMARK(BM_PageSortDragStep)->Unit(benchmark::kMillisecond);
 
 void BM_OpenConvert(benchmark::State& state) {
     Application();
@@ -113,18 +169,34 @@ void BM_OpenConvert(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenConvert)->Unit(benchmark::kMillisecond);
 
+// A plain list of the pages' titles in `dialog`.
+QListWidget* AddPlainList(QDialog& dialog) {
+    auto* list = new QListWidget(&dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    for (int page = 1; page <= kPages; ++page)
+        list->addItem(QString::fromUtf8("会議資料 %1頁").arg(page));
+    return list;
+}
+
 void BM_OpenPlainListDialog(benchmark::State& state) {
     Application();
     for (auto _ : state) {
         QDialog dialog;
-        auto* list = new QListWidget(&dialog);
-        auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(list);
-        for (int page = 1; page <= kPages; ++page)
-            list->addItem(QString::fromUtf8("会議資料 %1頁").arg(page));
+        AddPlainList(dialog);
         ShowAndPaint(dialog);
     }
 }
 BENCHMARK(BM_OpenPlainListDialog)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintPlainList(benchmark::State& state) {
+    Application();
+    QDialog dialog;
+    QListWidget* list = AddPlainList(dialog);
+    ShowAndPaint(dialog);
+    for (auto _ : state)
+        list->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintPlainList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,9 +46,7 @@ void CDlgPageSelect::InitDialog() {
     rows.reserve(static_cast<qsizetype>(pages_.size()));
     for (std::size_t index = 0; index < pages_.size(); ++index) {
         const ItemInfo& page = pages_[index];
-        std::string title = page.Title;
-        if (showExtensions_) title += "." + page.ItemExt;
-        auto* row = new QTreeWidgetItem({QString::fromStdString(title)});
+        auto* row = new QTreeWidgetItem({page_row_icons::RowText(page, showExtensions_)});
         row->setIcon(0, page_row_icons::Icon(page_row_icons::IconId(page)));
         rows.append(row);
     }

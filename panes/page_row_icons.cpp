@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <map>
+#include <string>
 
 #include "platform/utf8.h"
 
@@ -81,6 +82,12 @@ int IconId(const ItemInfo& page) {
     if (page.ImageLevel == 2) return ByExtension(page.ItemExt, kConvertedFile);
     if (page.FullTextLevel == 3) return kFullText;
     return kOtherFile;
+}
+
+QString RowText(const ItemInfo& page, bool showExtensions) {
+    std::string text = page.Title;
+    if (showExtensions) text += "." + page.ItemExt;
+    return QString::fromStdString(text);
 }
 
 const QPixmap& Icon(int id) {

@@ -1,10 +1,11 @@
 // The small icons of a page's row in the page lists (the page selection
 // dialog, the list pane, the title and page-order dialogs): which icon a
 // page gets from its levels and extension, and the 16 x 16 pictures, drawn
-// by the program once and shared.
+// by the program once and shared; and the text of a page's row.
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 
 #include "store/records.h"
 
@@ -27,5 +28,9 @@ int IconId(const ItemInfo& page);
 
 // The picture of an icon (one of the numbers above).
 const QPixmap& Icon(int id);
+
+// The page's title, followed by "." and its extension when
+// `showExtensions`.
+QString RowText(const ItemInfo& page, bool showExtensions);
 
 }  // namespace page_row_icons

@@ -49,6 +49,12 @@ public:
     // interrupt; DrainPendingRequests runs the requests that waited for it.
     virtual bool IsBusy() const = 0;
     virtual void DrainPendingRequests() = 0;
+    // Marks the main frame busy until DrainPendingRequests.
+    virtual void SetBusy() = 0;
+
+    // Lets the user put the pages of the stack at holder entry `index` in a
+    // new order (folder mode).
+    virtual void ReorderStackPages(int index) = 0;
 
     // Converts the picture format of holder entry `index` (a single image
     // item) after asking the user for the format.

@@ -17,6 +17,9 @@ public:
     CThumbnailPageBar(CThumbnailCell& owner, CThumbnailPane& pane, QWidget* parent);
 
     void SetPages(int pageCount, int currentPage);
+    // The pages shown ("current/count").
+    int PageCount() const { return pageCount_; }
+    int CurrentPage() const { return currentPage_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -241,6 +241,18 @@ void CThumbnailPane::SelectOnly(int index) {
         slots_[static_cast<std::size_t>(i)]->SetSelected(i == index);
 }
 
+void CThumbnailPane::RebindCell(int index, const StackInfo& stack) {
+    if (index < 0 || index >= CellCount()) return;
+    ThumbnailSlot& slot = *slots_[static_cast<std::size_t>(index)];
+    slot.Bind(index, &stack, nullptr);
+    if (CThumbnailCell* cell = slot.Cell()) {
+        cell->Relayout();
+        cell->SetReloadPending(true);
+        cell->BringToTop();
+    }
+    slot.SetSelected(true);
+}
+
 QSize CThumbnailPane::FullArea() const {
     return contentsRect().size();
 }
@@ -564,10 +576,20 @@ bool CThumbnailPane::IndexStillNames(const platform::PrivateMessageEvent& messag
     return !message.key() || ToMessageKey(holder.GetAt(index).Key()) == *message.key();
 }
 
+void CThumbnailPane::OnPageOrder(int index) {
+    if (mode_ != kFolderMode) return;
+    host_.SetBusy();
+    host_.ReorderStackPages(index);
+    host_.DrainPendingRequests();
+}
+
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
         case WM_THUMB_OPEN:
             if (IndexStillNames(message)) emit openRequested(static_cast<int>(message.wParam()));
+            return true;
+        case WM_THUMB_PAGE_ORDER:
+            if (IndexStillNames(message)) OnPageOrder(static_cast<int>(message.wParam()));
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {

@@ -74,6 +74,9 @@ public:
     QPoint ScrollOrigin() const;
     void ScrollOriginTo(QPoint origin);
     void SelectOnly(int index);
+    // Binds the cell of stack entry `index` anew to `stack` (its captions,
+    // page bar and picture read again) and selects it.
+    void RebindCell(int index, const StackInfo& stack);
 
     // Forgets the document at `index` (its cell goes back to the pool)
     // without renumbering the others; false for an index out of range.
@@ -167,6 +170,9 @@ private:
     // True when the message's index still names the element it was sent
     // about.
     bool IndexStillNames(const platform::PrivateMessageEvent& message) const;
+    // The page order of the stack at `index`, asked for with the main frame
+    // busy (folder mode).
+    void OnPageOrder(int index);
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;

@@ -1,13 +1,17 @@
 // Shows one of the dialogs a thumbnail cell opens, over sample pages, in the
 // program's Japanese family, and saves a picture of it once it is drawn: the
-// screenshots of those dialogs are made with it.
-//   show_cell_dialogs page-select|convert OUT.png      (under an X server: xvfb-run)
+// screenshots of those dialogs are made with it. The page-order dialog is
+// shown during a drag of two of its rows.
+//   show_cell_dialogs page-select|page-order|convert OUT.png   (under an X server: xvfb-run)
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <string>
 
 #include "import/dlg_convert.h"
 #include "panes/dlg_page_select.h"
+#include "panes/dlg_page_sort.h"
+#include "panes/drag_sort_list_ctrl.h"
 #include "tools/program_look.h"
 
 namespace {
@@ -28,6 +32,23 @@ std::vector<ItemInfo> SamplePages() {
     return pages;
 }
 
+// Selects the third and fourth rows and drags them by their titles to just
+// below the first row.
+void DragTwoRows(CDragSortListCtrl& list) {
+    const auto row = [&list](int r) { return list.visualItemRect(list.topLevelItem(r)); };
+    list.topLevelItem(2)->setSelected(true);
+    list.topLevelItem(3)->setSelected(true);
+    QWidget* viewport = list.viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint point, Qt::MouseButton button) {
+        QMouseEvent event(type, point, viewport->mapToGlobal(point), button, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &event);
+    };
+    const QPoint from(40, row(2).center().y());
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from - QPoint(0, QApplication::startDragDistance()), Qt::NoButton);
+    send(QEvent::MouseMove, QPoint(60, row(1).top() + 3), Qt::NoButton);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -38,12 +59,17 @@ int main(int argc, char* argv[]) {
     const std::string name = argv[1];
     const QString out = QString::fromLocal8Bit(argv[2]);
     CDlgPageSelect pageSelect;
+    CDlgPageSort pageSort;
     CDlgConvert convert;
     QDialog* shown = nullptr;
     if (name == "page-select") {
         pageSelect.SetPages(SamplePages(), false);
         pageSelect.SetSelectedRow(2);
         shown = &pageSelect;
+    } else if (name == "page-order") {
+        pageSort.SetPages(SamplePages(), false);
+        QTimer::singleShot(300, [&pageSort] { DragTwoRows(pageSort.List()); });
+        shown = &pageSort;
     } else if (name == "convert") {
         convert.SetChoice(3, -1, -1);
         shown = &convert;
@@ -54,5 +80,7 @@ int main(int argc, char* argv[]) {
         shown->grab().save(out);
         shown->reject();
     });
-    return name == "page-select" ? pageSelect.DoModal() : convert.DoModal();
+    if (name == "page-select") return pageSelect.DoModal();
+    if (name == "page-order") return pageSort.DoModal();
+    return convert.DoModal();
 }

@@ -1,12 +1,17 @@
 // What the document asks of the windows around it: the two panes that show
 // the current folder, the folder tree's selection, the hidden imaging
 // control, the notice shown while a large folder is read, the progress
-// dialog of an import, and the settings.
+// dialog of an import, the new order of a document's pages, and the
+// settings.
 // The main view's side implements it; tests use a fake.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "store/records.h"
 
 class ImportProgress;
 class ListPaneApi;
@@ -47,6 +52,11 @@ public:
     // Shows the import progress dialog over the main window, which stays
     // disabled until the dialog goes.
     virtual std::unique_ptr<ImportProgress> ShowImportProgress() = 0;
+
+    // Asks the user for a new order of a document's pages, given in their
+    // present order: their former positions (from 0) in the new order, or
+    // nothing when the user cancelled.
+    virtual std::optional<std::vector<int>> AskPageOrder(const std::vector<ItemInfo>& pages) = 0;
 
     virtual const SettingsBlock& Settings() const = 0;
 };

@@ -133,6 +133,11 @@ public:
     std::int32_t ReadObjectInfo(const ObjectKey& key, StackInfo& stack, ItemInfo& item);
     // Scrolls the active pane to the document and selects it alone.
     void SelectEntryByKey(const ObjectKey& key);
+    // Lets the user put the pages of the stack at holder entry `index` in a
+    // new order; after OK the pages are numbered in that order and the
+    // stack's last-modified and last-referenced dates become today. The
+    // stack's cell shows it anew either way, selected.
+    void ReorderStackPages(int index);
 
     // The import (ImportService tells what each does).
     ImportResult ImportFile(const FileImportRequest& request, ImportProgress* progress,
@@ -189,6 +194,13 @@ private:
     void FillSingleItems(const std::string& folder, FillNotice& notice);
     void AddToPane(int index, const StackInfo* stack, const ItemInfo& item);
     void FinishPane(bool resetScroll);
+    // The stack's pages in page order; false when they cannot be read (the
+    // failure shown).
+    bool ReadStackPages(std::int32_t stackNo, std::vector<ItemInfo>& pages);
+    // Numbers the stack's pages in `order` (former positions in their new
+    // order) and stamps today on `stack` and in its record; false when that
+    // failed (the failure shown).
+    bool StorePageOrder(StackInfo& stack, const std::vector<int>& order);
     void ShowEmptyPane();
 
     ProfileStore& profile_;

@@ -51,4 +51,7 @@ public:
     virtual void ScrollOriginTo(QPoint origin) = 0;
     // Selects cell `index` and no other.
     virtual void SelectOnly(int index) = 0;
+    // Binds cell `index` anew to its stack's record, its captions, page bar
+    // and picture read again, and selects it.
+    virtual void RebindCell(int index, const StackInfo& stack) = 0;
 };

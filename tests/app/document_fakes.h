@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
         log_.push_back("scroll " + std::to_string(to.x()) + "," + std::to_string(to.y()));
     }
     void SelectOnly(int index) override { log_.push_back("select " + std::to_string(index)); }
+    void RebindCell(int index, const StackInfo& stack) override {
+        log_.push_back("rebind " + std::to_string(index) + " stack " +
+                       std::to_string(stack.StackNo));
+    }
 
     int cells = 0;
     bool autoSort = false;
@@ -162,8 +167,14 @@ public:
         return std::make_unique<FakeProgress>(log, cancelAtFile);
     }
     const SettingsBlock& Settings() const override { return settings; }
+    std::optional<std::vector<int>> AskPageOrder(const std::vector<ItemInfo>& pages) override {
+        log.push_back("page order of " + std::to_string(pages.size()));
+        return pageOrder ? pageOrder(pages) : std::nullopt;
+    }
 
     PaneLog log;
+    // The answer to AskPageOrder; none (cancelled) when not set.
+    std::function<std::optional<std::vector<int>>(const std::vector<ItemInfo>&)> pageOrder;
     int cancelAtFile = 0;
     FakeThumbnailPane thumbnails{log};
     // A real pane to fill instead of the fake.

@@ -2,8 +2,10 @@
 // test sets.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panes/pane_host.h"
@@ -23,7 +25,15 @@ struct FakePaneHost final : PaneHost {
     void PostCommandToFrame(int id) override { frameCommands.push_back(id); }
     void UpdateImageStatus(int index) override { statusIndices.push_back(index); }
     bool IsBusy() const override { return busy; }
-    void DrainPendingRequests() override { ++drains; }
+    void DrainPendingRequests() override {
+        ++drains;
+        busy = false;
+    }
+    void SetBusy() override { busy = true; }
+    void ReorderStackPages(int index) override {
+        reorders.push_back({index, busy});
+        if (onReorder) onReorder(index);
+    }
     void ConvertImageFormat(int index) override { conversions.push_back(index); }
     PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
     void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
@@ -41,6 +51,9 @@ struct FakePaneHost final : PaneHost {
     int drains = 0;
     std::vector<int> conversions;
     std::vector<PaneDropTarget> shownTargets;
+    // Each page reorder asked for: the index, and whether the host was busy.
+    std::vector<std::pair<int, bool>> reorders;
+    std::function<void(int)> onReorder;
 };
 
 }  // namespace pane_testing
