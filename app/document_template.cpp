@@ -7,7 +7,7 @@
 #include "app/import_progress_window.h"
 #include "app/lead.h"
 #include "app/main_frame.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"

@@ -14,7 +14,7 @@
 #include "app/main_frame.h"
 #include "app/page_format_conversion.h"
 #include "app/viewer_service.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/private_messages.h"
 #include "platform/wait_cursor.h"
@@ -81,7 +81,8 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
       thumbnailPane_(Child(
           new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_, *this, &profile, this),
           kThumbnailPaneId, "ThumbnailPane")),
-      listPane_(Child(new MinimalListPane(this), kListPaneId, "ListPane")),
+      listPane_(
+          Child(new CListPane(thumbnailRecords_, *this, &profile, this), kListPaneId, "ListPane")),
       thumbnailPort_(*thumbnailPane_),
       listPort_(*listPane_),
       trackingLine_(new QWidget(this)) {
@@ -100,11 +101,10 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     }
     connect(tree_, &CFolderTree::selectionChanged, this, &CFB3View::OnTreeSelChanged);
     connect(thumbnailPane_, &CThumbnailPane::openRequested, this, &CFB3View::EnterViewerMode);
-    connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
     connect(thumbnailPane_, &CThumbnailPane::hovered, this, &CFB3View::UpdateImageStatus);
-    connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
+    connect(listPane_, &CListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
     FirstPaintReport::Watch(*thumbnailPane_->viewport(),
                             [pane = thumbnailPane_] { return pane->CellCount() > 0; });
@@ -291,9 +291,11 @@ int CFB3View::LeaveViewerMode(bool ask) {
 }
 
 void CFB3View::OpenSelectedDocument() {
-    const int index = document_.PaneMode() == PaneMode::List ? listPane_->FirstSelected()
-                                                             : thumbnailPane_->FirstSelected();
-    if (index >= 0) EnterViewerMode(index);
+    if (document_.PaneMode() == PaneMode::List) {
+        if (const int index = listPane_->FirstSelected(); index >= 0) listPane_->OpenItem(index);
+        return;
+    }
+    if (const int index = thumbnailPane_->FirstSelected(); index >= 0) EnterViewerMode(index);
 }
 
 void CFB3View::ApplyAccelerators() {
@@ -348,6 +350,14 @@ bool CFB3View::IsBusy() const {
 
 void CFB3View::DrainPendingRequests() {
     frame_.DrainPendingRequests();
+}
+
+void CFB3View::OpenInViewer(int index) {
+    EnterViewerMode(index);
+}
+
+void CFB3View::SetLabelEditing(bool editing) {
+    document_.SetLabelEditing(editing);
 }
 
 void CFB3View::ConvertImageFormat(int index) {

@@ -41,7 +41,7 @@ public:
 
     CFolderTree& Tree() { return *tree_; }
     CThumbnailPane& ThumbnailPane() { return *thumbnailPane_; }
-    MinimalListPane& ListPane() { return *listPane_; }
+    CListPane& ListPane() { return *listPane_; }
     // The two panes behind the document's interfaces.
     ThumbnailPaneApi& ThumbnailPort() { return thumbnailPort_; }
     ListPaneApi& ListPort() { return listPort_; }
@@ -78,6 +78,8 @@ public:
     void UpdateImageStatus(int index) override;
     bool IsBusy() const override;
     void DrainPendingRequests() override;
+    void OpenInViewer(int index) override;
+    void SetLabelEditing(bool editing) override;
     void ConvertImageFormat(int index) override;
     PaneDropTarget DropTargetAt(QPoint global) override;
     void ShowDropTarget(const PaneDropTarget& target) override;
@@ -106,7 +108,7 @@ private:
     FolderThumbnailRecords thumbnailRecords_;
     CFolderTree* tree_;
     CThumbnailPane* thumbnailPane_;
-    MinimalListPane* listPane_;
+    CListPane* listPane_;
     ThumbnailPanePort thumbnailPort_;
     ListPanePort listPort_;
     QWidget* trackingLine_;

@@ -23,7 +23,7 @@
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
@@ -420,7 +420,7 @@ TEST_F(BrowserTest, ANarrowViewKeepsBothSidesAtTheirMinimum) {
 
 TEST_F(BrowserTest, SwitchingPanesShowsTheSameFolderInTheOtherPane) {
     Open(desk + "/A");
-    QSignalSpy listFilled(&view->ListPane(), &MinimalListPane::countReported);
+    QSignalSpy listFilled(&view->ListPane(), &CListPane::countReported);
 
     router.Execute(kCmdListMode);
     router.UpdateActions();

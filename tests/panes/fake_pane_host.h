@@ -24,6 +24,11 @@ struct FakePaneHost final : PaneHost {
     void UpdateImageStatus(int index) override { statusIndices.push_back(index); }
     bool IsBusy() const override { return busy; }
     void DrainPendingRequests() override { ++drains; }
+    void OpenInViewer(int index) override {
+        busy = true;
+        viewerIndices.push_back(index);
+    }
+    void SetLabelEditing(bool editing) override { labelEditing = editing; }
     void ConvertImageFormat(int index) override { conversions.push_back(index); }
     PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
     void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
@@ -40,6 +45,8 @@ struct FakePaneHost final : PaneHost {
     std::vector<int> statusIndices;
     int drains = 0;
     std::vector<int> conversions;
+    std::vector<int> viewerIndices;
+    bool labelEditing = false;
     std::vector<PaneDropTarget> shownTargets;
 };
 
