@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QTest>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/list_pane_port.h"
@@ -77,7 +79,12 @@ protected:
         return list->visualRect(list->model()->index(row, 0)).center();
     }
 
-    CTitleEdit* Editor() const { return list->findChild<CTitleEdit*>(); }
+    // The open editor: closed ones wait for their deletion.
+    CTitleEdit* Editor() const {
+        for (CTitleEdit* editor : list->findChildren<CTitleEdit*>())
+            if (editor->isVisible()) return editor;
+        return nullptr;
+    }
 
     // Opens the editor on the row as the rename command does.
     CTitleEdit* BeginEdit(int row) {
@@ -92,7 +99,14 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(QString::fromStdString(text));
         QTest::keyClick(editor, key);
-        QApplication::processEvents();
+        Settle();
+    }
+
+    // The editor commits once its key is handled, and a refusal posts the
+    // reopening: both run here.
+    static void Settle() {
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
     }
 
     ItemInfo StoredItem(int itemNo) {
@@ -102,6 +116,26 @@ protected:
     }
 
     std::string Page(const std::string& name) { return folder + "/" + name; }
+
+    // The folder made anew with the rows and files, and the pane filled
+    // from it.
+    void Remake(const std::vector<std::string>& rows,
+                const std::map<std::string, std::string>& files) {
+        if (CTitleEdit* editor = Editor()) QTest::keyClick(editor, Qt::Key_Escape);
+        Settle();
+        document.CloseCurrentFolder();
+        std::filesystem::remove_all(folder);
+        MakeFolder(rows);
+        for (const auto& [name, content] : files)
+            testing_support::WriteFile(Page(name), content);
+        Fill();
+    }
+
+    bool Exists(const std::string& name) {
+        return platform::KindOf(Page(name)) != platform::EntryKind::Missing;
+    }
+
+    bool EditorOpen() const { return Editor() != nullptr && Editor()->isVisible(); }
 
     std::unique_ptr<CListPane> list;
     std::unique_ptr<ListPanePort> listPort;
@@ -344,6 +378,242 @@ TEST_F(ListPaneTest, DoubleClickOpensImagesInTheViewerAndOtherFilesWithTheirProg
                        QPoint(20, list->viewport()->height() - 5));
     EXPECT_TRUE(prompts.prompter.shown.empty());
     EXPECT_EQ(host.viewerIndices.size(), 1u);
+}
+
+// Single items while extensions are shown: the editor holds the title
+// alone; the extension stays. A refusal shows its reason and opens the
+// editor again; nothing on disk or in the database changes then.
+TEST_F(ListPaneTest, RenamingAnItemInPlaceRenamesItsFilesOrRefusesWithTheReason) {
+    windows.settings.KankyoShowExtMode = 1;
+    const std::vector<std::string> rows = {
+        Insert(ItemRow{
+            .itemNo = 1, .title = "report", .ext = "pdf", .imageLevel = 0, .textExt = "TXT"}),
+        Insert(ItemRow{.itemNo = 2, .title = "other", .ext = "pdf", .imageLevel = 0}),
+        Insert(ItemRow{.itemNo = 3, .title = "locked", .ext = "pdf", .imageLevel = 0}),
+        Insert(ItemRow{.itemNo = 4, .title = "gone", .ext = "pdf", .imageLevel = 0})};
+    const std::map<std::string, std::string> files = {{"report.pdf", "page"},
+                                                      {"report.pdf.TXT", "text"},
+                                                      {"other.pdf", "other"},
+                                                      {"locked.pdf", "locked"},
+                                                      {"taken.pdf", "stray"}};
+    const std::string exists = " 」が存在します。\n別のタイトルを指定してください。";
+    const struct {
+        const char* name;
+        int itemNo;
+        std::string typed;
+        std::vector<std::string> shown;
+        std::string storedTitle;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"a new title",
+         1,
+         "bill",
+         {},
+         "bill",
+         {"bill.pdf", "bill.pdf.TXT"},
+         {"report.pdf", "report.pdf.TXT"}},
+        {"the same title", 1, " report ", {}, "report", {"report.pdf", "report.pdf.TXT"}, {}},
+        {"a change of case",
+         1,
+         "REPORT",
+         {},
+         "REPORT",
+         {"REPORT.pdf", "REPORT.pdf.TXT"},
+         {"report.pdf"}},
+        {"another item's title",
+         1,
+         "Other",
+         {"フォルダ内に同名のタイトル「 Other.pdf" + exists},
+         "report",
+         {"report.pdf", "report.pdf.TXT"},
+         {}},
+        {"a file on disk under the name",
+         1,
+         "taken",
+         {"フォルダ内に同名のファイル「 taken.pdf" + exists},
+         "report",
+         {"report.pdf", "report.pdf.TXT"},
+         {"taken.pdf.TXT"}},
+        {"a forbidden character",
+         1,
+         "a#b",
+         {"タイトルには '*?][#|\"\\/:<> を含めないでください。"},
+         "report",
+         {"report.pdf"},
+         {}},
+        {"201 bytes",
+         1,
+         std::string(201, 'x'),
+         {"タイトルが長すぎます。"},
+         "report",
+         {"report.pdf"},
+         {}},
+        {"a read-only page",
+         3,
+         "free",
+         {"このファイルは書き込み禁止です。"},
+         "locked",
+         {"locked.pdf"},
+         {"free.pdf"}},
+        {"a page file missing on disk", 4, "here", {}, "here", {}, {"here.pdf", "gone.pdf"}},
+    };
+    MakeFolder(rows);
+    OpenList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remake(rows, files);
+        ::chmod(Page("locked.pdf").c_str(), 0444);
+        prompts.prompter.shown.clear();
+        const std::string oldName = StoredItem(c.itemNo).Title;
+        const int row = RowOf(oldName + ".pdf");
+        CTitleEdit* editor = BeginEdit(row);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text().toStdString(), oldName);
+        EXPECT_TRUE(host.labelEditing);
+        editor->setText(QString::fromStdString(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        Settle();
+
+        EXPECT_EQ(prompts.prompter.texts(), c.shown);
+        for (const auto& shown : prompts.prompter.shown)
+            EXPECT_EQ(shown.message.caption, "タイトルの変更");
+        EXPECT_EQ(StoredItem(c.itemNo).Title, c.storedTitle);
+        EXPECT_EQ(StoredItem(c.itemNo).ItemExt, "pdf");
+        EXPECT_EQ(list->TextAt(row, 0), c.storedTitle + ".pdf");
+        for (const std::string& name : c.present)
+            EXPECT_TRUE(Exists(name)) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_EQ(testing_support::ReadFile(Page("taken.pdf")), "stray");
+        // A refusal opens the editor on the row again.
+        EXPECT_EQ(EditorOpen(), !c.shown.empty());
+        EXPECT_EQ(host.labelEditing, !c.shown.empty());
+        if (c.storedTitle != oldName) {
+            EXPECT_EQ(StoredItem(c.itemNo).LastModifiedDate, Today());
+            EXPECT_EQ(list->TextAt(row, 4), list_pane_rows::DateText(Today()));
+        }
+    }
+}
+
+TEST_F(ListPaneTest, RenamingADocumentInPlaceChecksItsTitle) {
+    const std::vector<std::string> rows = {
+        Insert(StackRow{.stackNo = 1, .title = "Minutes"}),
+        Insert(StackRow{.stackNo = 2, .title = "Agenda"}),
+        Insert(ItemRow{.itemNo = 1, .title = "m1", .stackNo = 1, .pageNo = 1}),
+        Insert(ItemRow{.itemNo = 2, .title = "a1", .stackNo = 2, .pageNo = 1})};
+    const struct {
+        const char* name;
+        std::string typed;
+        std::vector<std::string> shown;
+        std::string stored;
+    } cases[] = {
+        {"a new title", "Summary", {}, "Summary"},
+        {"a change of case", "MINUTES", {}, "MINUTES"},
+        {"another document's title",
+         "Agenda",
+         {"フォルダ内に同名のタイトル「 Agenda 」が存在します。\n別のタイトルを指定してください。"},
+         "Minutes"},
+        {"201 bytes", std::string(201, 'y'), {"タイトルが長すぎます。"}, "Minutes"},
+        {"a forbidden character",
+         "x#",
+         {"タイトルには '*?][#|\"\\/:<> を含めないでください。"},
+         "Minutes"},
+        {"nothing", "  ", {"タイトルを入力して下さい。"}, "Minutes"},
+    };
+    MakeFolder(rows);
+    OpenList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remake(rows, {});
+        prompts.prompter.shown.clear();
+        Edit(RowOf("Minutes"), c.typed);
+        EXPECT_EQ(prompts.prompter.texts(), c.shown);
+        StackInfo stack;
+        ASSERT_EQ(document.FolderDb().GetStackInfo(1, stack), 0);
+        EXPECT_EQ(stack.StackTitle, c.stored);
+        EXPECT_EQ(EditorOpen(), !c.shown.empty());
+    }
+}
+
+TEST_F(ListPaneTest, EscapeEndsTheEditChangingNothing) {
+    MakeFolder({Insert(ItemRow{.itemNo = 1, .title = "keep", .ext = "pdf", .imageLevel = 0})});
+    testing_support::WriteFile(Page("keep.pdf"), "page");
+    OpenList();
+    Edit(0, "changed", Qt::Key_Escape);
+    EXPECT_TRUE(prompts.prompter.shown.empty());
+    EXPECT_EQ(StoredItem(1).Title, "keep");
+    EXPECT_TRUE(Exists("keep.pdf"));
+    EXPECT_EQ(list->TextAt(0, 0), "keep");
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_FALSE(host.labelEditing);
+    EXPECT_FALSE(list->LabelEditing());
+}
+
+// A file already under the attached text's new name belongs to no
+// document: it is never deleted; the rename is refused and the page file
+// keeps its name.
+TEST_F(ListPaneTest, AStrayFileUnderTheAttachedTextsNewNameIsNeverDeleted) {
+    MakeFolder({Insert(
+        ItemRow{.itemNo = 1, .title = "report", .ext = "pdf", .imageLevel = 0, .textExt = "TXT"})});
+    testing_support::WriteFile(Page("report.pdf"), "page");
+    testing_support::WriteFile(Page("report.pdf.TXT"), "text");
+    testing_support::WriteFile(Page("bill.pdf.TXT"), "stray");
+    ::chmod(Page("bill.pdf.TXT").c_str(), 0444);
+    OpenList();
+    Edit(0, "bill");
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"アタッチテキストの名前の変更に失敗しました。"});
+    EXPECT_EQ(testing_support::ReadFile(Page("bill.pdf.TXT")), "stray");
+    EXPECT_EQ(testing_support::ReadFile(Page("report.pdf")), "page");
+    EXPECT_EQ(testing_support::ReadFile(Page("report.pdf.TXT")), "text");
+    EXPECT_FALSE(Exists("bill.pdf"));
+    EXPECT_EQ(StoredItem(1).Title, "report");
+    EXPECT_EQ(list->TextAt(0, 0), "report");
+    EXPECT_TRUE(EditorOpen());
+}
+
+// Whichever statement of the rename fails, the files and the record agree
+// afterwards: a record write failing after the files were renamed moves
+// them back, the row keeps the old title and the failure is shown.
+TEST_F(ListPaneTest, AFailedDatabaseWriteAfterTheFilesWereRenamedMovesThemBack) {
+    MakeFolder({Insert(
+        ItemRow{.itemNo = 1, .title = "report", .ext = "pdf", .imageLevel = 0, .textExt = "TXT"})});
+    testing_support::WriteFile(Page("report.pdf"), "page");
+    testing_support::WriteFile(Page("report.pdf.TXT"), "text");
+    OpenList();
+    bool failedAfterTheFiles = false;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("statement " + std::to_string(n));
+        prompts.prompter.shown.clear();
+        bool fired = false;
+        {
+            const ScopedStatementFault fault(n);
+            Edit(0, "bill");
+            fired = fault.Fired();
+        }
+        if (CTitleEdit* editor = Editor()) QTest::keyClick(editor, Qt::Key_Escape);
+        Settle();
+        const std::string stored = StoredItem(1).Title;
+        const bool renamed = stored == "bill";
+        EXPECT_EQ(Exists("bill.pdf"), renamed);
+        EXPECT_EQ(Exists("bill.pdf.TXT"), renamed);
+        EXPECT_EQ(Exists("report.pdf"), !renamed);
+        EXPECT_EQ(Exists("report.pdf.TXT"), !renamed);
+        EXPECT_EQ(list->TextAt(0, 0), stored);
+        if (!fired) {
+            EXPECT_TRUE(renamed);
+            break;
+        }
+        if (!renamed) {
+            EXPECT_FALSE(prompts.prompter.shown.empty());
+            failedAfterTheFiles = true;
+        } else {
+            Edit(0, "report");
+        }
+        ASSERT_LT(n, 60);
+    }
+    EXPECT_TRUE(failedAfterTheFiles);
 }
 
 }  // namespace
