@@ -1,10 +1,12 @@
 #include "panes/list_pane.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <array>
+#include <utility>
 
 #include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
@@ -138,7 +140,11 @@ CListPane::CListPane(ThumbnailRecords& records, PaneHost& host, ProfileStore* pr
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    titleClick_.setSingleShot(true);
+    connect(&titleClick_, &QTimer::timeout, this, [this] {
+        if (clickedRow_ >= 0 && clickedRow_ < RowCount()) edit(model_.index(clickedRow_, 0));
+    });
     setFrameShape(QFrame::StyledPanel);
     setModel(&model_);
     setItemDelegate(new ListRowDelegate(*this));
@@ -313,7 +319,35 @@ void CListPane::OnCommand(int id) {
     }
 }
 
+void CListPane::mousePressEvent(QMouseEvent* event) {
+    // A press that ends a title's edit (the focus moving to the list ended
+    // it already, or ends it now) goes no further, nor does its release.
+    if (labelEditing_ || std::exchange(pressEndedEdit_, false)) {
+        releaseSwallowed_ = true;
+        return setFocus();
+    }
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    const bool titleOfSelected = hit.isValid() && hit.column() == list_pane_rows::kTitleColumn &&
+                                 event->button() == Qt::LeftButton &&
+                                 event->modifiers() == Qt::NoModifier &&
+                                 selectionModel()->isRowSelected(hit.row(), {});
+    pressedSelectedRow_ = titleOfSelected ? hit.row() : -1;
+    titleClick_.stop();
+    QTreeView::mousePressEvent(event);
+}
+
+void CListPane::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(releaseSwallowed_, false)) return;
+    QTreeView::mouseReleaseEvent(event);
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (pressedSelectedRow_ < 0 || !hit.isValid() || hit.row() != pressedSelectedRow_) return;
+    clickedRow_ = pressedSelectedRow_;
+    titleClick_.start(QApplication::doubleClickInterval());
+}
+
 void CListPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    titleClick_.stop();
+    pressedSelectedRow_ = -1;
     const QModelIndex hit = indexAt(event->position().toPoint());
     if (!hit.isValid()) return;
     OpenItem(model_.EntryAt(hit.row()));
@@ -357,6 +391,13 @@ std::string CListPane::EditText(int row) const {
 }
 
 void CListPane::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A press gave the focus away from the editor: the press, handed on
+    // next, is to end the edit only. The mark lasts to the end of the event.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        pressEndedEdit_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { pressEndedEdit_ = false; }, Qt::QueuedConnection);
+    }
     labelEditing_ = false;
     host_.SetLabelEditing(false);
     QTreeView::closeEditor(editor, hint);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QTimer>
 #include <QTreeView>
 #include <string>
 #include <vector>
@@ -114,6 +115,8 @@ signals:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -136,4 +139,11 @@ private:
     int sortColumn_ = 0;
     bool descending_ = false;
     bool labelEditing_ = false;
+    // A click on the title of a row selected before opens the editor once
+    // no second click made it a double-click.
+    QTimer titleClick_;
+    int pressedSelectedRow_ = -1;
+    int clickedRow_ = -1;
+    bool pressEndedEdit_ = false;
+    bool releaseSwallowed_ = false;
 };

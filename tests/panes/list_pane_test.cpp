@@ -550,6 +550,34 @@ TEST_F(ListPaneTest, EscapeEndsTheEditChangingNothing) {
     EXPECT_FALSE(list->LabelEditing());
 }
 
+// A second click on the title of a selected row opens the editor (once no
+// double-click came of it); a press elsewhere in the list commits the edit
+// and goes no further.
+TEST_F(ListPaneTest, AClickOnASelectedTitleOpensTheEditorAndAClickOutsideCommits) {
+    MakeFolder({Insert(ItemRow{.itemNo = 1, .title = "first", .ext = "pdf", .imageLevel = 0}),
+                Insert(ItemRow{.itemNo = 2, .title = "second", .ext = "pdf", .imageLevel = 0})});
+    testing_support::WriteFile(Page("first.pdf"), "page");
+    OpenList();
+    const int row = RowOf("first");
+    const QPoint title = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(list->SelectedEntries(), std::vector<int>{list->EntryAt(row)});
+    EXPECT_EQ(Editor(), nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, title);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Editor() != nullptr; }));
+    EXPECT_TRUE(host.labelEditing);
+    Editor()->setText("moved");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(RowOf("second")));
+    Settle();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_FALSE(host.labelEditing);
+    EXPECT_EQ(StoredItem(1).Title, "moved");
+    EXPECT_TRUE(Exists("moved.pdf"));
+    EXPECT_EQ(list->TextAt(row, 0), "moved");
+    // The press that ended the edit selected nothing.
+    EXPECT_EQ(list->SelectedEntries(), std::vector<int>{list->EntryAt(row)});
+}
+
 // A file already under the attached text's new name belongs to no
 // document: it is never deleted; the rename is refused and the page file
 // keeps its name.
