@@ -252,9 +252,8 @@ bool CListPane::ShowsExtensions() const {
 }
 
 bool CListPane::ShowFailure(std::int32_t code) {
-    const std::optional<std::string> text = records_.FailureText(code);
     if (code == 0) return false;
-    if (text) platform::Warn(*text);
+    if (const std::optional<std::string> text = records_.FailureText(code)) platform::Warn(*text);
     return true;
 }
 
@@ -418,7 +417,7 @@ void CListPane::OnEndLabelEdit(int row, const std::string& text) {
     }
     if (oldLabel == newLabel) return;
     std::int32_t date = 0;
-    const RenameResult result = RenameEntry(row, oldLabel, newLabel, date);
+    const RenameResult result = RenameEntry(row, newLabel, date);
     if (result == RenameResult::Done) {
         ItemEntry& entry = records_.Holder().GetAt(model_.EntryAt(row));
         entry.Name = newLabel;
@@ -433,8 +432,8 @@ void CListPane::OnEndLabelEdit(int row, const std::string& text) {
     platform::PostPrivateMessage(this, WM_LIST_REEDIT_LABEL, row, 0);
 }
 
-CListPane::RenameResult CListPane::RenameEntry(int row, const std::string& /*oldLabel*/,
-                                               const std::string& newLabel, std::int32_t& date) {
+CListPane::RenameResult CListPane::RenameEntry(int row, const std::string& newLabel,
+                                               std::int32_t& date) {
     const ItemEntry& entry = EntryOfRow(row);
     date = Today();
     if (entry.Kind == ObjectKey::kStack) return RenameStack(entry, newLabel, date);
@@ -464,6 +463,7 @@ CListPane::RenameResult CListPane::RenameStack(const ItemEntry& entry, const std
 
 CListPane::RenameResult CListPane::RenameItem(const ItemEntry& entry, const std::string& name,
                                               std::int32_t today) {
+    // Nothing typed gets the same answer as for a document.
     if (name.empty()) return RenameResult::StackTitleEmpty;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return RenameResult::NoExtension;

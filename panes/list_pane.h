@@ -103,8 +103,9 @@ public:
     // The text the editor starts with.
     std::string EditText(int row) const;
     void OnEndLabelEdit(int row, const std::string& text);
-    RenameResult RenameEntry(int row, const std::string& oldLabel, const std::string& newLabel,
-                             std::int32_t& date);
+    // Renames the document of the row to `newLabel` (a single item's with
+    // its extension); Done with `date` the day of the change.
+    RenameResult RenameEntry(int row, const std::string& newLabel, std::int32_t& date);
     bool LabelEditing() const { return labelEditing_; }
     using QTreeView::edit;
 

@@ -270,6 +270,31 @@ TEST_F(ListPaneTest, SelectionAndEntriesFollowTheirRowsThroughASort) {
     EXPECT_EQ(list->TextAt(RowOf("a"), 3), "2021/01/01");
 }
 
+// A row refreshed with part of its records reads the rest: a stack's shown
+// page, or everything.
+TEST_F(ListPaneTest, ARowRefreshedReadsWhatItIsNotGiven) {
+    MakeFolder({Insert(StackRow{.stackNo = 1, .title = "pair", .curPageNo = 1}),
+                Insert(ItemRow{.itemNo = 1, .title = "one", .stackNo = 1, .pageNo = 1}),
+                Insert(ItemRow{.itemNo = 2, .title = "two", .stackNo = 1, .pageNo = 2}),
+                Insert(ItemRow{.itemNo = 3, .title = "single"})});
+    OpenList();
+    const int stackEntry = list->EntryAt(RowOf("pair"));
+    StackInfo stack;
+    ASSERT_EQ(document.FolderDb().GetStackInfo(1, stack), 0);
+    stack.CurPageNo = 2;
+    list->UpdateRow(stackEntry, &stack, nullptr);
+    EXPECT_EQ(list->TextAt(RowOf("pair"), 1), "two");
+    EXPECT_EQ(list->TextAt(RowOf("pair"), 2), "2");
+
+    const int itemEntry = list->EntryAt(RowOf("single"));
+    ASSERT_EQ(document.FolderDb().SetItemInfo(ItemInfo{.ItemNo = 3, .OfficialDate = 20011231},
+                                              fieldmask::kItemOfficialDate),
+              0);
+    list->UpdateRow(itemEntry, nullptr, nullptr);
+    EXPECT_EQ(list->TextAt(RowOf("single"), 3), "2001/12/31");
+    EXPECT_EQ(list->RowCount(), 2);
+}
+
 TEST_F(ListPaneTest, ColumnWidthsSurviveARestartAndBadStoredOnesGiveTheDefaults) {
     profile.WriteInt("ListPaneWidth1", -40);
     profile.WriteInt("ListPaneWidth2", 900000);
