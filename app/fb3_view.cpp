@@ -303,12 +303,17 @@ void CFB3View::ApplyAccelerators() {
 }
 
 bool CFB3View::HasCommand(int id) const {
-    return id == kCmdListMode || id == kCmdThumbnailMode;
+    return id == kCmdListMode || id == kCmdThumbnailMode || ListPaneCommand(id);
 }
 
 void CFB3View::OnCommand(int id) {
+    if (ListPaneCommand(id)) return listPane_->OnCommand(id);
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
+}
+
+bool CFB3View::ListPaneCommand(int id) const {
+    return document_.PaneMode() == PaneMode::List && !viewerMode_ && listPane_->HasCommand(id);
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {

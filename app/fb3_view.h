@@ -97,6 +97,9 @@ protected:
 
 private:
     void ShowPaneOfMode();
+    // The list pane's own commands (sorting, selecting all, renaming) go to
+    // it while it shows.
+    bool ListPaneCommand(int id) const;
     void MoveTrackingLine(int x);
 
     CFB3Doc& document_;

@@ -434,10 +434,18 @@ TEST_F(BrowserTest, SwitchingPanesShowsTheSameFolderInTheOtherPane) {
     router.Execute(kCmdListMode);
     EXPECT_EQ(listFilled.count(), 1) << "the list is not filled again";
 
+    // The list's own commands reach it while it shows.
+    EXPECT_TRUE(router.Execute(CListPane::kCmdSortByModifiedDate));
+    EXPECT_EQ(view->ListPane().SortColumn(), 4);
+    EXPECT_TRUE(router.Execute(CListPane::kCmdSelectAll));
+    EXPECT_EQ(view->ListPane().SelectedEntries().size(), 2u);
+
     router.Execute(kCmdThumbnailMode);
     EXPECT_EQ(view->ThumbnailPane().CellCount(), 2);
     EXPECT_EQ(view->ListPane().RowCount(), 0);
     EXPECT_TRUE(frame->GetArrangeMenu()->isEnabled());
+    EXPECT_FALSE(router.Execute(CListPane::kCmdSortByTitle));
+    EXPECT_EQ(view->ListPane().SortColumn(), 4);
 }
 
 TEST_F(BrowserTest, ADocumentIsHandedToTheViewerAndTheBrowserTakenBack) {
