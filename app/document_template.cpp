@@ -8,7 +8,7 @@
 #include "app/lead.h"
 #include "app/main_frame.h"
 #include "panes/dlg_page_sort.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"

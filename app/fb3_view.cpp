@@ -16,8 +16,8 @@
 #include "app/page_format_conversion.h"
 #include "app/viewer_service.h"
 #include "import/image_formats.h"
+#include "panes/list_pane.h"
 #include "panes/message_key.h"
-#include "panes/minimal_list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
@@ -109,7 +109,8 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
       thumbnailPane_(Child(
           new CThumbnailPane(CThumbnailPane::kFolderMode, thumbnailRecords_, *this, &profile, this),
           kThumbnailPaneId, "ThumbnailPane")),
-      listPane_(Child(new MinimalListPane(this), kListPaneId, "ListPane")),
+      listPane_(
+          Child(new CListPane(thumbnailRecords_, *this, &profile, this), kListPaneId, "ListPane")),
       thumbnailPort_(*thumbnailPane_),
       listPort_(*listPane_),
       trackingLine_(new QWidget(this)) {
@@ -128,11 +129,10 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     }
     connect(tree_, &CFolderTree::selectionChanged, this, &CFB3View::OnTreeSelChanged);
     connect(thumbnailPane_, &CThumbnailPane::openRequested, this, &CFB3View::EnterViewerMode);
-    connect(listPane_, &MinimalListPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
     connect(tree_, &CFolderTree::hovered, this, &CFB3View::UpdateImageStatus);
-    connect(listPane_, &MinimalListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
+    connect(listPane_, &CListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
     FirstPaintReport::Watch(*thumbnailPane_->viewport(),
                             [pane = thumbnailPane_] { return pane->CellCount() > 0; });
@@ -319,9 +319,11 @@ int CFB3View::LeaveViewerMode(bool ask) {
 }
 
 void CFB3View::OpenSelectedDocument() {
-    const int index = document_.PaneMode() == PaneMode::List ? listPane_->FirstSelected()
-                                                             : thumbnailPane_->FirstSelected();
-    if (index >= 0) EnterViewerMode(index);
+    if (document_.PaneMode() == PaneMode::List) {
+        if (const int index = listPane_->FirstSelected(); index >= 0) listPane_->OpenItem(index);
+        return;
+    }
+    if (const int index = thumbnailPane_->FirstSelected(); index >= 0) EnterViewerMode(index);
 }
 
 void CFB3View::ApplyAccelerators() {
@@ -330,15 +332,20 @@ void CFB3View::ApplyAccelerators() {
 
 bool CFB3View::HasCommand(int id) const {
     return id == kCmdListMode || id == kCmdThumbnailMode || id == kCmdPageOrder ||
-           IsArrangeCommand(id);
+           IsArrangeCommand(id) || ListPaneCommand(id);
 }
 
 // The arrangement commands go on to the thumbnail pane, in either mode.
 void CFB3View::OnCommand(int id) {
+    if (ListPaneCommand(id)) return listPane_->OnCommand(id);
     if (IsArrangeCommand(id)) return platform::PostPrivateMessage(thumbnailPane_, WM_COMMAND, id);
     if (id == kCmdPageOrder) return OnPageOrderCommand();
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
+}
+
+bool CFB3View::ListPaneCommand(int id) const {
+    return document_.PaneMode() == PaneMode::List && !viewerMode_ && listPane_->HasCommand(id);
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
@@ -523,6 +530,14 @@ bool CFB3View::CanOrderPages() const {
     const std::vector<int> selected = thumbnailPane_->SelectedEntries();
     return selected.size() == 1 && document_.Holder().IsValidIndex(selected.front()) &&
            document_.Holder().GetAt(selected.front()).Key().Kind == ObjectKey::kStack;
+}
+
+void CFB3View::OpenInViewer(int index) {
+    EnterViewerMode(index);
+}
+
+void CFB3View::SetLabelEditing(bool editing) {
+    document_.SetLabelEditing(editing);
 }
 
 void CFB3View::ConvertImageFormat(int index) {

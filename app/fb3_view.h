@@ -46,7 +46,7 @@ public:
 
     CFolderTree& Tree() { return *tree_; }
     CThumbnailPane& ThumbnailPane() { return *thumbnailPane_; }
-    MinimalListPane& ListPane() { return *listPane_; }
+    CListPane& ListPane() { return *listPane_; }
     // The two panes behind the document's interfaces.
     ThumbnailPaneApi& ThumbnailPort() { return thumbnailPort_; }
     ListPaneApi& ListPort() { return listPort_; }
@@ -99,6 +99,8 @@ public:
     void DrainPendingRequests() override;
     void SetBusy() override;
     void ReorderStackPages(int index) override;
+    void OpenInViewer(int index) override;
+    void SetLabelEditing(bool editing) override;
     void ConvertImageFormat(int index) override;
     PaneDropTarget DropTargetAt(QPoint global) override;
     void ShowDropTarget(const PaneDropTarget& target) override;
@@ -118,6 +120,9 @@ private:
     void ShowPaneOfMode();
     // The thumbnail pane's arrangement and sorts.
     static bool IsArrangeCommand(int id);
+    // The list pane's own commands (sorting, selecting all, renaming) go to
+    // it while it shows.
+    bool ListPaneCommand(int id) const;
     void MoveTrackingLine(int x);
     // The pane the document's pane mode shows.
     PaneSelection& ActiveSelection() const;
@@ -138,7 +143,7 @@ private:
     FolderThumbnailRecords thumbnailRecords_;
     CFolderTree* tree_;
     CThumbnailPane* thumbnailPane_;
-    MinimalListPane* listPane_;
+    CListPane* listPane_;
     ThumbnailPanePort thumbnailPort_;
     ListPanePort listPort_;
     QWidget* trackingLine_;

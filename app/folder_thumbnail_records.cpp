@@ -73,6 +73,27 @@ std::int32_t FolderThumbnailRecords::SetCurrentPage(const ItemEntry&, const Stac
     return document_.FolderDb().SetStackInfo(stack, fieldmask::kCurPageNo);
 }
 
+std::int32_t FolderThumbnailRecords::FindStack(const ItemEntry&, std::string_view title,
+                                               std::int32_t& found, std::int32_t& stackNo) {
+    return document_.FolderDb().FindStack(title, found, stackNo);
+}
+
+std::int32_t FolderThumbnailRecords::FindItem(const ItemEntry&, std::string_view title,
+                                              std::string_view extension, std::int32_t& found,
+                                              std::int32_t& itemNo) {
+    return document_.FolderDb().FindItem(title, extension, found, itemNo);
+}
+
+std::int32_t FolderThumbnailRecords::SetStackInfo(const ItemEntry&, const StackInfo& stack,
+                                                  std::int32_t mask) {
+    return document_.FolderDb().SetStackInfo(stack, mask);
+}
+
+std::int32_t FolderThumbnailRecords::SetItemInfo(const ItemEntry&, const ItemInfo& item,
+                                                 std::int32_t mask) {
+    return document_.FolderDb().SetItemInfo(item, mask);
+}
+
 std::optional<std::string> FolderThumbnailRecords::FailureText(std::int32_t code) const {
     if (code == fdb::kOk) return std::nullopt;
     return document_.FolderDb().GetLastError().Message;

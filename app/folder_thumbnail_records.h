@@ -25,6 +25,15 @@ public:
     std::int32_t GetPages(const ItemEntry& entry, std::vector<ItemInfo>& pages) override;
     std::int32_t HasAnnBox(const ItemEntry& entry, std::int32_t itemNo, std::int32_t& has) override;
     std::int32_t SetCurrentPage(const ItemEntry& entry, const StackInfo& stack) override;
+    std::int32_t FindStack(const ItemEntry& entry, std::string_view title, std::int32_t& found,
+                           std::int32_t& stackNo) override;
+    std::int32_t FindItem(const ItemEntry& entry, std::string_view title,
+                          std::string_view extension, std::int32_t& found,
+                          std::int32_t& itemNo) override;
+    std::int32_t SetStackInfo(const ItemEntry& entry, const StackInfo& stack,
+                              std::int32_t mask) override;
+    std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
+                             std::int32_t mask) override;
     std::optional<std::string> FailureText(std::int32_t code) const override;
     std::int32_t StoreItemPositions(std::span<const ItemInfo> items) override;
     std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) override;

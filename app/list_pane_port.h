@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/document/list_pane_api.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 
 class ListPanePort final : public ListPaneApi {
 public:
-    explicit ListPanePort(MinimalListPane& pane) : pane_(pane) {}
+    explicit ListPanePort(CListPane& pane) : pane_(pane) {}
 
     void DeleteAllRows() override { pane_.DeleteAllRows(); }
     void AddRow(int index, const StackInfo* stack, const ItemInfo& item) override {
@@ -23,5 +23,5 @@ public:
     void SelectOnlyEntry(int index) override { pane_.SelectOnlyEntry(index); }
 
 private:
-    MinimalListPane& pane_;
+    CListPane& pane_;
 };

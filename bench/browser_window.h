@@ -1,7 +1,8 @@
 // The main window as the browser benchmarks use it, offscreen or on the X
 // server QT_QPA_PLATFORM names: a desktop holding a folder of 500 documents
 // ("big", filled by the caller's function) and a folder of one ("small"),
-// the frame 1200 x 800 with the folder tree and the thumbnail pane.
+// the frame 1200 x 800 with the folder tree and the thumbnail pane (or the
+// list pane, once the view is switched).
 #pragma once
 
 #include <sys/stat.h>
@@ -66,6 +67,7 @@ public:
     CFolderTree& Tree() { return documents_.View()->Tree(); }
     CFB3Doc& Document() { return documents_.Document(); }
     CThumbnailPane& Pane() { return documents_.View()->ThumbnailPane(); }
+    CFB3View& View() { return *documents_.View(); }
     int Cells() { return Pane().CellCount(); }
     const std::string& Big() const { return big_; }
 

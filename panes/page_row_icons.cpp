@@ -66,6 +66,17 @@ QPixmap PaintIcon(int id) {
         case kWordProcessor:
             PaintSheet(painter, QColor(32, 80, 192));
             break;
+        case kStack:
+            // Three smaller sheets, each a little lower and to the left of
+            // the last.
+            painter.scale(0.8, 0.8);
+            for (const int offset : {4, 2, 0}) {
+                painter.save();
+                painter.translate(offset, 4 - offset);
+                PaintSheet(painter, offset == 0 ? QColor(232, 192, 64) : QColor(Qt::transparent));
+                painter.restore();
+            }
+            break;
         default:
             PaintSheet(painter, QColor(160, 160, 160));
             break;

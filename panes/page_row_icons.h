@@ -20,13 +20,15 @@ inline constexpr int kConvertedFile = 148;
 inline constexpr int kPdf = 152;
 inline constexpr int kSpreadsheet = 153;
 inline constexpr int kWordProcessor = 154;
+inline constexpr int kStack = 146;
 inline constexpr int kIconSide = 16;
 
 // The icon of a page: a linked (OLE) or converted file by its extension
 // (ASCII case ignored), an image, a page with full text, any other.
 int IconId(const ItemInfo& page);
 
-// The picture of an icon (one of the numbers above).
+// The picture of an icon (one of the numbers above; kStack: a document of
+// several pages).
 const QPixmap& Icon(int id);
 
 // The page's title, followed by "." and its extension when

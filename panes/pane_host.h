@@ -56,6 +56,12 @@ public:
     // new order (folder mode).
     virtual void ReorderStackPages(int index) = 0;
 
+    // Sets the busy flag and hands holder entry `index` (an image) to the
+    // viewer.
+    virtual void OpenInViewer(int index) = 0;
+    // Set while a title is edited in place (the keys of the edit apply).
+    virtual void SetLabelEditing(bool editing) = 0;
+
     // Converts the picture format of holder entry `index` (a single image
     // item) after asking the user for the format.
     virtual void ConvertImageFormat(int index) = 0;

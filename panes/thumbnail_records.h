@@ -58,6 +58,20 @@ public:
     // Stores the stack's CurPageNo.
     virtual std::int32_t SetCurrentPage(const ItemEntry& entry, const StackInfo& stack) = 0;
 
+    // Renames and date stamps: the stack, or the item named title "."
+    // extension (ASCII case ignored), that another document of the
+    // element's folder would clash with (`found` 1 and its number), and
+    // writes of the fields of a fieldmask.
+    virtual std::int32_t FindStack(const ItemEntry& entry, std::string_view title,
+                                   std::int32_t& found, std::int32_t& stackNo) = 0;
+    virtual std::int32_t FindItem(const ItemEntry& entry, std::string_view title,
+                                  std::string_view extension, std::int32_t& found,
+                                  std::int32_t& itemNo) = 0;
+    virtual std::int32_t SetStackInfo(const ItemEntry& entry, const StackInfo& stack,
+                                      std::int32_t mask) = 0;
+    virtual std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
+                                     std::int32_t mask) = 0;
+
     // What the user is told of a failure `code` of the latest call; none for
     // success, and none where failures are not reported (hit mode).
     virtual std::optional<std::string> FailureText(std::int32_t code) const = 0;

@@ -24,7 +24,7 @@
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
@@ -404,7 +404,7 @@ TEST_F(BrowserTest, ANarrowViewKeepsBothSidesAtTheirMinimum) {
 
 TEST_F(BrowserTest, SwitchingPanesShowsTheSameFolderInTheOtherPane) {
     Open(desk + "/A");
-    QSignalSpy listFilled(&view->ListPane(), &MinimalListPane::countReported);
+    QSignalSpy listFilled(&view->ListPane(), &CListPane::countReported);
 
     router.Execute(kCmdListMode);
     router.UpdateActions();
@@ -418,10 +418,18 @@ TEST_F(BrowserTest, SwitchingPanesShowsTheSameFolderInTheOtherPane) {
     router.Execute(kCmdListMode);
     EXPECT_EQ(listFilled.count(), 1) << "the list is not filled again";
 
+    // The list's own commands reach it while it shows.
+    EXPECT_TRUE(router.Execute(CListPane::kCmdSortByModifiedDate));
+    EXPECT_EQ(view->ListPane().SortColumn(), 4);
+    EXPECT_TRUE(router.Execute(CListPane::kCmdSelectAll));
+    EXPECT_EQ(view->ListPane().SelectedEntries().size(), 2u);
+
     router.Execute(kCmdThumbnailMode);
     EXPECT_EQ(view->ThumbnailPane().CellCount(), 2);
     EXPECT_EQ(view->ListPane().RowCount(), 0);
     EXPECT_TRUE(frame->GetArrangeMenu()->isEnabled());
+    EXPECT_FALSE(router.Execute(CListPane::kCmdSortByTitle));
+    EXPECT_EQ(view->ListPane().SortColumn(), 4);
 }
 
 TEST_F(BrowserTest, TheArrangementCommandsActFromTheMenuAndTheToolBar) {

@@ -146,7 +146,7 @@ public:
     ThumbnailPaneApi& ThumbnailPane() override {
         return realThumbnails != nullptr ? *realThumbnails : thumbnails;
     }
-    ListPaneApi& ListPane() override { return list; }
+    ListPaneApi& ListPane() override { return realList != nullptr ? *realList : list; }
     void ClearTreeSelection() override { log.push_back("tree selection cleared"); }
     imaging::ImagingControl* PrepareLeadControl(bool recreate) override {
         log.push_back(recreate ? "prepare control anew" : "prepare control");
@@ -180,6 +180,8 @@ public:
     // A real pane to fill instead of the fake.
     ThumbnailPaneApi* realThumbnails = nullptr;
     FakeListPane list{log};
+    // A real list pane to fill instead of the fake.
+    ListPaneApi* realList = nullptr;
     std::unique_ptr<imaging::ImagingControl> control;
     bool controlFails = false;
     SettingsBlock settings;

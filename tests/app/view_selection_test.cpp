@@ -19,7 +19,7 @@
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
-#include "panes/minimal_list_pane.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_text_line.h"
@@ -101,10 +101,13 @@ protected:
         for (const std::string& name : names)
             indices.insert(IndexOf(name));
         if (documents.Document().PaneMode() == PaneMode::List) {
-            MinimalListPane& list = view->ListPane();
+            CListPane& list = view->ListPane();
+            list.clearSelection();
             for (int row = 0; row < list.RowCount(); ++row) {
-                QTreeWidgetItem* item = list.topLevelItem(row);
-                item->setSelected(indices.contains(item->data(0, Qt::UserRole).toInt()));
+                if (!indices.contains(list.EntryAt(row))) continue;
+                list.selectionModel()->select(
+                    list.model()->index(row, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
             return;
         }

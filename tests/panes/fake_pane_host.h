@@ -34,6 +34,11 @@ struct FakePaneHost final : PaneHost {
         reorders.push_back({index, busy});
         if (onReorder) onReorder(index);
     }
+    void OpenInViewer(int index) override {
+        busy = true;
+        viewerIndices.push_back(index);
+    }
+    void SetLabelEditing(bool editing) override { labelEditing = editing; }
     void ConvertImageFormat(int index) override { conversions.push_back(index); }
     PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
     void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
@@ -50,6 +55,8 @@ struct FakePaneHost final : PaneHost {
     std::vector<int> statusIndices;
     int drains = 0;
     std::vector<int> conversions;
+    std::vector<int> viewerIndices;
+    bool labelEditing = false;
     std::vector<PaneDropTarget> shownTargets;
     // Each page reorder asked for: the index, and whether the host was busy.
     std::vector<std::pair<int, bool>> reorders;

@@ -62,6 +62,22 @@ public:
         storedPage = stack.CurPageNo;
         return ++calls, 0;
     }
+    std::int32_t FindStack(const ItemEntry&, std::string_view, std::int32_t& found,
+                           std::int32_t&) override {
+        found = 0;
+        return ++calls, 0;
+    }
+    std::int32_t FindItem(const ItemEntry&, std::string_view, std::string_view, std::int32_t& found,
+                          std::int32_t&) override {
+        found = 0;
+        return ++calls, 0;
+    }
+    std::int32_t SetStackInfo(const ItemEntry&, const StackInfo&, std::int32_t) override {
+        return ++calls, 0;
+    }
+    std::int32_t SetItemInfo(const ItemEntry&, const ItemInfo&, std::int32_t) override {
+        return ++calls, 0;
+    }
     std::optional<std::string> FailureText(std::int32_t code) const override {
         if (code == 0) return std::nullopt;
         return "読めません " + std::to_string(code);

@@ -1,0 +1,150 @@
+// CListPane: the document list of the main view, shown instead of the
+// thumbnail pane in list mode. One row per document of the current folder
+// (stacks and single items alike) in six columns: title, the title of the
+// page shown, page count and the three dates; each row's data is the index
+// of its entry in the item holder. It draws its rows itself, sorts them by a
+// column (the same column again reverses the direction, and refills keep
+// both), opens a document on a double-click (an image in the viewer, any
+// other file with the desktop's program) and renames a document in place.
+// Its column widths live in the profile. Records are read and written
+// through ThumbnailRecords, the view is reached through PaneHost.
+#pragma once
+
+#include <QPoint>
+#include <QTimer>
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "panes/list_pane_model.h"
+#include "panes/pane_selection.h"
+#include "store/item_entry.h"
+#include "store/records.h"
+
+class PaneHost;
+class ProfileStore;
+class ThumbnailRecords;
+
+class CListPane final : public QTreeView, public PaneSelection {
+    Q_OBJECT
+
+public:
+    // The commands the pane handles.
+    static constexpr int kCmdSortByTitle = 32822;
+    static constexpr int kCmdSortByOfficialDate = 32823;
+    static constexpr int kCmdSortByModifiedDate = 32824;
+    static constexpr int kCmdSortByAccessedDate = 32825;
+    static constexpr int kCmdSelectAll = 32828;
+    static constexpr int kCmdRenameItem = 32897;
+
+    // What a rename in place came to: done, or the reason it was refused.
+    enum class RenameResult {
+        Done = 0,
+        StackTitleTaken = 1,
+        StackForbiddenCharacter = 2,
+        StackTitleTooLong = 3,
+        StackTitleEmpty = 4,
+        NoExtension = 5,
+        ItemTitleTaken = 6,
+        ItemForbiddenCharacter = 7,
+        ItemTitleTooLong = 8,
+        ExtensionTooLong = 9,
+        ItemTitleEmpty = 10,
+        ExtensionEmpty = 11,
+        FileNameTaken = 12,
+        ReadOnly = 13,
+        TextRenameFailed = 14,
+        BadPath = 100,
+        // A database failure, already shown; nothing changed.
+        FailureShown = -1,
+    };
+
+    // `profile` keeps the column widths; none leaves them at their defaults.
+    CListPane(ThumbnailRecords& records, PaneHost& host, ProfileStore* profile,
+              QWidget* parent = nullptr);
+    // Keeps the column widths in the profile.
+    ~CListPane() override;
+
+    // Filling, as the document asks (its ListPaneApi tells what each does).
+    void DeleteAllRows();
+    void AddRow(int index, const StackInfo* stack, const ItemInfo& item);
+    // The row of holder entry `index` (appended when missing) shows the
+    // records: both given as they are; a stack alone with the page it
+    // shows read; neither read whole.
+    void UpdateRow(int index, const StackInfo* stack, const ItemInfo* item);
+    int RowCount() const { return model_.rowCount(); }
+    // Sorts by `column` (-1 keeps the current one; the current one again
+    // reverses the direction); `showCount` reports the number of rows.
+    void SortRows(int column, bool showCount);
+    int SortColumn() const { return sortColumn_; }
+    bool SortDescending() const { return descending_; }
+    QPoint ScrollPosition() const;
+    void RestoreScrollPosition(QPoint position);
+    // Scrolls the row of holder entry `index` wholly into view and makes it
+    // the only selected row and the current one.
+    void SelectOnlyEntry(int index);
+
+    // The entry of the first selected row, in the rows' order; -1 when none.
+    int FirstSelected() const;
+    std::vector<int> SelectedEntries() const override;
+    // The holder entry of a row.
+    int EntryAt(int row) const { return model_.EntryAt(row); }
+    const std::string& TextAt(int row, int column) const { return model_.TextAt(row, column); }
+
+    // Opens the document of holder entry `index`.
+    void OpenItem(int index);
+
+    bool HasCommand(int id) const;
+    void OnCommand(int id);
+
+    // In-place renaming: the editor opens on a row's title; its text, once
+    // committed, renames the document.
+    bool OnBeginLabelEdit(int row);
+    // The text the editor starts with.
+    std::string EditText(int row) const;
+    void OnEndLabelEdit(int row, const std::string& text);
+    // Renames the document of the row to `newLabel` (a single item's with
+    // its extension); Done with `date` the day of the change.
+    RenameResult RenameEntry(int row, const std::string& newLabel, std::int32_t& date);
+    bool LabelEditing() const { return labelEditing_; }
+    using QTreeView::edit;
+
+signals:
+    // The number of documents shown, for the status bar.
+    void countReported(int count);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    const ItemEntry& EntryOfRow(int row);
+    bool IsItemRow(int row);
+    bool ShowsExtensions() const;
+    RenameResult RenameStack(const ItemEntry& entry, const std::string& title, std::int32_t today);
+    RenameResult RenameItem(const ItemEntry& entry, const std::string& name, std::int32_t today);
+    void StampReferenced(const ItemEntry& entry, StackInfo& stack, ItemInfo& item);
+    // Shows a database failure; false when there was none.
+    bool ShowFailure(std::int32_t code);
+    void ReadColumnWidths();
+    void WriteColumnWidths();
+
+    ThumbnailRecords& records_;
+    PaneHost& host_;
+    ProfileStore* profile_;
+    ListPaneModel model_;
+    int sortColumn_ = 0;
+    bool descending_ = false;
+    bool labelEditing_ = false;
+    // A click on the title of a row selected before opens the editor once
+    // no second click made it a double-click.
+    QTimer titleClick_;
+    int pressedSelectedRow_ = -1;
+    int clickedRow_ = -1;
+    bool pressEndedEdit_ = false;
+    bool releaseSwallowed_ = false;
+};
