@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "panes/list_pane_rows.h"
 #include "panes/page_row_icons.h"
-#include "panes/sort_key_order.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ void CDragSortListCtrl::SortByTitle() {
     std::vector<int> positions(keys.size());
     std::iota(positions.begin(), positions.end(), 0);
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        const int order =
-            CompareSortKeys(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+        const int order = list_pane_rows::CompareKeys(keys[static_cast<std::size_t>(a)],
+                                                      keys[static_cast<std::size_t>(b)]);
         return descending ? order > 0 : order < 0;
     });
     ReorderRows(positions);

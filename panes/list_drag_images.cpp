@@ -2,14 +2,14 @@
 
 #include <QPainter>
 
+#include "panes/list_pane_rows.h"
+
 namespace list_drag_images {
 
 namespace {
 
-constexpr int kLabelMargin = 4;
 constexpr int kTextIndent = 2;
 const QColor kOutlineGrey(128, 128, 128);
-const QString kEllipsis = QStringLiteral("...");
 
 QRect RowBounds(const DragRow& row) {
     return row.iconRect.united(row.labelRect);
@@ -21,29 +21,7 @@ QPixmap TransparentPixmap(QSize size) {
     return picture;
 }
 
-// The length of `text` without its last character (a surrogate pair taken
-// as one).
-qsizetype WithoutLastCharacter(const QString& text, qsizetype length) {
-    if (length >= 2 && text.at(length - 1).isLowSurrogate() &&
-        text.at(length - 2).isHighSurrogate()) {
-        return length - 2;
-    }
-    return length - 1;
-}
-
 }  // namespace
-
-QString CutToWidth(const QString& text, const QFontMetrics& metrics, int width) {
-    if (metrics.horizontalAdvance(text) < width) return text;
-    qsizetype length = text.size();
-    while (length > 1) {
-        const qsizetype shorter = WithoutLastCharacter(text, length);
-        if (shorter < 1) break;
-        length = shorter;
-        if (metrics.horizontalAdvance(text.left(length) + kEllipsis) < width) break;
-    }
-    return text.left(length) + kEllipsis;
-}
 
 DragImage MakeRowDragImage(const DragRow& row, const QFont& font, const QColor& textColour) {
     const QRect bounds = RowBounds(row);
@@ -58,7 +36,7 @@ DragImage MakeRowDragImage(const DragRow& row, const QFont& font, const QColor& 
     painter.setPen(textColour);
     painter.setClipRect(label);
     const QString text =
-        CutToWidth(row.label, QFontMetrics(font), row.labelRect.width() - kLabelMargin);
+        list_pane_rows::CutToWidth(row.label, QFontMetrics(font), row.labelRect.width());
     painter.drawText(label.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     return image;
 }

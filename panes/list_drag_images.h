@@ -38,9 +38,4 @@ DragImage MakeRowDragImage(const DragRow& row, const QFont& font, const QColor& 
 // of each row's label rectangle, over the union of all of them.
 DragImage MakeSelectionDragImage(const std::vector<DragRow>& rows);
 
-// `text` as it fits `width` in `metrics`: unchanged when narrower; else
-// characters are taken from its end, a whole character at a time, until it
-// and "..." are narrower or one character is left, and "..." follows it.
-QString CutToWidth(const QString& text, const QFontMetrics& metrics, int width);
-
 }  // namespace list_drag_images

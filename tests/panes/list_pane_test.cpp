@@ -156,6 +156,7 @@ TEST(ListPaneRowsTest, SortKeysPadNumbersAndDatesAndCompareCapitalsFirst) {
     } cases[] = {
         {"ABC", "abc", -1}, {"abc", "ABD", -1}, {"abc", "abc", 0},
         {"Zeta", "あ", -1}, {"あ", "い", -1},   {"000002", "000010", -1},
+        {"ab", "abc", -1},  {"B", "b", -1},     {"頁", "頁", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompareKeys(c.first, c.second), c.order) << c.first << " " << c.second;

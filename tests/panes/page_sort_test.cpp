@@ -15,7 +15,6 @@
 #include "panes/drag_sort_list_ctrl.h"
 #include "panes/list_drag_images.h"
 #include "panes/page_row_icons.h"
-#include "panes/sort_key_order.h"
 #include "platform/modal_runner.h"
 #include "tests/panes/drag_sort_driver.h"
 #include "tests/support/qt_application.h"
@@ -283,56 +282,6 @@ TEST(DragImageTest, TheSelectionPictureOutlinesEachIconAndCrossesEachLabel) {
     EXPECT_EQ(picture.pixelColor(119, 8), grey);
     EXPECT_EQ(picture.pixelColor(79, 48), grey) << "the second label's line";
     EXPECT_EQ(qAlpha(picture.pixel(100, 48)), 0) << "beyond the second label";
-}
-
-TEST(DragImageTest, LabelsThatDoNotFitAreCutOnWholeCharacters) {
-    testing_support::EnsureApplication();
-    const QFontMetrics metrics{QFont()};
-    const QString longTitle = QStringLiteral("請求書の控え𠀋𠀋𠀋二〇二四年度分");
-    struct Case {
-        const char* name;
-        QString text;
-        int width;
-        bool cut;
-    };
-    const Case cases[] = {
-        {"fits", QStringLiteral("見積"), 400, false},
-        {"too long", longTitle, metrics.horizontalAdvance(longTitle) / 2, true},
-        {"cut inside the surrogate pairs", longTitle,
-         metrics.horizontalAdvance(QStringLiteral("請求書の控え𠀋..")), true},
-        {"no room at all", longTitle, 1, true},
-    };
-    for (const Case& c : cases) {
-        const QString shown = list_drag_images::CutToWidth(c.text, metrics, c.width);
-        if (!c.cut) {
-            EXPECT_EQ(shown, c.text) << c.name;
-            continue;
-        }
-        ASSERT_TRUE(shown.endsWith(QStringLiteral("..."))) << c.name;
-        const QString kept = shown.chopped(3);
-        EXPECT_FALSE(kept.isEmpty()) << c.name;
-        EXPECT_TRUE(c.text.startsWith(kept)) << c.name;
-        EXPECT_FALSE(kept.back().isHighSurrogate()) << c.name;
-        if (kept.size() > 1) {
-            EXPECT_LT(metrics.horizontalAdvance(shown), c.width) << c.name;
-        }
-    }
-}
-
-TEST(SortKeyOrderTest, AsciiCaseCountsOnlyBetweenEqualKeys) {
-    struct Case {
-        const char* a;
-        const char* b;
-        int order;
-    };
-    const Case cases[] = {
-        {"a", "B", -1},    {"B", "b", -1},  {"b", "C", -1},   {"abc", "ABC", 1},
-        {"ab", "abc", -1}, {"Z", "あ", -1}, {"あ", "い", -1}, {"頁", "頁", 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CompareSortKeys(c.a, c.b), c.order) << c.a << " " << c.b;
-        EXPECT_EQ(CompareSortKeys(c.b, c.a), -c.order) << c.b << " " << c.a;
-    }
 }
 
 }  // namespace
