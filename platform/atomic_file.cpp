@@ -254,12 +254,44 @@ int SyncFolder(const std::string& folder) {
     return ::fsync(fd.get()) == 0 ? 0 : errno;
 }
 
-int RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // The file system cannot refuse a replacement itself.
+namespace {
+
+bool& NoReplaceUnsupported() {
+    static bool unsupported = false;
+    return unsupported;
+}
+
+// The rename where the file system cannot refuse a replacement itself.
+int RenameByLink(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return 0;
+        const int failed = errno;
+        ::unlink(to.c_str());
+        return failed;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    // A folder, or a file system without links.
     if (KindOf(to) != EntryKind::Missing) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (!NoReplaceUnsupported()) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+    }
+    return RenameByLink(from, to);
+}
+
+ScopedNoReplaceUnsupported::ScopedNoReplaceUnsupported() {
+    NoReplaceUnsupported() = true;
+}
+
+ScopedNoReplaceUnsupported::~ScopedNoReplaceUnsupported() {
+    NoReplaceUnsupported() = false;
 }
 
 }  // namespace platform

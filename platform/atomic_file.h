@@ -92,7 +92,20 @@ bool SameBytesInTwoFiles(const std::string& first, const std::string& second);
 int SyncFolder(const std::string& folder);
 
 // Renames `from` to `to` unless `to` exists. 0, or the system error number
-// (EEXIST when `to` exists).
+// (EEXIST when `to` exists). Where the file system cannot refuse a
+// replacement itself, a file is renamed by a new link under `to` (which
+// fails when `to` exists) and the removal of `from`; a folder, or a file on
+// a file system without links, after a test that `to` does not exist.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// While one lives, RenameWithoutReplacing works as on a file system that
+// cannot refuse a replacement itself (for tests).
+class ScopedNoReplaceUnsupported {
+public:
+    ScopedNoReplaceUnsupported();
+    ~ScopedNoReplaceUnsupported();
+    ScopedNoReplaceUnsupported(const ScopedNoReplaceUnsupported&) = delete;
+    ScopedNoReplaceUnsupported& operator=(const ScopedNoReplaceUnsupported&) = delete;
+};
 
 }  // namespace platform

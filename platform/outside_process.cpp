@@ -112,12 +112,16 @@ private:
 
 // Kills whatever is left in the child's group, then reaps the child; its
 // wait status.
-int KillGroupAndReap(pid_t pid) {
-    ::kill(-pid, SIGKILL);
+int Reap(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
+}
+
+int KillGroupAndReap(pid_t pid) {
+    ::kill(-pid, SIGKILL);
+    return Reap(pid);
 }
 
 }  // namespace
@@ -165,6 +169,7 @@ bool OutsideProcess::Start(const OutsideCommand& command) {
     endDescriptor_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     state_ = OutsideState::Running;
     deadline_ = std::chrono::steady_clock::now() + command.timeout;
+    release_ = command.release;
     return true;
 }
 
@@ -175,10 +180,15 @@ OutsideState OutsideProcess::Poll() {
     // exists while whatever it left running in it is killed.
     if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
         info.si_pid == pid_) {
-        Reaped(KillGroupAndReap(pid_));
+        Reaped(release_ ? Reap(pid_) : KillGroupAndReap(pid_));
         return state_;
     }
-    if (std::chrono::steady_clock::now() >= deadline_) KillGroup(OutsideState::TimedOut);
+    if (std::chrono::steady_clock::now() < deadline_) return state_;
+    if (release_) {
+        Release();
+    } else {
+        KillGroup(OutsideState::TimedOut);
+    }
     return state_;
 }
 
@@ -196,6 +206,13 @@ void OutsideProcess::KillGroup(OutsideState state) {
     KillGroupAndReap(pid_);
     Forget();
     state_ = state;
+    exitCode_ = -1;
+}
+
+void OutsideProcess::Release() {
+    std::thread([pid = pid_] { Reap(pid); }).detach();
+    Forget();
+    state_ = OutsideState::Released;
     exitCode_ = -1;
 }
 

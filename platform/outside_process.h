@@ -3,7 +3,10 @@
 // process group of its own, its standard streams on /dev/null, optionally
 // with a private HOME and temporary folder; ended by its time-out or by a cancel, which kill the
 // whole group. The object owns the child: whatever still runs when it goes
-// is killed, and every child is reaped.
+// is killed, and every child is reaped. In release mode, for programs that
+// may stay running as what they started (a desktop's file opener), a child
+// still running at its time-out is let go instead, and a child that ends
+// leaves what it started running; a cancel still kills the group.
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +27,8 @@ struct OutsideCommand {
     std::vector<std::string> arguments;  // after the program's own name
     std::string home;                    // the child's HOME; empty keeps ours
     std::chrono::milliseconds timeout{30000};
-    std::string tempDir;  // the child's TMPDIR; empty keeps ours
+    std::string tempDir;   // the child's TMPDIR; empty keeps ours
+    bool release = false;  // release mode (above)
 };
 
 enum class OutsideState {
@@ -33,6 +37,7 @@ enum class OutsideState {
     Exited,    // ended by itself; ExitCode tells how
     TimedOut,  // killed when its time was up
     Killed,    // killed on request
+    Released,  // release mode: still running at its time-out, let go
 };
 
 class OutsideProcess {
@@ -67,6 +72,8 @@ public:
 
 private:
     void KillGroup(OutsideState state);
+    // Lets the running child go; it is reaped in the background.
+    void Release();
     void Reaped(int status);
     // The child is gone: its pid and descriptor are let go.
     void Forget();
@@ -76,6 +83,7 @@ private:
     OutsideState state_ = OutsideState::NotStarted;
     int exitCode_ = -1;
     std::chrono::steady_clock::time_point deadline_;
+    bool release_ = false;
 };
 
 }  // namespace platform

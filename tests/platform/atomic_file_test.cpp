@@ -174,4 +174,31 @@ TEST(AtomicFileTest, ARenameNeverReplacesAnExistingEmptyFolder) {
     EXPECT_EQ(ReadFile(dir / "new/page.tif"), "page");
 }
 
+// Where the file system cannot refuse a replacement itself, files are
+// renamed by a link and folders after a test: neither replaces what stands
+// under the new name.
+TEST(AtomicFileTest, ARenameWithoutTheFileSystemsNoReplaceNeverReplaces) {
+    for (const bool supported : {true, false}) {
+        SCOPED_TRACE(supported ? "no-replace rename" : "link then unlink");
+        std::optional<platform::ScopedNoReplaceUnsupported> unsupported;
+        if (!supported) unsupported.emplace();
+        TempDir dir;
+        testing_support::WriteFile(dir / "page.pdf", "page");
+        testing_support::WriteFile(dir / "stray.pdf", "stray");
+        ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir / "taken").c_str(), 0700), 0);
+
+        EXPECT_EQ(platform::RenameWithoutReplacing(dir / "page.pdf", dir / "stray.pdf"), EEXIST);
+        EXPECT_EQ(platform::RenameWithoutReplacing(dir / "folder", dir / "taken"), EEXIST);
+        EXPECT_EQ(ReadFile(dir / "page.pdf"), "page");
+        EXPECT_EQ(ReadFile(dir / "stray.pdf"), "stray");
+
+        EXPECT_EQ(platform::RenameWithoutReplacing(dir / "page.pdf", dir / "new.pdf"), 0);
+        EXPECT_EQ(platform::RenameWithoutReplacing(dir / "folder", dir / "moved"), 0);
+        EXPECT_EQ(ReadFile(dir / "new.pdf"), "page");
+        EXPECT_EQ(platform::KindOf(dir / "page.pdf"), platform::EntryKind::Missing);
+        EXPECT_EQ(platform::KindOf(dir / "moved"), platform::EntryKind::Folder);
+    }
+}
+
 }  // namespace

@@ -162,4 +162,42 @@ TEST(OutsideProcessTest, AChildStillRunningWhenItsOwnerGoesIsKilled) {
     EXPECT_FALSE(Alive(Trimmed(ReadFile(pids))));
 }
 
+// In release mode a program still running at its time-out is let go with
+// what it started, and one that ends leaves what it started running; a
+// cancel still kills the group.
+TEST(OutsideProcessTest, InReleaseModeAProgramRunningAtItsLimitIsLetGo) {
+    const struct {
+        const char* name;
+        const char* script;
+        OutsideState state;
+        bool cancel;
+        bool leftRunning;
+    } cases[] = {
+        {"running at the limit", "echo $$ > \"$0\"; exec sleep 60", OutsideState::Released, false,
+         true},
+        {"ended, its child running", "sleep 60 & echo $! > \"$0\"; exit 0", OutsideState::Exited,
+         false, true},
+        {"cancelled", "echo $$ > \"$0\"; exec sleep 60", OutsideState::Killed, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pids = dir / "pids";
+        OutsideProcess process;
+        ASSERT_TRUE(process.Start({.program = kShell,
+                                   .arguments = {"-c", c.script, pids},
+                                   .timeout = c.cancel ? 60s : 300ms,
+                                   .release = true}));
+        while (ReadFile(pids).find('\n') == std::string::npos)
+            std::this_thread::sleep_for(5ms);
+        const std::string left = Trimmed(ReadFile(pids));
+        if (c.cancel) process.Kill();
+        EXPECT_EQ(c.cancel ? process.State() : process.Wait(), c.state);
+        for (int i = 0; i < 200 && Alive(left) != c.leftRunning; ++i)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(Alive(left), c.leftRunning);
+        ::kill(std::stoi(left), SIGKILL);
+    }
+}
+
 }  // namespace
