@@ -507,3 +507,7 @@ PaneDropTarget CFB3View::DropTargetAt(QPoint /*global*/) {
 }
 
 void CFB3View::ShowDropTarget(const PaneDropTarget& /*target*/) {}
+
+void CFB3View::SetLabelEditing(bool editing) {
+    document_.SetLabelEditing(editing);
+}

@@ -100,6 +100,7 @@ public:
     void ConvertImageFormat(int index) override;
     PaneDropTarget DropTargetAt(QPoint global) override;
     void ShowDropTarget(const PaneDropTarget& target) override;
+    void SetLabelEditing(bool editing) override;
 
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;

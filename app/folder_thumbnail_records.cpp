@@ -2,6 +2,7 @@
 
 #include "app/document/fb3_doc.h"
 #include "platform/imaging/imaging_control.h"
+#include "store/folder_transaction.h"
 #include "store/result_codes.h"
 
 ItemHolder& FolderThumbnailRecords::Holder() {
@@ -106,6 +107,43 @@ std::int32_t FolderThumbnailRecords::SortedKeys(std::int32_t sortMask,
 std::int32_t FolderThumbnailRecords::FindStack(std::string_view title, std::int32_t& found) {
     std::int32_t stackNo = 0;
     return document_.FolderDb().FindStack(title, found, stackNo);
+}
+
+std::int32_t FolderThumbnailRecords::FindStackNo(std::string_view title, std::int32_t& stackNo) {
+    std::int32_t found = 0;
+    stackNo = 0;
+    const std::int32_t result = document_.FolderDb().FindStack(title, found, stackNo);
+    if (found == 0) stackNo = 0;
+    return result;
+}
+
+std::int32_t FolderThumbnailRecords::FindItemNo(std::string_view title, std::string_view extension,
+                                                std::int32_t& itemNo) {
+    std::int32_t found = 0;
+    return document_.FolderDb().FindItem(title, extension, found, itemNo);
+}
+
+std::int32_t FolderThumbnailRecords::StoreStackTitle(const ItemEntry&, const StackInfo& stack) {
+    return document_.FolderDb().SetStackInfo(stack, fieldmask::kStackTitle |
+                                                        fieldmask::kStackLastModifiedDate |
+                                                        fieldmask::kStackLastAccessedDate);
+}
+
+std::int32_t FolderThumbnailRecords::StorePageTitle(const ItemEntry&, const StackInfo* stack,
+                                                    const ItemInfo& item) {
+    CFolderDB& folderDb = document_.FolderDb();
+    FolderTransaction transaction(folderDb);
+    if (const std::int32_t begun = transaction.Begin(); begun != fdb::kOk) return begun;
+    if (stack != nullptr) {
+        const std::int32_t dated = folderDb.SetStackInfo(
+            *stack, fieldmask::kStackLastModifiedDate | fieldmask::kStackLastAccessedDate);
+        if (dated != fdb::kOk) return dated;
+    }
+    const std::int32_t stored =
+        folderDb.SetItemInfo(item, fieldmask::kItemTitle | fieldmask::kItemLastModifiedDate |
+                                       fieldmask::kItemLastAccessedDate);
+    if (stored != fdb::kOk) return stored;
+    return transaction.Commit();
 }
 
 std::int32_t FolderThumbnailRecords::MergeN(StackInfo& stack, std::span<const ObjectKey> keys) {

@@ -62,4 +62,8 @@ public:
     // status hint follow `target.slot` (-1: none, the default hint); the
     // tree's drop highlight follows `target.folderItem` (0: none).
     virtual void ShowDropTarget(const PaneDropTarget& target) = 0;
+
+    // Set while a title is typed in place in the pane, so that the main
+    // window's keys go to the editor rather than to its commands.
+    virtual void SetLabelEditing(bool editing) = 0;
 };

@@ -71,6 +71,20 @@ public:
     virtual std::int32_t SortedKeys(std::int32_t sortMask, std::vector<ObjectKey>& keys) = 0;
     // `found` 1 when a stack is titled `title`, else 0.
     virtual std::int32_t FindStack(std::string_view title, std::int32_t& found) = 0;
+    // The stack titled `title` byte for byte, and the item (or page) named
+    // `title` "." `extension` with ASCII case ignored: its number, 0 when
+    // there is none.
+    virtual std::int32_t FindStackNo(std::string_view title, std::int32_t& stackNo) = 0;
+    virtual std::int32_t FindItemNo(std::string_view title, std::string_view extension,
+                                    std::int32_t& itemNo) = 0;
+    // Stores a document's new title with its last-modified and
+    // last-referenced dates.
+    virtual std::int32_t StoreStackTitle(const ItemEntry& entry, const StackInfo& stack) = 0;
+    // Stores a page's or an item's new title with its dates and, for a page
+    // (`stack` not null), the dates of its stack. Everything or nothing
+    // changes.
+    virtual std::int32_t StorePageTitle(const ItemEntry& entry, const StackInfo* stack,
+                                        const ItemInfo& item) = 0;
     // Makes one stack of the documents `keys` in that order, titled, dated
     // and placed as `stack` says; writes back its StackNo, CurPageNo 1 and
     // PageCount. Everything or nothing changes.

@@ -27,6 +27,10 @@ struct FakePaneHost final : PaneHost {
     void ConvertImageFormat(int index) override { conversions.push_back(index); }
     PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
     void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
+    void SetLabelEditing(bool editing) override {
+        labelEditing = editing;
+        labelEditingChanges.push_back(editing);
+    }
 
     bool imageSelected = false;
     bool typeSelected = false;
@@ -41,6 +45,8 @@ struct FakePaneHost final : PaneHost {
     int drains = 0;
     std::vector<int> conversions;
     std::vector<PaneDropTarget> shownTargets;
+    bool labelEditing = false;
+    std::vector<bool> labelEditingChanges;
 };
 
 }  // namespace pane_testing

@@ -70,6 +70,18 @@ public:
     std::int32_t StoreStackPositions(std::span<const StackInfo>) override { return ++calls, 0; }
     std::int32_t SortedKeys(std::int32_t, std::vector<ObjectKey>&) override { return ++calls, 0; }
     std::int32_t FindStack(std::string_view, std::int32_t&) override { return ++calls, 0; }
+    std::int32_t FindStackNo(std::string_view, std::int32_t& stackNo) override {
+        stackNo = 0;
+        return ++calls, 0;
+    }
+    std::int32_t FindItemNo(std::string_view, std::string_view, std::int32_t& itemNo) override {
+        itemNo = 0;
+        return ++calls, 0;
+    }
+    std::int32_t StoreStackTitle(const ItemEntry&, const StackInfo&) override { return ++calls, 0; }
+    std::int32_t StorePageTitle(const ItemEntry&, const StackInfo*, const ItemInfo&) override {
+        return ++calls, 0;
+    }
     std::int32_t MergeN(StackInfo&, std::span<const ObjectKey>) override { return ++calls, 0; }
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return ++calls, Made::Failed;
