@@ -468,7 +468,7 @@ TEST_F(PaneTest, ACellsTitleEditorAsTheUserSeesIt) {
     cell.BeginTitleEdit(CThumbnailTextLine::kPageTitle);
     CThumbnailTitleEdit* editor = cell.TitleEditor(CThumbnailTextLine::kPageTitle);
     ASSERT_NE(editor, nullptr);
-    editor->insert(QString::fromUtf8("請求書 2024年3月"));
+    editor->insert(QString::fromUtf8("カタログ 春"));
     QCoreApplication::processEvents();
     if (path != nullptr) {
         QTest::qWait(300);
