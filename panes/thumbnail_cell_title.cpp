@@ -29,9 +29,12 @@ void CThumbnailCell::BeginTitleEdit(int type) {
     const bool document = type == CThumbnailTextLine::kDocumentTitle;
     if (slot_ == nullptr || (!document && type != CThumbnailTextLine::kPageTitle)) return;
     if (document && !IsDocument()) return;
+    const ObjectKey key = Key();
     if (FolderMode() && !Records().KeepFolderCurrent()) {
         return platform::Warn("パスが不正です。(TSE:01)");
     }
+    // Making the folder current may have bound the cell anew.
+    if (slot_ == nullptr || Key() != key) return;
     QPointer<CThumbnailTitleEdit>& field = document ? documentTitleEdit_ : pageTitleEdit_;
     delete field.data();
     const std::optional<std::string> text = cell_title::StoredTitle(Records(), Entry(), document);
