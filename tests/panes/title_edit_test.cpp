@@ -185,6 +185,22 @@ TEST_F(TitleEditTest, AClickOutsideCommitsAndGoesNoFurther) {
     EXPECT_FALSE(host.labelEditing);
 }
 
+TEST_F(TitleEditTest, LosingTheFocusCommits) {
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    CThumbnailCell& cell = Of(kItemA);
+    cell.BeginTitleEdit(kPage);
+    CThumbnailTitleEdit* editor = cell.TitleEditor(kPage);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->insert("x");
+    Of(ObjectKey{ObjectKey::kItem, 2}).setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell.TitleEditor(kPage), nullptr);
+    EXPECT_EQ(Item(1).Title, "x");
+    EXPECT_EQ(Read("x.png"), "a.png");
+}
+
 // Each case retypes one caption and ends with Enter.
 struct Rename {
     const char* name;
