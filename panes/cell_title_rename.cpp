@@ -92,6 +92,31 @@ std::string FileName(const std::string& title, const std::string& extension) {
     return extension.empty() ? title : title + "." + extension;
 }
 
+// What an end starts from: the title typed, trimmed, and the records.
+struct Edit {
+    std::string title;
+    StackInfo stack;
+    ItemInfo item;
+};
+
+// The steps both ends begin with: an unchanged title ends the edit, and so
+// does a refused folder check (told with `refusedFolder`) or records that
+// cannot be read; nothing then, with `ending` saying how it ended.
+std::optional<Edit> Begin(ThumbnailRecords& records, const ItemEntry& entry, bool folderMode,
+                          const std::string& typed, const std::string& initial,
+                          const char* refusedFolder, Ending& ending) {
+    Edit edit{.title = Trimmed(typed)};
+    ending = Ending::Unchanged;
+    if (edit.title == initial) return std::nullopt;
+    ending = Ending::Closed;
+    if (folderMode && !records.KeepFolderCurrent()) {
+        platform::Warn(refusedFolder);
+        return std::nullopt;
+    }
+    if (Failed(records, records.GetObjectInfo(entry, edit.stack, edit.item))) return std::nullopt;
+    return edit;
+}
+
 }  // namespace
 
 std::optional<std::string> StoredTitle(ThumbnailRecords& records, const ItemEntry& entry,
@@ -104,15 +129,12 @@ std::optional<std::string> StoredTitle(ThumbnailRecords& records, const ItemEntr
 
 Renamed RenameDocument(ThumbnailRecords& records, ItemEntry& entry, bool folderMode,
                        const std::string& typed, const std::string& initial, std::int32_t today) {
-    const std::string title = Trimmed(typed);
-    if (title == initial) return {};
-    if (folderMode && !records.KeepFolderCurrent()) {
-        platform::Warn("パスが不正です。(TOTTEN:01)");
-        return {Ending::Closed, {}};
-    }
-    StackInfo stack;
-    ItemInfo shown;
-    if (Failed(records, records.GetObjectInfo(entry, stack, shown))) return {Ending::Closed, {}};
+    Ending ending = Ending::Unchanged;
+    std::optional<Edit> edit =
+        Begin(records, entry, folderMode, typed, initial, "パスが不正です。(TOTTEN:01)", ending);
+    if (!edit) return {ending, {}};
+    const std::string& title = edit->title;
+    StackInfo& stack = edit->stack;
     if (const std::optional<std::string> refusal = DocumentTitleRefusal(title)) {
         Tell(*refusal);
         return {Ending::Refused, {}};
@@ -130,20 +152,18 @@ Renamed RenameDocument(ThumbnailRecords& records, ItemEntry& entry, bool folderM
     entry.Name = title;
     entry.LastModifiedDate = today;
     entry.LastAccessedDate = today;
-    return {Ending::Stored, shown};
+    return {Ending::Stored, edit->item};
 }
 
 Renamed RenamePage(ThumbnailRecords& records, ItemEntry& entry, bool folderMode,
                    const std::string& typed, const std::string& initial, std::int32_t today) {
-    const std::string title = Trimmed(typed);
-    if (title == initial) return {};
-    if (folderMode && !records.KeepFolderCurrent()) {
-        platform::Warn("パスが不正です。(TOTTEN:02)");
-        return {Ending::Closed, {}};
-    }
-    StackInfo stack;
-    ItemInfo item;
-    if (Failed(records, records.GetObjectInfo(entry, stack, item))) return {Ending::Closed, {}};
+    Ending ending = Ending::Unchanged;
+    std::optional<Edit> edit =
+        Begin(records, entry, folderMode, typed, initial, "パスが不正です。(TOTTEN:02)", ending);
+    if (!edit) return {ending, {}};
+    const std::string& title = edit->title;
+    StackInfo& stack = edit->stack;
+    const ItemInfo& item = edit->item;
     const std::string folder = records.FolderOf(entry);
     const std::string& extension = item.ItemExt;
     if (const std::optional<std::string> refusal =
