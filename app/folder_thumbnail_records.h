@@ -38,7 +38,8 @@ public:
     std::int32_t StoreItemPositions(std::span<const ItemInfo> items) override;
     std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) override;
     std::int32_t SortedKeys(std::int32_t sortMask, std::vector<ObjectKey>& keys) override;
-    std::int32_t FindStack(std::string_view title, std::int32_t& found) override;
+    std::int32_t StorePageTitle(const ItemEntry& entry, const StackInfo* stack,
+                                const ItemInfo& item) override;
     std::int32_t MergeN(StackInfo& stack, std::span<const ObjectKey> keys) override;
     Made MakeThumbnail(const ItemEntry& entry, const ItemInfo& page,
                        imaging::Image& thumbnail) override;

@@ -27,10 +27,6 @@ using list_pane_rows::kColumnCount;
 
 constexpr std::array<int, kColumnCount> kDefaultWidths = {150, 50, 50, 70, 70, 70};
 constexpr int kWidestColumn = 4000;
-constexpr std::int32_t kRenamedStackFields =
-    fieldmask::kStackTitle | fieldmask::kStackLastModifiedDate | fieldmask::kStackLastAccessedDate;
-constexpr std::int32_t kRenamedItemFields =
-    fieldmask::kItemTitle | fieldmask::kItemLastModifiedDate | fieldmask::kItemLastAccessedDate;
 const std::string kRenameCaption = "タイトルの変更";
 const std::string kOpenCaption = "アプリケーションの起動";
 
@@ -456,7 +452,7 @@ CListPane::RenameResult CListPane::RenameStack(const ItemEntry& entry, const std
     stack.StackTitle = title;
     stack.LastModifiedDate = today;
     stack.LastAccessedDate = today;
-    if (ShowFailure(records_.SetStackInfo(entry, stack, kRenamedStackFields)))
+    if (ShowFailure(records_.SetStackInfo(entry, stack, fieldmask::kStackRenamed)))
         return RenameResult::FailureShown;
     return RenameResult::Done;
 }
@@ -491,7 +487,7 @@ CListPane::RenameResult CListPane::RenameItem(const ItemEntry& entry, const std:
     item.ItemExt = extension;
     item.LastModifiedDate = today;
     item.LastAccessedDate = today;
-    if (ShowFailure(records_.SetItemInfo(entry, item, kRenamedItemFields))) {
+    if (ShowFailure(records_.SetItemInfo(entry, item, fieldmask::kItemRenamed))) {
         // The record still names the old files: they take their names back.
         UndoPageRename(folder, oldName, name, item.TextExt, renamed);
         return RenameResult::FailureShown;

@@ -59,7 +59,8 @@ public:
     // Sets the busy flag and hands holder entry `index` (an image) to the
     // viewer.
     virtual void OpenInViewer(int index) = 0;
-    // Set while a title is edited in place (the keys of the edit apply).
+    // Set while a title is typed in place in the pane, so that the main
+    // window's keys go to the editor rather than to its commands.
     virtual void SetLabelEditing(bool editing) = 0;
 
     // Converts the picture format of holder entry `index` (a single image

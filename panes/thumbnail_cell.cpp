@@ -77,6 +77,7 @@ CThumbnailCell::CThumbnailCell(CThumbnailPane& pane, int mode, QWidget* parent)
 
 // The pane's slots may be gone already: the cell only forgets them.
 CThumbnailCell::~CThumbnailCell() {
+    CloseTitleEditors();
     delete documentTitle_.data();
     delete pageTitle_.data();
     delete pageBar_.data();
@@ -144,6 +145,7 @@ QRect CThumbnailCell::GetPictureRect() const {
 
 void CThumbnailCell::Attach(ThumbnailSlot* slot) {
     if (slot_ != nullptr) slot_->SetCell(nullptr);
+    CloseTitleEditors();
     slot_ = slot;
     press_ = Press::None;
     ForgetPicture();
@@ -587,7 +589,10 @@ bool CThumbnailCell::event(QEvent* event) {
         slot_ != nullptr && (!message->key() || *message->key() == ToMessageKey(Key()));
     switch (message->message()) {
         case WM_CAPTION_CLICK:
-            if (current) OnCaptionClick(static_cast<int>(message->wParam()));
+            if (current) {
+                OnCaptionClick(static_cast<int>(message->wParam()),
+                               static_cast<int>(message->lParam()));
+            }
             return true;
         case WM_PAGEBAR_PRESS:
             if (current) OnPageBarPress();
@@ -595,21 +600,27 @@ bool CThumbnailCell::event(QEvent* event) {
         case WM_PAGEBAR_STEP:
             if (current) OnPageBarStep(static_cast<int>(message->wParam()));
             return true;
+        case WM_TITLEEDIT_END:
+            if (current) {
+                OnTitleEditEnd(static_cast<int>(message->wParam()),
+                               static_cast<int>(message->lParam()));
+            }
+            return true;
         default:
             return false;
     }
 }
 
-void CThumbnailCell::OnCaptionClick(int keyFlags) {
+void CThumbnailCell::OnCaptionClick(int keyFlags, int line) {
     BringToTop();
     setFocus();
     if (!(keyFlags & cell_layout::kMkLeftButton)) {
         SetSelected(!IsSelected());
     } else if (!IsSelected()) {
         SetSelected(true);
+    } else {
+        BeginTitleEdit(line);
     }
-    // A left click on a selected cell's caption is meant for the caption's
-    // title editor, which is not built yet: nothing happens.
 }
 
 void CThumbnailCell::OnPageBarPress() {

@@ -19,6 +19,7 @@ class CThumbnailPageBar;
 class CThumbnailPane;
 class QMenu;
 class CThumbnailTextLine;
+class CThumbnailTitleEdit;
 class ThumbnailRecords;
 class ThumbnailSlot;
 struct ItemEntry;
@@ -68,6 +69,13 @@ public:
     CThumbnailTextLine& DocumentTitleLine() const;
     CThumbnailTextLine& PageTitleLine() const;
     CThumbnailPageBar& PageBar() const;
+
+    // Opens the in-place title editor over caption line `type`: 1 the
+    // document's title, 2 the page's or item's title; an editor of that
+    // type still open is closed first. The editor open over that line, or
+    // null.
+    void BeginTitleEdit(int type);
+    CThumbnailTitleEdit* TitleEditor(int type) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -142,9 +150,16 @@ private:
     void RunMenu(QMenu& menu, QPoint global);
     void RunCommand(int command);
 
-    void OnCaptionClick(int keyFlags);
+    // `line` is the caption clicked: 1 the document's title, 2 the page's.
+    void OnCaptionClick(int keyFlags, int line);
     void OnPageBarPress();
     void OnPageBarStep(int step);
+
+    // The editor `id` reported its end (0 commit, 1 cancel): the new title
+    // is checked and stored, or the editor opens again when it is refused.
+    void OnTitleEditEnd(int id, int how);
+    // Closes the open editors without storing anything.
+    void CloseTitleEditors();
 
     CThumbnailPane& pane_;
     const int mode_;
@@ -163,4 +178,8 @@ private:
     QPointer<CThumbnailTextLine> documentTitle_;
     QPointer<CThumbnailTextLine> pageTitle_;
     QPointer<CThumbnailPageBar> pageBar_;
+    // The in-place title editors while open, children of the pane's client
+    // area like the parts.
+    QPointer<CThumbnailTitleEdit> documentTitleEdit_;
+    QPointer<CThumbnailTitleEdit> pageTitleEdit_;
 };

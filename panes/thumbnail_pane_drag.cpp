@@ -239,9 +239,11 @@ std::optional<StackInfo> CThumbnailPane::MergedStack(int target, const std::vect
         merged.OfficialDate = first.OfficialDate;
         return merged;
     }
-    merged.StackTitle = FreeStackTitle(item.Title, [this](const std::string& title) {
+    merged.StackTitle = FreeStackTitle(item.Title, [this, &targetEntry](const std::string& title) {
         std::int32_t found = 0;
-        if (auto text = records_.FailureText(records_.FindStack(title, found))) {
+        std::int32_t stackNo = 0;
+        if (auto text =
+                records_.FailureText(records_.FindStack(targetEntry, title, found, stackNo))) {
             platform::Warn(*text);
         }
         return found != 0;

@@ -83,8 +83,11 @@ public:
     virtual std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) = 0;
     // The keys of the folder's documents in the order of a sort mask.
     virtual std::int32_t SortedKeys(std::int32_t sortMask, std::vector<ObjectKey>& keys) = 0;
-    // `found` 1 when a stack is titled `title`, else 0.
-    virtual std::int32_t FindStack(std::string_view title, std::int32_t& found) = 0;
+    // Stores a page's or an item's new title with its dates and, for a page
+    // (`stack` not null), the dates of its stack. Everything or nothing
+    // changes.
+    virtual std::int32_t StorePageTitle(const ItemEntry& entry, const StackInfo* stack,
+                                        const ItemInfo& item) = 0;
     // Makes one stack of the documents `keys` in that order, titled, dated
     // and placed as `stack` says; writes back its StackNo, CurPageNo 1 and
     // PageCount. Everything or nothing changes.

@@ -122,6 +122,11 @@ inline constexpr std::int32_t kStackPosition = 0x1000;
 inline constexpr std::int32_t kStackOfficialDate = 0x2000;
 inline constexpr std::int32_t kStackLastModifiedDate = 0x4000;
 inline constexpr std::int32_t kStackLastAccessedDate = 0x8000;
+// What a rename writes: the new title with the day of the change.
+inline constexpr std::int32_t kItemRenamed =
+    kItemTitle | kItemLastModifiedDate | kItemLastAccessedDate;
+inline constexpr std::int32_t kStackRenamed =
+    kStackTitle | kStackLastModifiedDate | kStackLastAccessedDate;
 }  // namespace fieldmask
 
 // Sort masks: the key is the first of these bits that is set, in this order;

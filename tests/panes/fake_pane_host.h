@@ -38,10 +38,13 @@ struct FakePaneHost final : PaneHost {
         busy = true;
         viewerIndices.push_back(index);
     }
-    void SetLabelEditing(bool editing) override { labelEditing = editing; }
     void ConvertImageFormat(int index) override { conversions.push_back(index); }
     PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
     void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
+    void SetLabelEditing(bool editing) override {
+        labelEditing = editing;
+        labelEditingChanges.push_back(editing);
+    }
 
     bool imageSelected = false;
     bool typeSelected = false;
@@ -61,6 +64,7 @@ struct FakePaneHost final : PaneHost {
     // Each page reorder asked for: the index, and whether the host was busy.
     std::vector<std::pair<int, bool>> reorders;
     std::function<void(int)> onReorder;
+    std::vector<bool> labelEditingChanges;
 };
 
 }  // namespace pane_testing

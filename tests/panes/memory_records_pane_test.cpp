@@ -85,7 +85,9 @@ public:
     std::int32_t StoreItemPositions(std::span<const ItemInfo>) override { return ++calls, 0; }
     std::int32_t StoreStackPositions(std::span<const StackInfo>) override { return ++calls, 0; }
     std::int32_t SortedKeys(std::int32_t, std::vector<ObjectKey>&) override { return ++calls, 0; }
-    std::int32_t FindStack(std::string_view, std::int32_t&) override { return ++calls, 0; }
+    std::int32_t StorePageTitle(const ItemEntry&, const StackInfo*, const ItemInfo&) override {
+        return ++calls, 0;
+    }
     std::int32_t MergeN(StackInfo&, std::span<const ObjectKey>) override { return ++calls, 0; }
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return ++calls, Made::Failed;
