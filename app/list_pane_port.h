@@ -21,6 +21,9 @@ public:
     QPoint ScrollPosition() const override { return pane_.ScrollPosition(); }
     void RestoreScrollPosition(QPoint position) override { pane_.RestoreScrollPosition(position); }
     void SelectOnlyEntry(int index) override { pane_.SelectOnlyEntry(index); }
+    void UpdateStackRow(int index, const StackInfo& stack) override {
+        pane_.UpdateRow(index, &stack, nullptr);
+    }
 
 private:
     CListPane& pane_;

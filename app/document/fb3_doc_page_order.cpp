@@ -3,6 +3,7 @@
 
 #include "app/document/document_windows.h"
 #include "app/document/fb3_doc.h"
+#include "app/document/list_pane_api.h"
 #include "app/document/thumbnail_pane_api.h"
 #include "platform/ole_date.h"
 #include "platform/prompter.h"
@@ -25,7 +26,11 @@ void CFB3Doc::ReorderStackPages(int index) {
     // read back for the cell.
     if (order && StorePageOrder(stack, *order))
         ShowFolderDbErrorIfAny(folderDb_.GetStackInfo(key.Number, stack));
-    if (paneMode_ == PaneMode::Thumbnails) windows_->ThumbnailPane().RebindCell(index, stack);
+    if (paneMode_ == PaneMode::Thumbnails) {
+        windows_->ThumbnailPane().RebindCell(index, stack);
+    } else {
+        windows_->ListPane().UpdateStackRow(index, stack);
+    }
 }
 
 bool CFB3Doc::ReadStackPages(std::int32_t stackNo, std::vector<ItemInfo>& pages) {

@@ -31,4 +31,7 @@ public:
     // Makes the row of holder entry `index` wholly visible and selects it
     // alone.
     virtual void SelectOnlyEntry(int index) = 0;
+    // The document of holder entry `index` changed: its row shows `stack`
+    // anew, the rest read from the records.
+    virtual void UpdateStackRow(int index, const StackInfo& stack) = 0;
 };

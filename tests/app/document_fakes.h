@@ -108,6 +108,10 @@ public:
     void SelectOnlyEntry(int index) override {
         log_.push_back("select row " + std::to_string(index));
     }
+    void UpdateStackRow(int index, const StackInfo& stack) override {
+        log_.push_back("update row " + std::to_string(index) + " stack " +
+                       std::to_string(stack.StackNo) + " page " + std::to_string(stack.CurPageNo));
+    }
 
     int rows = 0;
 

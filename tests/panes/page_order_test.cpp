@@ -193,6 +193,21 @@ TEST_F(PageOrderTest, MessagesThatNameNoStackOpenNoDialog) {
     EXPECT_EQ(runner.Runs(), 0) << "a single item has no pages to order";
 }
 
+// In list mode the stack's row is shown anew, with the page the stack shows
+// after the reorder.
+TEST_F(PageOrderTest, InListModeTheStacksRowIsShownAnew) {
+    OpenStack();
+    document.SetPaneMode(PaneMode::List);
+    windows.pageOrder = [](const std::vector<ItemInfo>&) {
+        return std::optional<std::vector<int>>({1, 0, 2, 3, 4});
+    };
+    windows.log.clear();
+    document.ReorderStackPages(0);
+    EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"p1", "p0", "p2", "p3", "p4"}));
+    EXPECT_EQ(windows.log,
+              (std::vector<std::string>{"page order of 5", "update row 0 stack 1 page 1"}));
+}
+
 TEST_F(PageOrderTest, AFolderThatCannotBeMadeCurrentIsReported) {
     OpenStack();
     testing_support::ScriptedModalRunner runner([](QDialog& shown) { return shown.result(); });
