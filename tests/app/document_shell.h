@@ -4,6 +4,8 @@
 // frame and its view of.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <memory>
@@ -20,6 +22,18 @@
 
 namespace testing_support {
 
+// The main window made over `shell` on the screen, its start-up restore
+// done.
+inline std::unique_ptr<CMainFrame> ShowMainFrame(CommandRouter& router, ProfileStore& profile,
+                                                 const ShellServices& shell) {
+    auto frame = std::make_unique<CMainFrame>(router, profile, shell);
+    frame->resize(1000, 700);
+    frame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QCoreApplication::processEvents();
+    return frame;
+}
+
 struct DocumentShell {
     ~DocumentShell() { frame.reset(); }
 
@@ -28,11 +42,7 @@ struct DocumentShell {
     void OpenFrame(const std::string& lastFolder) {
         if (!lastFolder.empty()) profile.WriteString("CurrentFolderPath", lastFolder);
         profile.WriteString("DesktopHistory0", desk + "/");
-        frame = std::make_unique<CMainFrame>(router, profile, shell);
-        frame->resize(1000, 700);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        QCoreApplication::processEvents();
+        frame = ShowMainFrame(router, profile, shell);
         view = documents.View();
     }
 

@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "store/result_codes.h"
 #include "tests/app/document_fixture.h"
+#include "tests/app/document_shell.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/platform/imaging/fixtures.h"
 #include "tests/support/qt_application.h"
@@ -72,11 +73,7 @@ protected:
     void Open() {
         profile.WriteString("CurrentFolderPath", desk + "/A");
         profile.WriteString("DesktopHistory0", desk + "/");
-        frame = std::make_unique<CMainFrame>(router, profile, shell);
-        frame->resize(1000, 700);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        QCoreApplication::processEvents();
+        frame = testing_support::ShowMainFrame(router, profile, shell);
         tree = &documents.View()->Tree();
     }
 

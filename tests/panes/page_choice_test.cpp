@@ -22,12 +22,7 @@ class PageChoiceTest : public PaneTest {
 protected:
     // A stack of three pages (red, green, blue) showing its second page.
     void OpenStack() {
-        MakeFolder({Insert(StackRow{.stackNo = 1, .title = "綴じ", .curPageNo = 2}),
-                    Insert(ItemRow{.itemNo = 1, .title = "p1", .stackNo = 1, .pageNo = 1}),
-                    Insert(ItemRow{.itemNo = 2, .title = "p2", .stackNo = 1, .pageNo = 2}),
-                    Insert(ItemRow{.itemNo = 3, .title = "p3", .stackNo = 1, .pageNo = 3}),
-                    ThumbRow(1, Solid(Qt::red, 90, 120)), ThumbRow(2, Solid(Qt::green, 90, 120)),
-                    ThumbRow(3, Solid(Qt::blue, 90, 120))});
+        MakeFolder(ThreeColourStack());
         Open();
     }
     // A click on the middle field of the cell's page bar.

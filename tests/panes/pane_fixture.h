@@ -62,6 +62,10 @@ std::string ThumbRow(int itemNo, const QImage& picture, double made = 45000.5);
 // A picture of one colour.
 QImage Solid(const QColor& colour, int width, int height);
 
+// A stack "綴じ" of three pages p1 to p3 with red, green and blue
+// thumbnails, showing its second page.
+std::vector<std::string> ThreeColourStack();
+
 class PaneTest : public ::testing::Test {
 protected:
     PaneTest();
