@@ -518,6 +518,18 @@ void CFB3View::ReorderStackPages(int index) {
     document_.ReorderStackPages(index);
 }
 
+void CFB3View::RenameDocumentTitle(int index) {
+    document_.RenameTitle(index);
+}
+
+std::string CFB3View::LastExportPath() const {
+    return frame_.LastExportPath;
+}
+
+void CFB3View::SetLastExportPath(const std::string& path) {
+    frame_.LastExportPath = path;
+}
+
 void CFB3View::OnPageOrderCommand() {
     if (!CanOrderPages()) return;
     const int index = thumbnailPane_->FirstSelected();

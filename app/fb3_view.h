@@ -99,6 +99,9 @@ public:
     void DrainPendingRequests() override;
     void SetBusy() override;
     void ReorderStackPages(int index) override;
+    void RenameDocumentTitle(int index) override;
+    std::string LastExportPath() const override;
+    void SetLastExportPath(const std::string& path) override;
     void OpenInViewer(int index) override;
     void SetLabelEditing(bool editing) override;
     void ConvertImageFormat(int index) override;

@@ -95,6 +95,24 @@ std::int32_t FolderThumbnailRecords::SetItemInfo(const ItemEntry&, const ItemInf
     return document_.FolderDb().SetItemInfo(item, mask);
 }
 
+std::int32_t FolderThumbnailRecords::GetWord(const ItemEntry&, std::int32_t itemNo,
+                                             std::string_view kind, std::string& text) {
+    return document_.FolderDb().GetAttribute(itemNo, text, kind);
+}
+
+std::int32_t FolderThumbnailRecords::SetWord(const ItemEntry&, std::int32_t itemNo,
+                                             std::string_view kind, std::string_view text) {
+    CFolderDB& folderDb = document_.FolderDb();
+    if (kind == attribute::kCreator) return folderDb.SetCreator(itemNo, text);
+    if (kind == attribute::kKeyword) return folderDb.SetKeyword(itemNo, text);
+    if (kind == attribute::kComment) return folderDb.SetComment(itemNo, text);
+    return folderDb.SetAttribute(itemNo, text, kind);
+}
+
+imaging::ImagingControl* FolderThumbnailRecords::PrepareImagingControl() {
+    return document_.PrepareLeadControl(true);
+}
+
 std::optional<std::string> FolderThumbnailRecords::FailureText(std::int32_t code) const {
     if (code == fdb::kOk) return std::nullopt;
     return document_.FolderDb().GetLastError().Message;

@@ -34,6 +34,11 @@ public:
                               std::int32_t mask) override;
     std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
                              std::int32_t mask) override;
+    std::int32_t GetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
+                         std::string& text) override;
+    std::int32_t SetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
+                         std::string_view text) override;
+    imaging::ImagingControl* PrepareImagingControl() override;
     std::optional<std::string> FailureText(std::int32_t code) const override;
     std::int32_t StoreItemPositions(std::span<const ItemInfo> items) override;
     std::int32_t StoreStackPositions(std::span<const StackInfo> stacks) override;

@@ -52,6 +52,8 @@ public:
     SettingsBlock Settings;
     int SearchHitMax = 100;
     std::string LastSearchFolder;
+    // The path the user last exported a file to in this run; never saved.
+    std::string LastExportPath;
     RequestQueues Requests;
     // Set while the current desktop lies on a removable drive.
     bool RemovableMedia = false;

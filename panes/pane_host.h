@@ -56,6 +56,16 @@ public:
     // new order (folder mode).
     virtual void ReorderStackPages(int index) = 0;
 
+    // Opens the title change dialog for the stack at holder entry `index`:
+    // the document's in folder mode, the search's in hit mode. The host
+    // shows the stored titles in the pane afterwards.
+    virtual void RenameDocumentTitle(int index) = 0;
+
+    // The folder path the user last exported to in this run of the program
+    // (empty at first; never saved).
+    virtual std::string LastExportPath() const = 0;
+    virtual void SetLastExportPath(const std::string& path) = 0;
+
     // Sets the busy flag and hands holder entry `index` (an image) to the
     // viewer.
     virtual void OpenInViewer(int index) = 0;

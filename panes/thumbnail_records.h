@@ -20,7 +20,8 @@ struct SettingsBlock;
 
 namespace imaging {
 struct Image;
-}
+class ImagingControl;
+}  // namespace imaging
 
 class ThumbnailRecords {
 public:
@@ -71,6 +72,16 @@ public:
                                       std::int32_t mask) = 0;
     virtual std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
                                      std::int32_t mask) = 0;
+
+    // An item's or a page's word of a kind (attribute::k...), empty when it
+    // has none; SetWord refuses a word over the kind's byte limit.
+    virtual std::int32_t GetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
+                                 std::string& text) = 0;
+    virtual std::int32_t SetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
+                                 std::string_view text) = 0;
+    // The hidden imaging control of the document, made anew for examining
+    // a file; null when there is none.
+    virtual imaging::ImagingControl* PrepareImagingControl() = 0;
 
     // What the user is told of a failure `code` of the latest call; none for
     // success, and none where failures are not reported (hit mode).

@@ -138,6 +138,9 @@ public:
     // stack's last-modified and last-referenced dates become today. The
     // stack's cell shows it anew either way, selected.
     void ReorderStackPages(int index);
+    // Lets the user change the titles of the stack at holder entry `index`
+    // and of its pages; after OK its cell or list row shows them, selected.
+    void RenameTitle(int index);
 
     // The import (ImportService tells what each does).
     ImportResult ImportFile(const FileImportRequest& request, ImportProgress* progress,

@@ -34,6 +34,12 @@ struct FakePaneHost final : PaneHost {
         reorders.push_back({index, busy});
         if (onReorder) onReorder(index);
     }
+    void RenameDocumentTitle(int index) override {
+        titleRenames.push_back(index);
+        if (onRenameTitle) onRenameTitle(index);
+    }
+    std::string LastExportPath() const override { return lastExportPath; }
+    void SetLastExportPath(const std::string& path) override { lastExportPath = path; }
     void OpenInViewer(int index) override {
         busy = true;
         viewerIndices.push_back(index);
@@ -65,6 +71,9 @@ struct FakePaneHost final : PaneHost {
     std::vector<std::pair<int, bool>> reorders;
     std::function<void(int)> onReorder;
     std::vector<bool> labelEditingChanges;
+    std::vector<int> titleRenames;
+    std::function<void(int)> onRenameTitle;
+    std::string lastExportPath;
 };
 
 }  // namespace pane_testing

@@ -92,6 +92,14 @@ public:
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return ++calls, Made::Failed;
     }
+    std::int32_t GetWord(const ItemEntry&, std::int32_t, std::string_view, std::string&) override {
+        return ++calls, 0;
+    }
+    std::int32_t SetWord(const ItemEntry&, std::int32_t, std::string_view,
+                         std::string_view) override {
+        return ++calls, 0;
+    }
+    imaging::ImagingControl* PrepareImagingControl() override { return ++calls, nullptr; }
 
     ItemHolder holder;
     SettingsBlock settings;
