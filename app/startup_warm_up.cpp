@@ -1,6 +1,7 @@
 #include "app/startup_warm_up.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <system_error>
@@ -14,10 +15,17 @@ void WarmUp() {
     QFontDatabase::families();
 }
 
+// Mostly a wait for the bus (or, without one, for the attempt to start one
+// to fail), so it has a thread of its own beside the other work.
+void ConnectSessionBus() {
+    QDBusConnection::sessionBus();
+}
+
 }  // namespace
 
 StartupWarmUp::StartupWarmUp() {
     try {
+        busWorker_ = std::thread(ConnectSessionBus);
         worker_ = std::thread(WarmUp);
     } catch (const std::system_error&) {
         // No thread: the main thread does the work when it comes to it.
@@ -25,5 +33,7 @@ StartupWarmUp::StartupWarmUp() {
 }
 
 StartupWarmUp::~StartupWarmUp() {
-    if (worker_.joinable()) worker_.join();
+    for (std::thread* thread : {&busWorker_, &worker_}) {
+        if (thread->joinable()) thread->join();
+    }
 }
