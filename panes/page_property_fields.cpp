@@ -78,6 +78,9 @@ CPagePropertyFields::CPagePropertyFields(QWidget* fileField, QWidget* parent)
     resolution->addWidget(new QLabel(QStringLiteral("DPI ×"), this));
     resolution->addWidget(yResolution_);
     resolution->addWidget(new QLabel(QStringLiteral("DPI"), this));
+    resolution->addStretch();
+    for (QLineEdit* edit : {xResolution_, yResolution_})
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
