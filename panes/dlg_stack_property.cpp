@@ -153,5 +153,5 @@ void CDlgStackProperty::ShowPage(int pageNo) {
 }
 
 bool CDlgStackProperty::DatesValid() const {
-    return IsValidDate(fields_->OfficialDate()) && IsValidDate(date_->Texts());
+    return (shownPage_ == 0 || IsValidDate(fields_->OfficialDate())) && IsValidDate(date_->Texts());
 }

@@ -530,6 +530,16 @@ TEST_F(PropertyDialogsTest, InHitModeTheRecordsAreWrittenWithTheMasksAndNothingI
     EXPECT_EQ(hitHost.drains, 0);
 }
 
+TEST_F(PropertyDialogsTest, AnItemWhoseRecordIsGoneIsToldAndOpensNoDialog) {
+    UnstackResult unstacked;
+    ASSERT_EQ(document.FolderDb().UnregisterItem(8, unstacked), 0);
+    ChooseProperties("gone.png", [](QDialog& shown) { shown.reject(); });
+    EXPECT_EQ(dialogRuns, 0);
+    EXPECT_EQ(prompts.prompter.texts().size(), 1u);
+    EXPECT_EQ(host.drains, 1) << "the main frame is not left busy";
+    EXPECT_FALSE(host.busy);
+}
+
 TEST_F(PropertyDialogsTest, AMessageAboutAnotherDocumentOpensNoDialog) {
     testing_support::ScriptedModalRunner runner([](QDialog& shown) { return shown.result(); });
     const platform::ScopedModalRunner scripted(runner);
