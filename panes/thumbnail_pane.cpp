@@ -12,6 +12,7 @@
 #include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
 #include "panes/cell_layout.h"
+#include "panes/document_properties.h"
 #include "panes/drag_outlines.h"
 #include "panes/locked_updates.h"
 #include "panes/message_key.h"
@@ -24,6 +25,7 @@
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_slot.h"
 #include "platform/imaging/image.h"
+#include "platform/ole_date.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
@@ -583,6 +585,21 @@ void CThumbnailPane::OnPageOrder(int index) {
     host_.DrainPendingRequests();
 }
 
+void CThumbnailPane::OnProperties(int index) {
+    const bool folderMode = mode_ == kFolderMode;
+    if (folderMode) {
+        if (!records_.KeepFolderCurrent()) return ShowTagged("TVOTP:01");
+        host_.SetBusy();
+    }
+    ItemEntry& entry = records_.Holder().GetAt(index);
+    const std::int32_t today = platform::OleDate::Now().ToYmd();
+    if (entry.Kind == ObjectKey::kStack)
+        document_properties::EditStackProperties(records_, entry, this, today);
+    else
+        document_properties::EditItemProperties(records_, entry, this, today);
+    if (folderMode) host_.DrainPendingRequests();
+}
+
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
         case WM_THUMB_OPEN:
@@ -590,6 +607,9 @@ bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& messa
             return true;
         case WM_THUMB_PAGE_ORDER:
             if (IndexStillNames(message)) OnPageOrder(static_cast<int>(message.wParam()));
+            return true;
+        case WM_THUMB_PROPERTIES:
+            if (IndexStillNames(message)) OnProperties(static_cast<int>(message.wParam()));
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {

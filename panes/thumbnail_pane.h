@@ -173,6 +173,9 @@ private:
     // The page order of the stack at `index`, asked for with the main frame
     // busy (folder mode).
     void OnPageOrder(int index);
+    // The properties dialog of the document at `index`; in folder mode with
+    // its folder current and the main frame busy.
+    void OnProperties(int index);
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include "panes/pane_art.h"
@@ -18,4 +20,12 @@ inline void UseProgramLook(QApplication& application, QTranslator& qtTexts) {
     application.setFont(font);
     if (qtTexts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
+}
+
+// Saves a picture of `dialog` to `out` once it is drawn, then closes it.
+inline void SaveWhenDrawn(QDialog& dialog, const QString& out) {
+    QTimer::singleShot(500, &dialog, [&dialog, out] {
+        dialog.grab().save(out);
+        dialog.reject();
+    });
 }

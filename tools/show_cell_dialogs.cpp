@@ -76,10 +76,7 @@ int main(int argc, char* argv[]) {
     } else {
         return 2;
     }
-    QTimer::singleShot(500, [shown, out] {
-        shown->grab().save(out);
-        shown->reject();
-    });
+    SaveWhenDrawn(*shown, out);
     if (name == "page-select") return pageSelect.DoModal();
     if (name == "page-order") return pageSort.DoModal();
     return convert.DoModal();

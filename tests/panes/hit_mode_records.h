@@ -54,10 +54,12 @@ public:
     }
     std::int32_t SetStackInfo(const ItemEntry& entry, const StackInfo& stack,
                               std::int32_t mask) override {
+        masks.push_back(mask);
         return Called("SetStackInfo"), folder_.SetStackInfo(entry, stack, mask);
     }
     std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
                              std::int32_t mask) override {
+        masks.push_back(mask);
         return Called("SetItemInfo"), folder_.SetItemInfo(entry, item, mask);
     }
     std::int32_t GetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
@@ -95,6 +97,8 @@ public:
 
     // The writes and folder-mode calls the pane made, in order.
     std::vector<std::string> calls;
+    // The masks of the record writes, in order.
+    std::vector<std::int32_t> masks;
 
 private:
     void Called(const char* name) { calls.emplace_back(name); }
