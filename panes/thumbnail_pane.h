@@ -173,6 +173,9 @@ private:
     // The page order of the stack at `index`, asked for with the main frame
     // busy (folder mode).
     void OnPageOrder(int index);
+    // Copies the selected documents' files out, one export dialog each, with
+    // the main frame busy (folder mode).
+    void OnExport();
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;
