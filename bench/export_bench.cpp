@@ -1,7 +1,9 @@
 // Exporting 100 pages as the panes export them: one export dialog for each
 // file, shown and answered by a script that takes the proposed name, then
 // the copy that never replaces a file and checks its length. The peer is
-// `cp -n` copying the same files into a new folder in one process. And the
+// `cp -n` copying the same files into a new folder in one process; the
+// copies alone (each file and its folder flushed to the disk, which `cp`
+// leaves to the kernel) are compared with it too. And the
 // export dialog opened (shown and painted) against a plain save dialog of
 // Qt's own, within 100 ms.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include "platform/modal_runner.h"
 #include "platform/outside_process.h"
 #include "platform/paths.h"
+#include "platform/pending_file.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr int kPages = 100;
 constexpr std::size_t kPageBytes = 120 * 1024;
 
 const bool comparedExport = ComparePeer({.ours = "BM_Export100Pages", .peer = "BM_CpNoClobber"});
+const bool comparedCopies =
+    ComparePeer({.ours = "BM_CopyWithoutDialogs", .peer = "BM_CpNoClobber"});
 const bool comparedOpen = ComparePeer(
     {.ours = "BM_OpenExportDialog", .peer = "BM_OpenPlainSaveDialog", .goalSeconds = 0.1});
 
@@ -108,6 +113,21 @@ void BM_Export100Pages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Export100Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyWithoutDialogs(benchmark::State& state) {
+    Pages& pages = ThePages();
+    for (auto _ : state) {
+        const std::string target = pages.NewTarget();
+        for (const std::string& file : pages.Files()) {
+            if (platform::CopyToNewFile(
+                    file, platform::JoinPath(target, platform::FileNameOf(file))) != 0) {
+                state.SkipWithError("a page was not copied");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BM_CopyWithoutDialogs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpNoClobber(benchmark::State& state) {
     Pages& pages = ThePages();

@@ -65,7 +65,7 @@ int ShowExport(const QString& out) {
         if (!file.open(QIODevice::WriteOnly)) return 1;
     }
     CDlgExport2 dialog(nullptr, (folder + QStringLiteral("/出席者名簿.jpg")).toStdString(), "jpg");
-    dialog.resize(620, 420);
+    dialog.resize(760, 440);
     QTimer::singleShot(800, [&dialog, out] {
         dialog.grab().save(out);
         dialog.reject();
