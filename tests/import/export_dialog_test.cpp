@@ -39,7 +39,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ExportNameTest, EachCheckRefusesWithItsReasonOnTheNameWithItsExtension) {
+TEST_F(ExportNameTest, EachCheckRefusesWithItsReason) {
     struct Case {
         const char* name;
         std::string typed;
@@ -63,14 +63,10 @@ TEST_F(ExportNameTest, EachCheckRefusesWithItsReasonOnTheNameWithItsExtension) {
          out + "info.mdb"},
         {"5 the database in capitals", out + "INFO.MDB", "png", ExportNameCheck::ReservedName,
          out + "INFO.MDB"},
-        {"5 info with the extension ini", out + "info", "ini", ExportNameCheck::ReservedName,
-         out + "info.ini"},
         {"6 a dot", out + ".", "png", ExportNameCheck::InvalidName, out + "."},
         {"6 two dots", out + "..", "png", ExportNameCheck::InvalidName, out + ".."},
         {"6 256 bytes", out + std::string(252, 'a') + ".png", "png", ExportNameCheck::InvalidName,
          out + std::string(252, 'a') + ".png"},
-        {"6 255 bytes only with the extension put on", out + std::string(252, 'a'), "png",
-         ExportNameCheck::InvalidName, out + std::string(252, 'a') + ".png"},
         {"6 86 three-byte characters",
          out +
              [] {
@@ -82,8 +78,6 @@ TEST_F(ExportNameTest, EachCheckRefusesWithItsReasonOnTheNameWithItsExtension) {
          "", ExportNameCheck::InvalidName, ""},
         {"6 an existing file", out + "taken.png", "png", ExportNameCheck::Exists,
          out + "taken.png"},
-        {"6 an existing file once its extension is put on", out + "taken", "png",
-         ExportNameCheck::Exists, out + "taken.png"},
         {"6 an existing folder", out + "sub", "", ExportNameCheck::Exists, out + "sub"},
         {"7 255 bytes", out + std::string(251, 'a') + ".png", "png", ExportNameCheck::Accepted,
          out + std::string(251, 'a') + ".png"},
@@ -100,6 +94,31 @@ TEST_F(ExportNameTest, EachCheckRefusesWithItsReasonOnTheNameWithItsExtension) {
             EXPECT_EQ(verdict.path, c.path) << c.name;
         }
     }
+}
+
+// A name typed without its extension is checked as the copy will be named:
+// it can replace neither an existing "name.ext" nor the folder's "info.ini".
+TEST_F(ExportNameTest, TheExtensionIsPutOnBeforeTheReservedNameAndExistingFileChecks) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string extension;
+        ExportNameCheck check;
+    };
+    const std::string out = dir / "out/";
+    const Case cases[] = {
+        {"the folder's colour file", out + "info", "ini", ExportNameCheck::ReservedName},
+        {"an existing file", out + "taken", "png", ExportNameCheck::Exists},
+        {"over 255 bytes with it", out + std::string(252, 'a'), "png",
+         ExportNameCheck::InvalidName},
+    };
+    for (const Case& c : cases) {
+        const ExportNameVerdict verdict = CheckExportName(c.typed, c.extension);
+        EXPECT_EQ(verdict.check, c.check) << c.name;
+        EXPECT_EQ(verdict.path, c.typed + "." + c.extension) << c.name;
+    }
+    EXPECT_EQ(testing_support::ReadFile(dir / "out/info.ini"), "[colour]");
+    EXPECT_EQ(testing_support::ReadFile(dir / "out/taken.png"), "old");
 }
 
 TEST(ExportNameMessageTest, EachRefusalHasItsMessage) {
