@@ -19,6 +19,7 @@
 #include "panes/cell_menus.h"
 #include "panes/export_files.h"
 #include "platform/modal_runner.h"
+#include "platform/private_messages.h"
 #include "tests/panes/hit_mode_records.h"
 #include "tests/panes/pane_fixture.h"
 #include "tests/panes/recording_menu_runner.h"
@@ -210,6 +211,21 @@ TEST_F(ExportTest, ARecordThatCannotBeReadEndsTheExportAndStillDrains) {
     EXPECT_EQ(prompts.prompter.texts().size(), 1u) << "the read failure is told";
     EXPECT_EQ(host.drains, 1);
     EXPECT_FALSE(host.busy);
+}
+
+// The cell menu is refused there before it opens; the view's export command
+// posts the pane's message all the same.
+TEST_F(ExportTest, AFolderThatCannotBeMadeCurrentExportsNothing) {
+    Cell(single).SetSelected(true);
+    document.CloseCurrentFolder();
+    document.Holder().SetPath(folder + "/gone");
+    platform::PostPrivateMessage(pane.get(), WM_THUMB_EXPORT, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(proposed.empty());
+    const std::vector<std::string> texts = prompts.prompter.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "パスが不正です。(TVOTE:01)"), texts.end());
+    EXPECT_FALSE(host.busy);
+    EXPECT_EQ(host.drains, 0);
 }
 
 TEST_F(ExportTest, InHitModeTheExportRunsWithoutTheBusyFlag) {
