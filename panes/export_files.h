@@ -26,7 +26,8 @@ ExportAnswer ExportFile(QWidget* owner, const std::string& source, std::string& 
 std::string FirstExportProposal();
 
 // Offers the files of holder entries `indices`, in that order. A file that
-// does not exist is passed over; a record that cannot be read (told) and
-// Cancel end the export. The last path chosen goes to the host.
+// does not exist is passed over, as is one skipped or whose copy failed; a
+// record that cannot be read (told) and Cancel end the export. The path of
+// the last file exported goes to the host.
 void ExportEntries(QWidget* owner, ThumbnailRecords& records, PaneHost& host,
                    const std::vector<int>& indices);
