@@ -14,6 +14,7 @@
 #include "panes/cell_layout.h"
 #include "panes/document_properties.h"
 #include "panes/drag_outlines.h"
+#include "panes/export_files.h"
 #include "panes/locked_updates.h"
 #include "panes/message_key.h"
 #include "panes/moving_slots.h"
@@ -600,6 +601,15 @@ void CThumbnailPane::OnProperties(int index) {
     if (folderMode) host_.DrainPendingRequests();
 }
 
+void CThumbnailPane::OnExport() {
+    if (mode_ == kFolderMode) {
+        if (!records_.KeepFolderCurrent()) return ShowTagged("TVOTE:01");
+        host_.SetBusy();
+    }
+    ExportEntries(this, records_, host_, SelectedEntries());
+    if (mode_ == kFolderMode) host_.DrainPendingRequests();
+}
+
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
         case WM_THUMB_OPEN:
@@ -610,6 +620,9 @@ bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& messa
             return true;
         case WM_THUMB_PROPERTIES:
             if (IndexStillNames(message)) OnProperties(static_cast<int>(message.wParam()));
+            return true;
+        case WM_THUMB_EXPORT:
+            OnExport();
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {

@@ -176,6 +176,9 @@ private:
     // The properties dialog of the document at `index`; in folder mode with
     // its folder current and the main frame busy.
     void OnProperties(int index);
+    // Copies the selected documents' files out, one export dialog each, with
+    // the main frame busy (folder mode).
+    void OnExport();
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;

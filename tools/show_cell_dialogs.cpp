@@ -2,13 +2,18 @@
 // program's Japanese family, and saves a picture of it once it is drawn: the
 // screenshots of those dialogs are made with it. The page-order dialog is
 // shown during a drag of two of its rows.
-//   show_cell_dialogs page-select|page-order|convert OUT.png   (under an X server: xvfb-run)
+// The export dialog proposes a page's name in a folder of earlier exports.
+//   show_cell_dialogs page-select|page-order|convert|export OUT.png   (under an X server: xvfb-run)
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <string>
 
 #include "import/dlg_convert.h"
+#include "import/dlg_export2.h"
 #include "panes/dlg_page_select.h"
 #include "panes/dlg_page_sort.h"
 #include "panes/drag_sort_list_ctrl.h"
@@ -49,6 +54,26 @@ void DragTwoRows(CDragSortListCtrl& list) {
     send(QEvent::MouseMove, QPoint(60, row(1).top() + 3), Qt::NoButton);
 }
 
+// The export dialog over a folder holding a sub-folder and a few files
+// exported before, proposing the third page of a scanned document.
+int ShowExport(const QString& out) {
+    QTemporaryDir scratch;
+    const QString folder = scratch.path() + QStringLiteral("/エクスポート");
+    QDir().mkpath(folder + QStringLiteral("/2024年度"));
+    for (const char* name : {"表紙.jpg", "議事次第.jpg", "見積書.pdf", "企画書.doc"}) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+    }
+    CDlgExport2 dialog(nullptr, (folder + QStringLiteral("/出席者名簿.jpg")).toStdString(), "jpg");
+    dialog.resize(760, 440);
+    QTimer::singleShot(800, [&dialog, out] {
+        dialog.grab().save(out);
+        dialog.reject();
+    });
+    dialog.DoModal();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,6 +95,8 @@ int main(int argc, char* argv[]) {
         pageSort.SetPages(SamplePages(), false);
         QTimer::singleShot(300, [&pageSort] { DragTwoRows(pageSort.List()); });
         shown = &pageSort;
+    } else if (name == "export") {
+        return ShowExport(out);
     } else if (name == "convert") {
         convert.SetChoice(3, -1, -1);
         shown = &convert;

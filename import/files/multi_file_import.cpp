@@ -13,6 +13,7 @@
 #include "platform/crash_point.h"
 #include "platform/ole_date.h"
 #include "platform/paths.h"
+#include "platform/pending_file.h"
 #include "store/folder_files.h"
 #include "store/show_folder_db_error.h"
 
@@ -52,7 +53,7 @@ bool AttachText(CFolderDB& db, FileRegistration& registration, const ImportBatch
     if (ShowFolderDbErrorIfAny(db.GetItemInfo(itemNo, item))) return false;
     const std::string target =
         platform::JoinPath(destination, item.Title + "." + item.ItemExt + "." + *extension);
-    if (CopyToNewFile(platform::JoinPath(batch.sourceFolder, text), target) != 0) {
+    if (platform::CopyToNewFile(platform::JoinPath(batch.sourceFolder, text), target) != 0) {
         return true;
     }
     registration.AddFile(target);

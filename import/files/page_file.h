@@ -6,8 +6,6 @@
 // are committed after that.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 #include "import/image_formats.h"
@@ -23,19 +21,6 @@ enum class PagePlacement {
     DiskFull,  // told "空き容量が不足しています。"
     Failed,    // told "エラーが発生しました。\n処理を中断します。"
 };
-
-// Told after each chunk of a copy: the bytes copied so far and the bytes
-// to copy (never fewer than those copied).
-using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
-
-// Copies `source` to `target`, a name that must be free: the copy appears
-// under it only when complete and on the disk (the file and its folder
-// flushed), with the source's modification time, and never replaces a file.
-// The bytes are streamed through one buffer of at most a megabyte, whatever
-// the file's size. 0, or the errno of the step that failed (EEXIST when the
-// name was taken).
-int CopyToNewFile(const std::string& source, const std::string& target,
-                  const CopyProgress& progress = {});
 
 // Writes `pageFile` (folder + title + "." + extension): a copy of `source`
 // when `copy` is set, else the control's image saved as `save`. Then it gets
