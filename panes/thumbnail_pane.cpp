@@ -23,6 +23,7 @@
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_slot.h"
+#include "panes/thumbnail_text_line.h"
 #include "platform/imaging/image.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
@@ -583,6 +584,12 @@ void CThumbnailPane::OnPageOrder(int index) {
     host_.DrainPendingRequests();
 }
 
+void CThumbnailPane::OnRename(int index) {
+    if (records_.Holder().GetAt(index).Key().Kind == ObjectKey::kStack)
+        return host_.RenameDocumentTitle(index);
+    if (CThumbnailCell* cell = Cell(index)) cell->BeginTitleEdit(CThumbnailTextLine::kPageTitle);
+}
+
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
         case WM_THUMB_OPEN:
@@ -590,6 +597,9 @@ bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& messa
             return true;
         case WM_THUMB_PAGE_ORDER:
             if (IndexStillNames(message)) OnPageOrder(static_cast<int>(message.wParam()));
+            return true;
+        case WM_THUMB_RENAME:
+            if (IndexStillNames(message)) OnRename(static_cast<int>(message.wParam()));
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {

@@ -173,6 +173,9 @@ private:
     // The page order of the stack at `index`, asked for with the main frame
     // busy (folder mode).
     void OnPageOrder(int index);
+    // The titles of the element at `index`: a stack's through the host's
+    // title change, a single item's in place over its cell's second line.
+    void OnRename(int index);
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;

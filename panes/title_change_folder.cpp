@@ -1,0 +1,111 @@
+#include "panes/title_change_folder.h"
+
+#include <sys/stat.h>
+
+#include "import/import_names.h"
+#include "panes/thumbnail_records.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/utf8.h"
+#include "store/item_entry.h"
+#include "store/rename_page_files.h"
+
+namespace {
+
+// The extension of an item whose file would be another's attached text.
+constexpr std::string_view kTextExtension = "TXT";
+
+title_change::PageName NameOf(const ItemInfo& page) {
+    return {page.Title, page.ItemExt, page.TextExt};
+}
+
+std::string FileName(const std::string& title, const std::string& extension) {
+    return extension.empty() ? title : title + "." + extension;
+}
+
+}  // namespace
+
+TitleChangeFolder::TitleChangeFolder(ThumbnailRecords& records, const ItemEntry& entry,
+                                     const std::vector<ItemInfo>& pages)
+    : records_(records),
+      entry_(entry),
+      folder_(records.FolderOf(entry)),
+      nameLimit_(FileNameLimit(folder_)) {
+    for (const ItemInfo& page : pages) {
+        ownItems_.insert(page.ItemNo);
+        for (std::string& name : title_change::HeldNames(page.Title, NameOf(page)))
+            ownNames_.insert(std::move(name));
+    }
+    Rescan();
+}
+
+void TitleChangeFolder::Rescan() {
+    onDisk_.clear();
+    if (const auto entries = platform::ListFolder(folder_))
+        for (const platform::FolderEntry& entry : *entries)
+            onDisk_.insert(platform::ToLowerAscii(entry.name));
+}
+
+bool TitleChangeFolder::Holds(const title_change::PageName& name) const {
+    // A record that cannot be looked up holds nothing: the renames never
+    // replace a file, so a clash missed here is refused on disk.
+    const auto recorded = [&](std::string_view title, std::string_view ext) {
+        std::int32_t found = 0;
+        std::int32_t itemNo = 0;
+        return records_.FindItem(entry_, title, ext, found, itemNo) == 0 && found != 0 &&
+               !ownItems_.contains(itemNo);
+    };
+    if (recorded(name.title, name.ext) || recorded(FileName(name.title, name.ext), kTextExtension))
+        return true;
+    for (const std::string& held : title_change::HeldNames(name.title, name)) {
+        if (onDisk_.contains(held) && !ownNames_.contains(held)) return true;
+    }
+    return false;
+}
+
+bool TitleChangeFolder::IsReadOnly(const ItemInfo& page) const {
+    struct stat status {};
+    const std::string path = platform::JoinPath(folder_, ItemFileName(page));
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+}
+
+std::vector<std::string> TitleChangeFolder::Store(std::vector<ItemInfo>& pages,
+                                                  const std::vector<title_change::Move>& moves,
+                                                  std::int32_t today) {
+    std::vector<std::string> failed;
+    std::set<std::size_t> failedRows;
+    for (const title_change::Move& move : moves) {
+        if (failedRows.contains(move.row)) continue;
+        ItemInfo& page = pages[move.row];
+        const std::string present = ItemFileName(page);
+        const std::string target = FileName(move.title, page.ItemExt);
+        const PageRename done = RenamePageFiles(folder_, present, target, page.TextExt);
+        if (done.outcome == PageRenameOutcome::Renamed) {
+            if (StoreRecord(page, move, today)) continue;
+            UndoPageRename(folder_, present, target, page.TextExt, done);
+        }
+        failedRows.insert(move.row);
+        failed.push_back(target);
+    }
+    return failed;
+}
+
+bool TitleChangeFolder::StoreRecord(ItemInfo& page, const title_change::Move& move,
+                                    std::int32_t today) {
+    ItemInfo renamed = page;
+    renamed.Title = move.title;
+    std::int32_t mask = fieldmask::kItemTitle;
+    if (!move.secondPass) {
+        renamed.LastModifiedDate = today;
+        renamed.LastAccessedDate = today;
+        mask = fieldmask::kItemRenamed;
+    }
+    const std::int32_t code = records_.SetItemInfo(entry_, renamed, mask);
+    if (code != 0) {
+        if (const std::optional<std::string> text = records_.FailureText(code))
+            platform::Warn(*text);
+        return false;
+    }
+    page = std::move(renamed);
+    return true;
+}
