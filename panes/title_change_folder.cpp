@@ -73,39 +73,58 @@ std::vector<std::string> TitleChangeFolder::Store(std::vector<ItemInfo>& pages,
                                                   const std::vector<title_change::Move>& moves,
                                                   std::int32_t today) {
     std::vector<std::string> failed;
+    std::vector<Renamed> done;
+    std::vector<std::string> titles;
+    for (const ItemInfo& page : pages)
+        titles.push_back(page.Title);
     std::set<std::size_t> failedRows;
     for (const title_change::Move& move : moves) {
         if (failedRows.contains(move.row)) continue;
-        ItemInfo& page = pages[move.row];
-        const std::string present = ItemFileName(page);
+        const ItemInfo& page = pages[move.row];
+        const std::string present = FileName(titles[move.row], page.ItemExt);
         const std::string target = FileName(move.title, page.ItemExt);
-        const PageRename done = RenamePageFiles(folder_, present, target, page.TextExt);
-        if (done.outcome == PageRenameOutcome::Renamed) {
-            if (StoreRecord(page, move, today)) continue;
-            UndoPageRename(folder_, present, target, page.TextExt, done);
+        const PageRename rename = RenamePageFiles(folder_, present, target, page.TextExt);
+        if (rename.outcome != PageRenameOutcome::Renamed) {
+            failedRows.insert(move.row);
+            failed.push_back(target);
+            continue;
         }
-        failedRows.insert(move.row);
-        failed.push_back(target);
+        done.push_back({move.row, move.title, present, target, rename});
+        titles[move.row] = move.title;
+    }
+    if (!StoreRecords(pages, done, today)) {
+        // The records still name the files as they were: every file goes back.
+        for (auto step = done.rbegin(); step != done.rend(); ++step) {
+            UndoPageRename(folder_, step->from, step->to, pages[step->row].TextExt, step->rename);
+        }
+        for (std::size_t row = 0; row < pages.size(); ++row) {
+            if (titles[row] != pages[row].Title && !failedRows.contains(row))
+                failed.push_back(FileName(titles[row], pages[row].ItemExt));
+        }
     }
     return failed;
 }
 
-bool TitleChangeFolder::StoreRecord(ItemInfo& page, const title_change::Move& move,
-                                    std::int32_t today) {
-    ItemInfo renamed = page;
-    renamed.Title = move.title;
-    std::int32_t mask = fieldmask::kItemTitle;
-    if (!move.secondPass) {
-        renamed.LastModifiedDate = today;
-        renamed.LastAccessedDate = today;
-        mask = fieldmask::kItemRenamed;
+bool TitleChangeFolder::StoreRecords(std::vector<ItemInfo>& pages, const std::vector<Renamed>& done,
+                                     std::int32_t today) {
+    if (done.empty()) return true;
+    // In the order of the renames, so that no two records bear one name
+    // at any step.
+    std::vector<ItemInfo> steps;
+    for (const Renamed& step : done) {
+        ItemInfo page = pages[step.row];
+        page.Title = step.title;
+        page.LastModifiedDate = today;
+        page.LastAccessedDate = today;
+        steps.push_back(std::move(page));
     }
-    const std::int32_t code = records_.SetItemInfo(entry_, renamed, mask);
+    const std::int32_t code = records_.SetItemInfos(entry_, steps, fieldmask::kItemRenamed);
     if (code != 0) {
         if (const std::optional<std::string> text = records_.FailureText(code))
             platform::Warn(*text);
         return false;
     }
-    page = std::move(renamed);
+    for (std::size_t i = 0; i < done.size(); ++i)
+        pages[done[i].row] = std::move(steps[i]);
     return true;
 }

@@ -1,9 +1,10 @@
 // The folder of a document whose titles the title change dialog renames,
 // reached through the pane's records (folder or hit mode): what holds names
 // there besides the document's own pages, which page files are
-// write-protected, and the storing of a plan, each page's files renamed
-// before its record and moved back when the record cannot follow. Made by
-// the dialog for the document it shows.
+// write-protected, and the storing of a plan: the pages' files renamed
+// first, then their records in one transaction, and every file moved back
+// when the records cannot follow. Made by the dialog for the document it
+// shows.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "panes/title_change_plan.h"
 #include "store/records.h"
+#include "store/rename_page_files.h"
 
 class ThumbnailRecords;
 struct ItemEntry;
@@ -34,17 +36,26 @@ public:
     std::size_t NameLimit() const { return nameLimit_; }
 
     // Carries out `moves` on `pages` (updated as their records are): the
-    // renames of each page's files, then its record with `today` as its
-    // dates (first pass). The titles that could not be given, as
-    // title "." extension.
+    // renames of the pages' files, then the records of the pages renamed,
+    // with `today` as their dates. The names (title "." extension) that
+    // could not be given.
     std::vector<std::string> Store(std::vector<ItemInfo>& pages,
                                    const std::vector<title_change::Move>& moves,
                                    std::int32_t today);
 
 private:
-    // The record rename of one move after its files moved; false (the files
-    // moved back) when it cannot be stored.
-    bool StoreRecord(ItemInfo& page, const title_change::Move& move, std::int32_t today);
+    // A rename of a page's files that was carried out.
+    struct Renamed {
+        std::size_t row;
+        std::string title;
+        std::string from;
+        std::string to;
+        PageRename rename;
+    };
+    // Stores the titles of the renames `done` in the pages' records; false
+    // (the user told) when they cannot be written.
+    bool StoreRecords(std::vector<ItemInfo>& pages, const std::vector<Renamed>& done,
+                      std::int32_t today);
 
     ThumbnailRecords& records_;
     const ItemEntry& entry_;

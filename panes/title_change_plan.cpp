@@ -128,13 +128,13 @@ std::vector<Move> PlanStore(const std::vector<PageName>& pages,
             target = FitTitle(rows[row], UniqueSuffix(n), limit);
         if (target != FitTitle(rows[row], "", limit)) again.push_back(row);
         folder.Rename(row, target);
-        moves.push_back({row, std::move(target), false});
+        moves.push_back({row, std::move(target)});
     }
     for (const std::size_t row : again) {
         const std::string wanted = FitTitle(rows[row], "", TitleLimit(pages[row].ext, nameLimit));
         if (folder.Held(row, wanted)) continue;
         folder.Rename(row, wanted);
-        moves.push_back({row, wanted, true});
+        moves.push_back({row, wanted});
     }
     return moves;
 }

@@ -59,13 +59,10 @@ BatchNames NameBatch(std::string_view base, std::vector<std::string> rows,
                      const std::vector<PageName>& pages, const std::vector<bool>& readOnly,
                      const ForeignNames& foreign, std::size_t nameLimit);
 
-// One rename of the plan: row `row`'s page gets `title`. A rename of the
-// first pass stores the title with the page's dates; one of the second
-// pass takes a page from its stand-in name to the title wanted.
+// One rename of the plan: row `row`'s page gets `title`.
 struct Move {
     std::size_t row = 0;
     std::string title;
-    bool secondPass = false;
 };
 
 // The renames that give each page (`pages` as the dialog opened) its row's

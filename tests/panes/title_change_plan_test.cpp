@@ -61,28 +61,24 @@ TEST(TitleChangePlanTest, RenamesInTwoPasses) {
         std::vector<Move> moves;
     } cases[] = {
         {"nothing changed", {"a", "b"}, {"a", "b"}, {}, {}},
-        {"one page renamed", {"a", "b"}, {"c", "b"}, {}, {{0, "c", false}}},
+        {"one page renamed", {"a", "b"}, {"c", "b"}, {}, {{0, "c"}}},
         {"two pages swap through a stand-in",
          {"a", "b"},
          {"b", "a"},
          {},
-         {{0, "bその2", false}, {1, "a", false}, {0, "b", true}}},
-        {"a change of case alone takes no stand-in", {"a"}, {"A"}, {}, {{0, "A", false}}},
-        {"a name held outside keeps the stand-in", {"a"}, {"x"}, {"x.png"}, {{0, "xその2", false}}},
+         {{0, "bその2"}, {1, "a"}, {0, "b"}}},
+        {"a change of case alone takes no stand-in", {"a"}, {"A"}, {}, {{0, "A"}}},
+        {"a name held outside keeps the stand-in", {"a"}, {"x"}, {"x.png"}, {{0, "xその2"}}},
         {"a text file under the name holds it",
          {"a"},
          {"x"},
          {"x.png.txt", "xその2.png"},
-         {{0, "xその3", false}}},
+         {{0, "xその3"}}},
         {"three pages rotate",
          {"a", "b", "c"},
          {"b", "c", "a"},
          {},
-         {{0, "bその2", false},
-          {1, "cその2", false},
-          {2, "a", false},
-          {0, "b", true},
-          {1, "c", true}}},
+         {{0, "bその2"}, {1, "cその2"}, {2, "a"}, {0, "b"}, {1, "c"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +88,6 @@ TEST(TitleChangePlanTest, RenamesInTwoPasses) {
         for (std::size_t i = 0; i < moves.size(); ++i) {
             EXPECT_EQ(moves[i].row, c.moves[i].row) << i;
             EXPECT_EQ(moves[i].title, c.moves[i].title) << i;
-            EXPECT_EQ(moves[i].secondPass, c.moves[i].secondPass) << i;
         }
     }
 }

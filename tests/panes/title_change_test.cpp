@@ -525,8 +525,7 @@ TEST_F(TitleChangeTest, HitModeRenamesThroughTheHostAndTheHitRecords) {
     Ok(*dialog);
     EXPECT_EQ(PageTitles(), (std::vector<std::string>{"p2", "p1", "p3"}));
     EXPECT_EQ(Read("p2.png"), "p1.png");
-    EXPECT_EQ(hits.calls, (std::vector<std::string>{"SetStackInfo", "SetItemInfo", "SetItemInfo",
-                                                    "SetItemInfo"}));
+    EXPECT_EQ(hits.calls, (std::vector<std::string>{"SetStackInfo", "SetItemInfos"}));
 }
 
 // The title change dialog after a batch, and the batch dialog, as the user
