@@ -296,7 +296,8 @@ TEST_F(TitleChangeTest, OkStoresTheRowsRenamingTheFilesFirst) {
         const char* name;
         std::vector<std::pair<int, QString>> edits;
         std::vector<std::string> titles;
-        std::vector<std::pair<std::string, std::string>> files;  // name, content
+        std::vector<std::pair<std::string, std::optional<std::string>>> files;  // name, content
+        bool secondFileMissing = false;
     } cases[] = {
         {"two pages swap their names (a row cannot show another's title meanwhile)",
          {{0, "x"}, {1, "p1"}, {0, "p2"}},
@@ -307,10 +308,16 @@ TEST_F(TitleChangeTest, OkStoresTheRowsRenamingTheFilesFirst) {
          {"p1", "p2", "三頁"},
          {{"三頁.png", "p3.png"}, {"三頁.png.txt", "p3.png.txt"}}},
         {"a change of case alone", {{0, "P1"}}, {"P1", "p2", "p3"}, {{"P1.png", "p1.png"}}},
+        {"a page whose file is missing keeps none",
+         {{1, "gone"}},
+         {"p1", "gone", "p3"},
+         {{"gone.png", std::nullopt}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
+        if (c.secondFileMissing) std::filesystem::remove(Path("p2.png"));
         const auto dialog = Dialog();
         for (const auto& [row, text] : c.edits)
             EditRow(*dialog, row, text);
@@ -484,6 +491,51 @@ TEST_F(TitleChangeTest, TheCellMenuRenamesThroughTheDialogOrInPlace) {
     EXPECT_EQ(runner.Runs(), 1);
     ASSERT_NE(Cell(single).TitleEditor(CThumbnailTextLine::kPageTitle), nullptr);
     EXPECT_EQ(Cell(single).TitleEditor(CThumbnailTextLine::kPageTitle)->text(), "single");
+}
+
+// After the dialog the document shows the stored title in the stack's cell
+// or list row, unless the user cancelled or the stack's entry went
+// meanwhile.
+TEST_F(TitleChangeTest, TheDocumentShowsTheStoredTitleWhereTheStackStillIs) {
+    const struct Case {
+        const char* name;
+        PaneMode mode;
+        bool confirmed;
+        bool entryGone;
+        std::string shown;  // the pane's refresh, none when empty
+    } cases[] = {
+        {"cell", PaneMode::Thumbnails, true, false, "rebind 0 stack 1"},
+        {"list row", PaneMode::List, true, false, "update row 0 stack 1 page 1"},
+        {"cancelled", PaneMode::Thumbnails, false, false, ""},
+        {"the entry went meanwhile", PaneMode::List, true, true, ""},
+    };
+    windows.realThumbnails = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill();
+        const int doc = IndexOf(kDoc);
+        ASSERT_EQ(doc, 0);
+        document.SetPaneMode(c.mode);
+        windows.log.clear();
+        windows.changeTitles = [&](int index) {
+            StackInfo stack;
+            EXPECT_EQ(document.FolderDb().GetStackInfo(1, stack), 0);
+            stack.StackTitle = c.name;
+            EXPECT_EQ(document.FolderDb().SetStackInfo(stack, fieldmask::kStackTitle), 0);
+            if (c.entryGone) document.Holder().RemoveAt(index);
+            return c.confirmed;
+        };
+        document.RenameTitle(doc);
+        std::vector<std::string> refreshed;
+        for (const std::string& line : windows.log)
+            if (line.starts_with("rebind") || line.starts_with("update row"))
+                refreshed.push_back(line);
+        EXPECT_EQ(refreshed,
+                  c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+        if (!c.shown.empty()) {
+            EXPECT_EQ(document.Holder().GetAt(doc).Name, c.name);
+        }
+    }
 }
 
 // In hit mode the pane hands a stack to its host (the search's title
