@@ -3,11 +3,13 @@
 #include "app/core/profile_store.h"
 #include "app/dlg_message.h"
 #include "app/fb3_view.h"
+#include "app/folder_thumbnail_records.h"
 #include "app/folder_tree.h"
 #include "app/import_progress_window.h"
 #include "app/lead.h"
 #include "app/main_frame.h"
 #include "panes/dlg_page_sort.h"
+#include "panes/dlg_title_change.h"
 #include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
@@ -151,6 +153,12 @@ std::unique_ptr<ImportProgress> DocumentTemplate::ShowImportProgress() {
 
 std::optional<std::vector<int>> DocumentTemplate::AskPageOrder(const std::vector<ItemInfo>& pages) {
     return CDlgPageSort::AskOrder(frame_, pages, Settings().KankyoShowExtMode != 0);
+}
+
+bool DocumentTemplate::ChangeTitles(int index) {
+    FolderThumbnailRecords records(document_);
+    CDlgTitleChange dialog(records, document_.Holder().GetAt(index), frame_);
+    return dialog.DoModal() == QDialog::Accepted;
 }
 
 const SettingsBlock& DocumentTemplate::Settings() const {

@@ -59,6 +59,7 @@ public:
                                                const std::string& subText) override;
     std::unique_ptr<ImportProgress> ShowImportProgress() override;
     std::optional<std::vector<int>> AskPageOrder(const std::vector<ItemInfo>& pages) override;
+    bool ChangeTitles(int index) override;
     const SettingsBlock& Settings() const override;
 
 private:

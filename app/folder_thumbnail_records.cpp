@@ -118,6 +118,11 @@ std::optional<std::string> FolderThumbnailRecords::FailureText(std::int32_t code
     return document_.FolderDb().GetLastError().Message;
 }
 
+std::int32_t FolderThumbnailRecords::SetItemInfos(const ItemEntry&, std::span<const ItemInfo> items,
+                                                  std::int32_t mask) {
+    return document_.FolderDb().SetItemInfoArray(items, mask);
+}
+
 std::int32_t FolderThumbnailRecords::StoreItemPositions(std::span<const ItemInfo> items) {
     return document_.FolderDb().SetItemInfoArray(items, fieldmask::kItemPosition);
 }

@@ -34,6 +34,8 @@ public:
                               std::int32_t mask) override;
     std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
                              std::int32_t mask) override;
+    std::int32_t SetItemInfos(const ItemEntry& entry, std::span<const ItemInfo> items,
+                              std::int32_t mask) override;
     std::int32_t GetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
                          std::string& text) override;
     std::int32_t SetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,

@@ -25,6 +25,7 @@
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_records.h"
 #include "panes/thumbnail_slot.h"
+#include "panes/thumbnail_text_line.h"
 #include "platform/imaging/image.h"
 #include "platform/ole_date.h"
 #include "platform/private_messages.h"
@@ -610,6 +611,12 @@ void CThumbnailPane::OnExport() {
     if (mode_ == kFolderMode) host_.DrainPendingRequests();
 }
 
+void CThumbnailPane::OnRename(int index) {
+    if (records_.Holder().GetAt(index).Key().Kind == ObjectKey::kStack)
+        return host_.RenameDocumentTitle(index);
+    if (CThumbnailCell* cell = Cell(index)) cell->BeginTitleEdit(CThumbnailTextLine::kPageTitle);
+}
+
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
         case WM_THUMB_OPEN:
@@ -623,6 +630,9 @@ bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& messa
             return true;
         case WM_THUMB_EXPORT:
             OnExport();
+            return true;
+        case WM_THUMB_RENAME:
+            if (IndexStillNames(message)) OnRename(static_cast<int>(message.wParam()));
             return true;
         case WM_THUMB_HOVER:
             if (mode_ == kFolderMode && (message.wParam() == -1 || IndexStillNames(message))) {

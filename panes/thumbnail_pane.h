@@ -179,6 +179,9 @@ private:
     // Copies the selected documents' files out, one export dialog each, with
     // the main frame busy (folder mode).
     void OnExport();
+    // The titles of the element at `index`: a stack's through the host's
+    // title change, a single item's in place over its cell's second line.
+    void OnRename(int index);
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;

@@ -72,6 +72,10 @@ public:
                                       std::int32_t mask) = 0;
     virtual std::int32_t SetItemInfo(const ItemEntry& entry, const ItemInfo& item,
                                      std::int32_t mask) = 0;
+    // The fields of a fieldmask of several items (the pages of the
+    // element's stack) in one transaction: everything or nothing changes.
+    virtual std::int32_t SetItemInfos(const ItemEntry& entry, std::span<const ItemInfo> items,
+                                      std::int32_t mask) = 0;
 
     // An item's or a page's word of a kind (attribute::k...), empty when it
     // has none; SetWord refuses a word over the kind's byte limit.

@@ -1,8 +1,8 @@
 // What the document asks of the windows around it: the two panes that show
 // the current folder, the folder tree's selection, the hidden imaging
 // control, the notice shown while a large folder is read, the progress
-// dialog of an import, the new order of a document's pages, and the
-// settings.
+// dialog of an import, the new order of a document's pages, the titles of
+// a document and its pages, and the settings.
 // The main view's side implements it; tests use a fake.
 #pragma once
 
@@ -57,6 +57,10 @@ public:
     // present order: their former positions (from 0) in the new order, or
     // nothing when the user cancelled.
     virtual std::optional<std::vector<int>> AskPageOrder(const std::vector<ItemInfo>& pages) = 0;
+
+    // Lets the user retitle the stack at holder entry `index` and its pages,
+    // and stores what was changed: true when the user confirmed.
+    virtual bool ChangeTitles(int index) = 0;
 
     virtual const SettingsBlock& Settings() const = 0;
 };

@@ -176,7 +176,14 @@ public:
         return pageOrder ? pageOrder(pages) : std::nullopt;
     }
 
+    bool ChangeTitles(int index) override {
+        log.push_back("title change of " + std::to_string(index));
+        return changeTitles ? changeTitles(index) : false;
+    }
+
     PaneLog log;
+    // Runs the title change; cancelled when not set.
+    std::function<bool(int)> changeTitles;
     // The answer to AskPageOrder; none (cancelled) when not set.
     std::function<std::optional<std::vector<int>>(const std::vector<ItemInfo>&)> pageOrder;
     int cancelAtFile = 0;

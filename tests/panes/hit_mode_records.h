@@ -62,6 +62,10 @@ public:
         masks.push_back(mask);
         return Called("SetItemInfo"), folder_.SetItemInfo(entry, item, mask);
     }
+    std::int32_t SetItemInfos(const ItemEntry& entry, std::span<const ItemInfo> items,
+                              std::int32_t mask) override {
+        return Called("SetItemInfos"), folder_.SetItemInfos(entry, items, mask);
+    }
     std::int32_t GetWord(const ItemEntry& entry, std::int32_t itemNo, std::string_view kind,
                          std::string& text) override {
         return folder_.GetWord(entry, itemNo, kind, text);

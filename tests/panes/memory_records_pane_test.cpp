@@ -78,6 +78,9 @@ public:
     std::int32_t SetItemInfo(const ItemEntry&, const ItemInfo&, std::int32_t) override {
         return ++calls, 0;
     }
+    std::int32_t SetItemInfos(const ItemEntry&, std::span<const ItemInfo>, std::int32_t) override {
+        return ++calls, 0;
+    }
     std::optional<std::string> FailureText(std::int32_t code) const override {
         if (code == 0) return std::nullopt;
         return "読めません " + std::to_string(code);
