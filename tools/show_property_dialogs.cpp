@@ -88,6 +88,9 @@ public:
         return 0;
     }
     std::int32_t SetItemInfo(const ItemEntry&, const ItemInfo&, std::int32_t) override { return 0; }
+    std::int32_t SetItemInfos(const ItemEntry&, std::span<const ItemInfo>, std::int32_t) override {
+        return 0;
+    }
     std::int32_t GetWord(const ItemEntry&, std::int32_t, std::string_view kind,
                          std::string& text) override {
         if (kind == attribute::kCreator) text = "総務部 山田";
