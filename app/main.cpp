@@ -20,7 +20,6 @@
 #include "panes/pane_art.h"
 #include "platform/app_title.h"
 #include "platform/atomic_file.h"
-#include "platform/font_config_warm_up.h"
 #include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
 
@@ -28,7 +27,6 @@ int main(int argc, char* argv[]) {
     // Read before any thread starts; files are created under it from then on.
     platform::FileCreationMask();
     platform::KeepPageBuffersInTheHeap();
-    const platform::FontConfigWarmUp fontConfig;
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
     application.setWindowIcon(ProgramIcon());
