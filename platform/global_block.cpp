@@ -1,5 +1,6 @@
 #include "platform/global_block.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +11,18 @@ struct Block {
     size_t size;
 };
 
+// No object may be larger than the largest pointer difference, so larger
+// sizes are refused before the heap is asked.
+bool PossibleSize(size_t size) {
+    return size <= static_cast<size_t>(PTRDIFF_MAX);
+}
+
 }  // namespace
 
 extern "C" {
 
 void* GlobalBlockAlloc(size_t size) {
+    if (!PossibleSize(size)) return nullptr;
     auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
     if (block == nullptr) return nullptr;
     block->size = size;
@@ -31,7 +39,7 @@ void* GlobalBlockAlloc(size_t size) {
 
 int GlobalBlockResize(void* handle, size_t size) {
     auto* block = static_cast<Block*>(handle);
-    if (block == nullptr) return 0;
+    if (block == nullptr || !PossibleSize(size)) return 0;
     if (size == 0) {
         std::free(block->bytes);
         block->bytes = nullptr;

@@ -70,7 +70,8 @@ TEST(GlobalBlockTest, ANullHandleIsRefusedOrIgnored) {
 TEST(GlobalBlockTest, AFailedResizeLeavesTheBlockAsItWas) {
     platform::UniqueGlobalBlock block(GlobalBlockAlloc(10));
     static_cast<unsigned char*>(GlobalBlockData(block.get()))[9] = 7;
-    EXPECT_EQ(GlobalBlockResize(block.get(), static_cast<size_t>(-1) / 2), 0);
+    EXPECT_EQ(GlobalBlockResize(block.get(), static_cast<size_t>(-1)), 0);
+    EXPECT_EQ(GlobalBlockAlloc(static_cast<size_t>(-1)), nullptr);
     ASSERT_EQ(GlobalBlockSize(block.get()), 10u);
     EXPECT_EQ(static_cast<unsigned char*>(GlobalBlockData(block.get()))[9], 7);
 }

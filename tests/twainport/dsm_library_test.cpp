@@ -114,7 +114,8 @@ TEST(DsmLibraryTest, AContainerOfTheManagerIsFreedByTheLibrary) {
     ASSERT_EQ(GlobalBlockSize(container.get()), sizeof(TW_ONEVALUE));
     TW_ONEVALUE value;
     std::memcpy(&value, GlobalBlockData(container.get()), sizeof value);
-    EXPECT_EQ(value.Item, TWUN_CENTIMETERS);
+    const TW_UINT32 item = value.Item;
+    EXPECT_EQ(item, TWUN_CENTIMETERS);
 }
 
 }  // namespace

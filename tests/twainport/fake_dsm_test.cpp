@@ -133,6 +133,22 @@ TEST_F(FakeDsmTest, SourcesAreListedToTheEndAndOpenedByName) {
           TWRC_FAILURE, TWCC_BADDEST, 4}});
 }
 
+TEST_F(FakeDsmTest, EventsQueuedBeforeTheEnableComeFirstAndDisablingDropsTheRest) {
+    FakeDsmQueueEvent(MSG_CLOSEDSREQ);
+    const Step processEvent = {"", DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, 0, 0, 0};
+    Run({{"open the manager", DG_CONTROL, DAT_PARENT, MSG_OPENDSM, TWRC_SUCCESS, 0, 3},
+         {"default source", DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, TWRC_SUCCESS, 0, 3},
+         {"open it", DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, TWRC_SUCCESS, 0, 4},
+         {"enable", DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, TWRC_SUCCESS, 0, 5}});
+    EXPECT_EQ(Send(processEvent), TWRC_DSEVENT);
+    EXPECT_EQ(FakeDsmCalls().back().detail[0], MSG_CLOSEDSREQ);
+    Run({{"disable", DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, TWRC_SUCCESS, 0, 4}});
+    FakeDsmSetEnableEvent(0);
+    Run({{"enable again", DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, TWRC_SUCCESS, 0, 5},
+         {"the ready event was dropped", DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, TWRC_NOTDSEVENT,
+          0, 5}});
+}
+
 TEST_F(FakeDsmTest, AQueuedReturnCodeAnswersTheNextCallOfItsTripletOnly) {
     FakeDsmQueueReturn(DG_CONTROL, DAT_PARENT, MSG_OPENDSM, TWRC_FAILURE);
     Run({

@@ -125,7 +125,8 @@ bool FakeCapability::Set(const TW_ONEVALUE& value) {
             itemType_ = value.ItemType;
             return true;
         case Kind::Enumeration: {
-            const auto found = std::find(items_.begin(), items_.end(), value.Item);
+            const TW_UINT32 item = value.Item;
+            const auto found = std::find(items_.begin(), items_.end(), item);
             if (found == items_.end()) return false;
             current_ = static_cast<TW_UINT32>(found - items_.begin());
             return true;

@@ -84,9 +84,10 @@ FAKE_DSM_API void FakeDsmAddStrip(TW_UINT32 bytesPerRow, TW_UINT32 rows, const v
 /* Pages each opened source has: ENDXFER counts them down. */
 FAKE_DSM_API void FakeDsmSetPages(TW_UINT16 pages);
 
-/* The event queued at every enable (0: none). */
+/* The event queued at every enable, behind those queued already (0: none). */
 FAKE_DSM_API void FakeDsmSetEnableEvent(TW_UINT16 message);
-/* An event for PROCESSEVENT to answer once the source is enabled. */
+/* An event for PROCESSEVENT to answer while the source is enabled and no
+   transfer is ready; disabling the source drops the events left. */
 FAKE_DSM_API void FakeDsmQueueEvent(TW_UINT16 message);
 /* The next call of the triplet sent in a state that allows it answers
    `returnCode` without doing anything else (a transfer that is answered

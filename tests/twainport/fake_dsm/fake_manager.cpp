@@ -156,12 +156,14 @@ TW_UINT16 FakeManager::Answer(FakeDsmCall& call, TW_IDENTITY* destination, TW_ME
             call.detail[0] = ui->ShowUI;
             call.detail[1] = ui->ModalUI;
             call.detail[2] = ui->hParent != nullptr;
-            events_.clear();
+            // Events queued before the enable come first; disabling drops
+            // what is left.
             if (call.msg == MSG_ENABLEDS) {
                 state_ = 5;
                 if (enableEvent_ != 0) events_.push_back(enableEvent_);
             } else {
                 state_ = 4;
+                events_.clear();
             }
             return TWRC_SUCCESS;
         }
