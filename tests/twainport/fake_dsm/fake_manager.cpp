@@ -117,56 +117,48 @@ TW_UINT16 FakeManager::Fail(FakeDsmCall& call, TW_UINT16 condition) {
 }
 
 TW_UINT16 FakeManager::Answer(FakeDsmCall& call, TW_IDENTITY* destination, TW_MEMREF data) {
-    const Allowed* allowed = Find(call.dg, call.dat, call.msg);
-    if (allowed == nullptr) return Fail(call, TWCC_BADPROTOCOL);
-    if (state_ < allowed->lowest || state_ > allowed->highest) return Fail(call, TWCC_SEQERROR);
-    if (!ToManager(call.dat) &&
-        (destination == nullptr || !openSource_ || destination->Id != sources_[*openSource_].Id)) {
-        return Fail(call, TWCC_BADDEST);
-    }
+    if (const auto refusal = Refusal(call, destination)) return Fail(call, *refusal);
     if (call.dat == DAT_CAPABILITY && data != nullptr) {
         call.cap = static_cast<TW_CAPABILITY*>(data)->Cap;
         call.conType = static_cast<TW_CAPABILITY*>(data)->ConType;
     }
-    auto queued = returns_.find({call.dg, call.dat, call.msg});
-    if (queued != returns_.end() && !queued->second.empty()) {
-        const TW_UINT16 result = queued->second.front();
-        queued->second.pop_front();
-        if (IsTransfer(call.dg, call.dat)) state_ = 7;
-        if (result == TWRC_FAILURE) call.conditionCode = TWCC_BUMMER;
-        return result;
-    }
+    if (const auto queued = QueuedReturn(call)) return *queued;
     if (data == nullptr && call.msg != MSG_CLOSEDSM) return Fail(call, TWCC_BADVALUE);
+    return Dispatch(call, data);
+}
+
+std::optional<TW_UINT16> FakeManager::Refusal(const FakeDsmCall& call,
+                                              const TW_IDENTITY* destination) const {
+    const Allowed* allowed = Find(call.dg, call.dat, call.msg);
+    if (allowed == nullptr) return TWCC_BADPROTOCOL;
+    if (state_ < allowed->lowest || state_ > allowed->highest) return TWCC_SEQERROR;
+    if (!ToManager(call.dat) &&
+        (destination == nullptr || !openSource_ || destination->Id != sources_[*openSource_].Id)) {
+        return TWCC_BADDEST;
+    }
+    return std::nullopt;
+}
+
+std::optional<TW_UINT16> FakeManager::QueuedReturn(FakeDsmCall& call) {
+    auto queued = returns_.find({call.dg, call.dat, call.msg});
+    if (queued == returns_.end() || queued->second.empty()) return std::nullopt;
+    const TW_UINT16 result = queued->second.front();
+    queued->second.pop_front();
+    if (IsTransfer(call.dg, call.dat)) state_ = 7;
+    if (result == TWRC_FAILURE) call.conditionCode = TWCC_BUMMER;
+    return result;
+}
+
+TW_UINT16 FakeManager::Dispatch(FakeDsmCall& call, TW_MEMREF data) {
     switch (call.dat) {
         case DAT_PARENT:
-            if (call.msg == MSG_OPENDSM) {
-                call.detail[0] = 1;
-                call.detail[1] = *static_cast<TW_HANDLE*>(data) != nullptr;
-                state_ = 3;
-            } else {
-                state_ = 2;
-            }
-            return TWRC_SUCCESS;
+            return Parent(call, data);
         case DAT_IDENTITY:
             return Identity(call, call.msg, static_cast<TW_IDENTITY*>(data));
         case DAT_CAPABILITY:
             return Capability(call, call.msg, static_cast<TW_CAPABILITY*>(data));
-        case DAT_USERINTERFACE: {
-            const auto* ui = static_cast<const TW_USERINTERFACE*>(data);
-            call.detail[0] = ui->ShowUI;
-            call.detail[1] = ui->ModalUI;
-            call.detail[2] = ui->hParent != nullptr;
-            // Events queued before the enable come first; disabling drops
-            // what is left.
-            if (call.msg == MSG_ENABLEDS) {
-                state_ = 5;
-                if (enableEvent_ != 0) events_.push_back(enableEvent_);
-            } else {
-                state_ = 4;
-                events_.clear();
-            }
-            return TWRC_SUCCESS;
-        }
+        case DAT_USERINTERFACE:
+            return UserInterface(call, static_cast<const TW_USERINTERFACE*>(data));
         case DAT_EVENT:
             return Event(call, static_cast<TW_EVENT*>(data));
         case DAT_PENDINGXFERS:
@@ -190,6 +182,33 @@ TW_UINT16 FakeManager::Answer(FakeDsmCall& call, TW_IDENTITY* destination, TW_ME
             return TWRC_SUCCESS;
     }
     return Fail(call, TWCC_BADPROTOCOL);
+}
+
+TW_UINT16 FakeManager::Parent(FakeDsmCall& call, TW_MEMREF data) {
+    if (call.msg == MSG_CLOSEDSM) {
+        state_ = 2;
+        return TWRC_SUCCESS;
+    }
+    call.detail[0] = 1;
+    call.detail[1] = *static_cast<TW_HANDLE*>(data) != nullptr;
+    state_ = 3;
+    return TWRC_SUCCESS;
+}
+
+TW_UINT16 FakeManager::UserInterface(FakeDsmCall& call, const TW_USERINTERFACE* ui) {
+    call.detail[0] = ui->ShowUI;
+    call.detail[1] = ui->ModalUI;
+    call.detail[2] = ui->hParent != nullptr;
+    // Events queued before the enable come first; disabling drops what is
+    // left.
+    if (call.msg == MSG_ENABLEDS) {
+        state_ = 5;
+        if (enableEvent_ != 0) events_.push_back(enableEvent_);
+    } else {
+        state_ = 4;
+        events_.clear();
+    }
+    return TWRC_SUCCESS;
 }
 
 void FakeManager::Answer(size_t index, TW_IDENTITY* identity, FakeDsmCall& call) const {

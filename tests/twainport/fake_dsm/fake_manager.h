@@ -55,7 +55,14 @@ private:
     using Triplet = std::tuple<TW_UINT32, TW_UINT16, TW_UINT16>;
 
     TW_UINT16 Answer(FakeDsmCall& call, TW_IDENTITY* destination, TW_MEMREF data);
+    // The condition code of a triplet the state or the destination refuses.
+    std::optional<TW_UINT16> Refusal(const FakeDsmCall& call, const TW_IDENTITY* destination) const;
+    // The return code queued for the triplet, taken from its queue.
+    std::optional<TW_UINT16> QueuedReturn(FakeDsmCall& call);
+    TW_UINT16 Dispatch(FakeDsmCall& call, TW_MEMREF data);
     TW_UINT16 Fail(FakeDsmCall& call, TW_UINT16 condition);
+    TW_UINT16 Parent(FakeDsmCall& call, TW_MEMREF data);
+    TW_UINT16 UserInterface(FakeDsmCall& call, const TW_USERINTERFACE* ui);
     TW_UINT16 Identity(FakeDsmCall& call, TW_UINT16 msg, TW_IDENTITY* identity);
     TW_UINT16 Capability(FakeDsmCall& call, TW_UINT16 msg, TW_CAPABILITY* capability);
     TW_UINT16 Event(FakeDsmCall& call, TW_EVENT* event);
