@@ -61,7 +61,7 @@ TEST(DsmLibraryTest, LoadsTheNamedManagerOrShowsThatNoneIsFound) {
     }
 }
 
-TEST(DsmLibraryTest, WithoutAChoiceTheManagerBesideTheModuleIsLoaded) {
+TEST(DsmLibraryTest, WithoutAChoiceTheManagerIsLookedForBesideTheModule) {
     ScopedEnvironment chosen("MORTENAB_TWAIN_DSM", std::nullopt);
     EXPECT_EQ(DsmLibrary::Path(), platform::JoinPath(ExecutableFolder(), "libtwaindsm.so"));
     testing_support::RecordingPrompterScope prompts;
