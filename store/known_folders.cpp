@@ -1,15 +1,12 @@
 #include "store/known_folders.h"
 
-#include <sys/stat.h>
-
 #include <QStandardPaths>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/standard_folders.h"
 
 namespace {
 
@@ -18,23 +15,6 @@ std::string programFolder;
 std::vector<std::string> systemFolders = {"/bin",   "/boot",  "/dev",    "/etc",  "/lib",
                                           "/lib32", "/lib64", "/libx32", "/proc", "/sbin",
                                           "/sys",   "/usr",   "/var"};
-
-// $name when it holds an absolute path, else $HOME + fallback.
-std::optional<std::string> XdgFolder(const char* name, std::string_view fallback) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] == '/') return platform::WithoutTrailingSeparator(value);
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return std::nullopt;
-    return platform::JoinPath(home, fallback);
-}
-
-// Creates the folder (mode 0700) when it is missing; false when it cannot be
-// created or is not a folder.
-bool EnsurePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 std::optional<std::string> ExistingCanonical(std::string_view path) {
     std::error_code error;
@@ -94,17 +74,14 @@ void SetProgramFolder(std::string_view folder) {
 }
 
 std::string ProgramFolderForExecutable(std::string_view executablePath) {
-    const std::string binFolder = platform::WithoutTrailingSeparator(
-        platform::FolderOf(platform::CanonicalPath(executablePath)));
-    const std::string prefix(platform::FolderOf(binFolder));
-    return platform::JoinPath(prefix, "share/mortenab/");
+    return platform::ProgramFolderBeside(executablePath);
 }
 
 std::optional<std::string> GetSpecialFolderPath(int csidl) {
     QStandardPaths::StandardLocation location;
     switch (csidl) {
         case kCsidlAppData:
-            return XdgFolder("XDG_DATA_HOME", ".local/share");
+            return platform::XdgFolder("XDG_DATA_HOME", ".local/share");
         case kCsidlPersonal:
             location = QStandardPaths::DocumentsLocation;
             break;
@@ -125,7 +102,7 @@ std::optional<std::string> GetMakerDataFolder() {
     std::error_code error;
     std::filesystem::create_directories(*appData, error);
     const std::string maker = platform::JoinPath(*appData, "Corvanta");
-    if (!EnsurePrivateFolder(maker)) return std::nullopt;
+    if (!platform::EnsurePrivateFolder(maker)) return std::nullopt;
     return maker;
 }
 
@@ -133,7 +110,7 @@ std::optional<std::string> GetDataFolder() {
     const auto maker = GetMakerDataFolder();
     if (!maker) return std::nullopt;
     const std::string data = platform::JoinPath(*maker, "MortBerno");
-    if (!EnsurePrivateFolder(data)) return std::nullopt;
+    if (!platform::EnsurePrivateFolder(data)) return std::nullopt;
     return platform::WithTrailingSeparator(data);
 }
 
@@ -143,13 +120,7 @@ std::string GetSamplesFolder() {
 }
 
 std::optional<std::string> GetWindowsFolder() {
-    const auto config = XdgFolder("XDG_CONFIG_HOME", ".config");
-    if (!config) return std::nullopt;
-    std::error_code error;
-    std::filesystem::create_directories(*config, error);
-    const std::string folder = platform::JoinPath(*config, "Corvanta");
-    if (!EnsurePrivateFolder(folder)) return std::nullopt;
-    return platform::WithTrailingSeparator(folder);
+    return platform::SettingsFolder();
 }
 
 const std::vector<std::string>& SystemFolders() {

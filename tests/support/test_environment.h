@@ -3,6 +3,7 @@
 // a test does touches the real user's files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,20 @@ public:
 
 private:
     unsigned int saved_ = 0;  // the effective set's lower word before
+};
+
+// While it lives, the environment variable has the value given (nothing:
+// unset); the value before is put back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 // Writes `bytes` to `path`, creating the folders on the way.

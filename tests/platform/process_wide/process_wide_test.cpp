@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "platform/private_messages.h"
+#include "tests/platform/process_wide/probe_library.h"
+#include "tests/support/recording_prompter.h"
+
+namespace {
+
+// A library holding a copy of its own would print the message to standard
+// error instead of showing it through the prompter the program installed.
+TEST(ProcessWideStateTest, AnotherLibraryShowsItsMessagesThroughTheInstalledPrompter) {
+    testing_support::RecordingPrompterScope scope;
+    ProbeWarn("from the library");
+    ASSERT_EQ(scope.prompter.texts(), std::vector<std::string>{"from the library"});
+    EXPECT_EQ(scope.prompter.shown[0].message.caption, "probe");
+}
+
+TEST(ProcessWideStateTest, AnotherLibrarySeesTheSamePrivateMessageType) {
+    EXPECT_EQ(ProbePrivateMessageType(), platform::PrivateMessageEvent::EventType());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+/* The public interface of the TWAIN communication library (libTwainPort.so):
+   plain functions with C linkage and integer results. Callers that bind the
+   library by number use the ordinal table below; the library exports its
+   functions by name, and exactly the names of the table that it defines
+   (DllMain, ordinal 1, has no export). */
+#ifndef TWAINPORT_TWAIN_PORT_H
+#define TWAINPORT_TWAIN_PORT_H
+
+/* The ordinal table: X(ordinal, name) for every function of the library. */
+#define TWAINPORT_EXPORT_TABLE(X)        \
+    X(1, DllMain)                        \
+    X(2, GetTwainSource)                 \
+    X(3, TestTwain)                      \
+    X(4, OpenTwain)                      \
+    X(5, ReadTwain)                      \
+    X(6, CloseTwain)                     \
+    X(7, AbortTwain)                     \
+    X(8, ChangeGrayToBlack)              \
+    X(9, SetTwainLayout)                 \
+    X(10, SetTwainDPI)                   \
+    X(11, SetTwainBrightness)            \
+    X(12, SetTwainContrast)              \
+    X(13, SetTwainThreshold)             \
+    X(14, SetTwainColorType)             \
+    X(15, SetTwainADF)                   \
+    X(16, SetFilter)                     \
+    X(17, SetLightSource)                \
+    X(18, SetAutoBright)                 \
+    X(19, SetBanColorType)               \
+    X(20, IsRegisteredTwainSource)       \
+    X(21, GetTwainDefSource)             \
+    X(22, SetTwainDefSource)             \
+    X(23, GetMaxLayout)                  \
+    X(24, MakeImageEdge)                 \
+    X(25, MakeDibToPalette)              \
+    X(26, ReadIniForTestStatNoudo)       \
+    X(27, WriteIniForTestStatNoudo)      \
+    X(28, LockedSourceOfTwainPortDLL)    \
+    X(29, CanPostHotButtonMessage)       \
+    X(30, SetTwainPortWorkTempDir)       \
+    X(31, IsComeFromScannerHotButton)    \
+    X(32, SetTwainPortBusyStat)          \
+    X(33, GetTwainDefSource2)            \
+    X(34, ColorImagePreProc)             \
+    X(35, MakeBinaryGazou)               \
+    X(36, SetParentHwndForSpecialDriver) \
+    X(37, GetOnPaperTwainADF)            \
+    X(38, ChangeColorToGray)
+
+#define TWAINPORT_ORDINAL_ENUMERATOR(ordinal, name) TWAINPORT_ORDINAL_##name = ordinal,
+enum TwainPortOrdinal { TWAINPORT_EXPORT_TABLE(TWAINPORT_ORDINAL_ENUMERATOR) };
+#undef TWAINPORT_ORDINAL_ENUMERATOR
+
+#ifdef __cplusplus
+
+namespace twainport {
+
+struct ExportEntry {
+    int ordinal;
+    const char* name;
+};
+
+#define TWAINPORT_EXPORT_ENTRY(ordinal, name) ExportEntry{ordinal, #name},
+inline constexpr ExportEntry kExportTable[] = {TWAINPORT_EXPORT_TABLE(TWAINPORT_EXPORT_ENTRY)};
+#undef TWAINPORT_EXPORT_ENTRY
+
+}  // namespace twainport
+
+#endif
+
+#endif
