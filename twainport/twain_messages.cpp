@@ -38,6 +38,10 @@ void ShowTwainMessage(TwainMessage message) {
         platform::Alert(kUnknownError, kCaption, platform::Raise::MainWindow);
         return;
     }
+    ShowTwainWarning(text);
+}
+
+void ShowTwainWarning(const std::string& text) {
     platform::Warn(text, kCaption, platform::Raise::MainWindow);
 }
 

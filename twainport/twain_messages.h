@@ -3,6 +3,8 @@
 // icon and the main window raised first.
 #pragma once
 
+#include <string>
+
 namespace twainport {
 
 enum class TwainMessage {
@@ -19,5 +21,8 @@ enum class TwainMessage {
 // Shows the message; a number without a text shows the unknown-error text
 // with the critical icon.
 void ShowTwainMessage(TwainMessage message);
+
+// Shows a text built by the library the same way.
+void ShowTwainWarning(const std::string& text);
 
 }  // namespace twainport

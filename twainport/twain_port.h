@@ -51,7 +51,23 @@
 enum TwainPortOrdinal { TWAINPORT_EXPORT_TABLE(TWAINPORT_ORDINAL_ENUMERATOR) };
 #undef TWAINPORT_ORDINAL_ENUMERATOR
 
+#define TWAINPORT_API __attribute__((visibility("default")))
+
 #ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Window handles are QWidget* as void*; blocks are those of
+   platform/global_block.h, freed by their receiver. */
+TWAINPORT_API int GetTwainSource(void* parent, void** list);
+TWAINPORT_API int OpenTwain(void* parent, const char* source);
+TWAINPORT_API int ReadTwain(void* preview, void** dib, unsigned flags);
+TWAINPORT_API int CloseTwain(void);
+TWAINPORT_API int AbortTwain(int pendingOnly);
+TWAINPORT_API int SetParentHwndForSpecialDriver(void* window);
+
+#ifdef __cplusplus
+}
 
 namespace twainport {
 

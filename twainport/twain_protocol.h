@@ -294,6 +294,26 @@ typedef struct TW_PALETTE8 {
 typedef TW_UINT16 (*DSM_ENTRYPROC)(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT32 dg,
                                    TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
 
+/* The bytes an item of the type takes in a container; 0 for a type the
+   library does not know. */
+static inline size_t TwainItemSize(TW_UINT16 itemType) {
+    switch (itemType) {
+        case TWTY_INT8:
+        case TWTY_UINT8:
+            return 1;
+        case TWTY_INT16:
+        case TWTY_UINT16:
+        case TWTY_BOOL:
+            return 2;
+        case TWTY_INT32:
+        case TWTY_UINT32:
+        case TWTY_FIX32:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 #ifdef __cplusplus
 }
 

@@ -9,18 +9,10 @@
 namespace fake_dsm {
 namespace {
 
+// Items of a type the protocol header does not know take 4 bytes here.
 size_t ItemSize(TW_UINT16 itemType) {
-    switch (itemType) {
-        case TWTY_INT8:
-        case TWTY_UINT8:
-            return 1;
-        case TWTY_INT16:
-        case TWTY_UINT16:
-        case TWTY_BOOL:
-            return 2;
-        default:
-            return 4;
-    }
+    const size_t size = TwainItemSize(itemType);
+    return size != 0 ? size : 4;
 }
 
 // A new block holding a copy of the bytes.
