@@ -1,5 +1,6 @@
 // libTwainPort.so exports exactly the names its version script lists, and
 // each of them is a function of the ordinal table.
+#include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
 #include "twainport/twain_port.h"
 
@@ -74,6 +76,34 @@ TEST(TwainPortExportsTest, TheLibraryExportsTheScriptedTableNamesAndNothingElse)
     }
     EXPECT_FALSE(scripted.contains("DllMain"));
     EXPECT_EQ(ExportedNames(), scripted);
+}
+
+// The exports run on the library's own connection and show their messages
+// through the prompter of the process.
+TEST(TwainPortExportsTest, TheExportsAnswerThroughTheCBoundary) {
+    testing_support::RecordingPrompterScope prompts;
+    testing_support::TempDir config;
+    testing_support::ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path());
+    testing_support::ScopedEnvironment manager("MORTENAB_TWAIN_DSM", config / "missing.so");
+    void* library = ::dlopen(TWAINPORT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const auto symbol = [library](const char* name) { return ::dlsym(library, name); };
+    using Open = int (*)(void*, const char*);
+    using List = int (*)(void*, void**);
+    using Read = int (*)(void*, void**, unsigned);
+    using Close = int (*)();
+    using Parent = int (*)(void*);
+    int window = 0;
+    void* list = nullptr;
+    EXPECT_EQ(reinterpret_cast<Open>(symbol("OpenTwain"))(&window, "Flatbed"), 0);
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"TWAINのDLLがみつかりません"});
+    EXPECT_EQ(reinterpret_cast<List>(symbol("GetTwainSource"))(&window, &list), -1);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(reinterpret_cast<Read>(symbol("ReadTwain"))(nullptr, &list, 0x100), 0);
+    EXPECT_EQ(reinterpret_cast<Parent>(symbol("SetParentHwndForSpecialDriver"))(&window), 0)
+        << "no widget of the application";
+    EXPECT_EQ(reinterpret_cast<Close>(symbol("CloseTwain"))(), 1);
+    ::dlclose(library);
 }
 
 }  // namespace
