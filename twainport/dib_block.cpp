@@ -52,8 +52,8 @@ void WriteDibHeader(std::uint8_t* bytes, const DibShape& shape,
         shape.colours,
         0};
     std::memcpy(bytes, &header, sizeof header);
-    std::memcpy(bytes + kDibHeaderSize, colourTable.data(),
-                std::min<std::size_t>(colourTable.size(), 4ull * shape.colours));
+    const std::size_t tableBytes = std::min<std::size_t>(colourTable.size(), 4ull * shape.colours);
+    if (tableBytes > 0) std::memcpy(bytes + kDibHeaderSize, colourTable.data(), tableBytes);
 }
 
 void FlipRows(std::uint8_t* rows, std::uint64_t stride, std::uint64_t height) {

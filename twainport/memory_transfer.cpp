@@ -263,9 +263,12 @@ bool Transfer::Grow(std::uint64_t rows) {
 }
 
 void Transfer::Copy(const TW_IMAGEMEMXFER& strip) {
-    const std::size_t written = std::min(strip.BytesWritten, bufferSize_);
-    CopyStrip(Rows(), {buffer_.get(), written, strip.BytesPerRow, strip.Rows}, rowsDone_);
-    rowsDone_ += strip.Rows;
+    // The protocol's structures are packed: their fields are read by value.
+    const TW_UINT32 bytesWritten = strip.BytesWritten;
+    const TW_UINT32 rows = strip.Rows;
+    const std::size_t written = std::min(bytesWritten, bufferSize_);
+    CopyStrip(Rows(), {buffer_.get(), written, strip.BytesPerRow, rows}, rowsDone_);
+    rowsDone_ += rows;
 }
 
 void Transfer::StepProgress() {
@@ -303,7 +306,8 @@ ReadResult Transfer::Run() {
         connection_.ResetTransfer();
         return ReadResult::Failed;
     }
-    bufferSize_ = std::max<TW_UINT32>(setup.Preferred, 1);
+    const TW_UINT32 preferred = setup.Preferred;
+    bufferSize_ = std::max<TW_UINT32>(preferred, 1);
     buffer_.reset(new (std::nothrow) std::uint8_t[bufferSize_]);
     if (buffer_ == nullptr) return Refuse(TwainMessage::NoMemory);
     if (!connection_.indicatorsOn && (CurrentTestState().flags4 & kNoLibraryProgress) == 0) {
