@@ -180,6 +180,21 @@ std::vector<Bytes> HtmlSeeds() {
         FromText("<meta charset=utf-8><p>\xE6\x97\xA5\xE6\x9C\xAC</p>"sv)};
 }
 
+// A one value, a range and an enumeration of the capability containers,
+// each after the byte that picks its type.
+std::vector<Bytes> TwainContainerSeeds() {
+    return {{0, 4, 0, 0x2C, 1, 0, 0},
+            {2, 7, 0, 0, 0, 0, 0, 0, 0x58, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+            {1, 4, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5, 0}};
+}
+
+// A grey page of 4 x 3 with a strip of two rows, and a 1-bit page of 10 x 2
+// inverted, each with its strip bytes.
+std::vector<Bytes> StripCopySeeds() {
+    return {{4, 0, 3, 1, 0, 4, 0, 2, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+            {10, 0, 2, 0, 3, 2, 0, 2, 0, 0, 0xA5, 0x40, 0x5A, 0xC0}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +212,8 @@ int main(int argc, char** argv) {
         {"mht_unpack", MhtUnpackSeeds},
         {"html_charset", HtmlSeeds},
         {"html_text", HtmlSeeds},
+        {"twain_container", TwainContainerSeeds},
+        {"strip_copy", StripCopySeeds},
     };
     const auto maker = makers.find(argv[1]);
     if (maker == makers.end()) return 2;
