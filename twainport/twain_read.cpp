@@ -10,8 +10,6 @@
 namespace twainport {
 namespace {
 
-constexpr std::uint32_t kReenableParent = kReenableParentWithIndicators;
-
 void PrepareParent(TwainConnection& connection) {
     ParentWindow& windows = CurrentParentWindow();
     if (!windows.IsWindow(connection.parent)) return;
@@ -38,7 +36,7 @@ bool EnableForReading(TwainConnection& connection, unsigned flags) {
         SetCapability(connection, CAP_INDICATORS, TWTY_BOOL, wanted ? 1 : 0);
         connection.indicatorsOn = GetCapability(connection, CAP_INDICATORS).value_or(0) != 0;
     }
-    if ((state.flags0 & kReenableParent) != 0) {
+    if ((state.flags0 & kReenableParentWithIndicators) != 0) {
         connection.indicatorsOn = true;
         connection.showUi = false;
         CurrentParentWindow().SetEnabled(connection.parent, true);

@@ -51,9 +51,8 @@ bool PrepareSpecialSource(TwainConnection& connection, const std::string& name) 
         return SetCapability(connection, CAP_XFERCOUNT, TWTY_INT16, 1);
     if (name == "Lexmark X1100 Series" || name == "Lexmark 2200 Series" ||
         name == "Lexmark 3100 Series") {
-        if (SetCapability(connection, ICAP_PIXELTYPE, TWTY_UINT16, TWPT_BW)) {
-            SetCapability(connection, ICAP_BITDEPTH, TWTY_UINT16, 1);
-        }
+        SetCapability(connection, ICAP_PIXELTYPE, TWTY_UINT16, TWPT_BW);
+        SetCapability(connection, ICAP_BITDEPTH, TWTY_UINT16, 1);
     }
     return true;
 }

@@ -338,4 +338,72 @@ TEST_F(MemoryTransferTest, APaletteImageTakesTheSourcesColours) {
         << "palette data is never inverted";
 }
 
+// What the transfer tells its progress window, answering cancel from the
+// pump of the given strip on (0: never).
+class RecordingProgress final : public twainport::TransferProgress {
+public:
+    explicit RecordingProgress(int cancelAtPump) : cancelAtPump_(cancelAtPump) {}
+    void Show(int steps) override { events.push_back("show " + std::to_string(steps)); }
+    void Step() override { events.push_back("step"); }
+    void Finish() override { events.push_back("finish"); }
+    bool Pump() override {
+        events.push_back("pump");
+        return cancelAtPump_ != 0 && ++pumps_ >= cancelAtPump_;
+    }
+    void Close() override { events.push_back("close"); }
+
+    std::vector<std::string> events;
+
+private:
+    int cancelAtPump_;
+    int pumps_ = 0;
+};
+
+// Without the source's indicators the library's own window follows the
+// strips and its Cancel ends the transfer; one source is only asked from
+// its third strip on.
+TEST_F(MemoryTransferTest, TheProgressWindowFollowsTheStripsAndCancels) {
+    struct Case {
+        const char* name;
+        const char* source;
+        int cancelAtPump;
+        ReadResult expected;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"three strips",
+         "Flatbed",
+         0,
+         ReadResult::LastPage,
+         {"show 16", "step", "pump", "step", "pump", "finish", "pump", "close"}},
+        {"cancelled at the first strip",
+         "Flatbed",
+         1,
+         ReadResult::Cancelled,
+         {"show 16", "step", "pump", "close"}},
+        {"asked from the third strip on",
+         "EPSON GT-7400",
+         1,
+         ReadResult::Cancelled,
+         {"show 16", "step", "step", "finish", "pump", "close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase();
+        FakeDsmAddSource(c.source, "Maker", "Family");
+        const TW_IMAGEINFO info = Info(4, 30, 8, TWPT_GRAY);
+        FakeDsmSetImageInfo(&info);
+        FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
+        for (int strip = 0; strip < 3; ++strip)
+            FakeDsmAddStrip(4, 10, Bytes(40, 1).data(), 40, 0);
+        ASSERT_EQ(twainport::OpenTwain(*connection_, parent(), c.source), 1);
+        RecordingProgress progress(c.cancelAtPump);
+        EXPECT_EQ(twainport::ReadTwain(*connection_, nullptr, &dib_, 0x100, progress), c.expected);
+        EXPECT_EQ(progress.events, c.events);
+        EXPECT_EQ(dib_ != nullptr, c.expected == ReadResult::LastPage);
+        EXPECT_EQ(FakeDsmState(), 4);
+        ExpectFlagsInStepWithTheManager();
+    }
+}
+
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(TwainSessionTest, SpecialSourcesAreSetUpRightAfterTheyOpen) {
         {"EPSON TWAIN 3(32-bit)", false, 1, {CAP_XFERCOUNT}},
         {"EPSON TWAIN 3(32-bit)", true, 0, {CAP_XFERCOUNT}},
         {"Lexmark X1100 Series", false, 1, {ICAP_PIXELTYPE, ICAP_BITDEPTH}},
-        {"Lexmark 3100 Series", true, 1, {ICAP_PIXELTYPE}},
+        {"Lexmark 3100 Series", true, 1, {ICAP_PIXELTYPE, ICAP_BITDEPTH}},
         {"EPSON TWAIN 5", false, 1, {}},
     };
     for (const Case& c : cases) {
