@@ -349,4 +349,76 @@ TEST_F(TwainReadTest, ANativeImageGetsTheResolutionAndTheRowOrderAskedFor) {
     EXPECT_EQ(FakeDsmState(), 4);
 }
 
+// Every way a transfer can fail ends the pending transfer, disables the
+// source and says why, in both transfers.
+TEST_F(TwainReadTest, AFailedTransferEndsThePendingTransferWithItsMessage) {
+    struct Case {
+        const char* name;
+        unsigned flags;
+        TW_UINT16 dat;
+        TW_UINT16 msg;
+        TW_UINT16 answer;
+        ReadResult expected;
+        const char* message;
+    };
+    const TW_UINT16 memory = DAT_IMAGEMEMXFER;
+    const TW_UINT16 native = DAT_IMAGENATIVEXFER;
+    const Case cases[] = {
+        {"native cancelled", 0x104, native, MSG_GET, TWRC_CANCEL, ReadResult::Cancelled, nullptr},
+        {"native failed", 0x104, native, MSG_GET, TWRC_FAILURE, ReadResult::Failed,
+         "ｽｷｬﾝ中にｴﾗｰが発生しました"},
+        {"native odd answer", 0x104, native, MSG_GET, TWRC_SUCCESS, ReadResult::Failed,
+         "ｽｷｬﾝ中に原因不明のｴﾗｰが発生しました"},
+        {"native end refused", 0x104, DAT_PENDINGXFERS, MSG_ENDXFER, TWRC_FAILURE,
+         ReadResult::Failed, "ｽｷｬﾝ中にｴﾗｰが発生しました、ｽｷｬﾝできませんでした"},
+        {"native without image information", 0x104, DAT_IMAGEINFO, MSG_GET, TWRC_FAILURE,
+         ReadResult::Failed, "ｽｷｬﾝからｲﾒｰｼﾞ情報が取得できません"},
+        {"memory without image information", 0x100, DAT_IMAGEINFO, MSG_GET, TWRC_FAILURE,
+         ReadResult::Failed, "ｽｷｬﾝからｲﾒｰｼﾞ情報が取得できません"},
+        {"memory end refused", 0x100, DAT_PENDINGXFERS, MSG_ENDXFER, TWRC_FAILURE,
+         ReadResult::Failed, "ｽｷｬﾝ中にｴﾗｰが発生しました、ｽｷｬﾝできませんでした"},
+        {"memory failed", 0x100, memory, MSG_GET, TWRC_FAILURE, ReadResult::Failed,
+         "ｽｷｬﾝ中にｴﾗｰが発生しました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDsmReset();
+        prompts_.prompter.shown.clear();
+        FakeDsmAddSource("Flatbed", "Maker", "Family");
+        FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
+        const TW_IMAGEINFO info = Info(4, 1, 8, TWPT_GRAY);
+        FakeDsmSetImageInfo(&info);
+        Strip(4, 1, Bytes(4, 1));
+        Bytes dib(40 + 1024 + 4, 0);
+        const Header header{40, 4, 1, 1, 8, 0, 4, 0, 0, 0, 0};
+        std::memcpy(dib.data(), &header, sizeof header);
+        FakeDsmSetNativeImage(dib.data(), dib.size());
+        const TW_UINT32 dg = c.dat == DAT_PENDINGXFERS ? DG_CONTROL : DG_IMAGE;
+        FakeDsmQueueReturn(dg, c.dat, c.msg, c.answer);
+        connection_ = std::make_unique<twainport::TwainConnection>();
+        Open();
+        EXPECT_EQ(Read(c.flags), c.expected);
+        EXPECT_EQ(prompts_.prompter.texts(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(dib_, nullptr);
+        EXPECT_EQ(FakeDsmState(), 4);
+        ExpectFlagsInStepWithTheManager();
+        twainport::CloseTwain(*connection_);
+    }
+}
+
+TEST_F(TwainReadTest, ASourceMarkedForItIsOpenedAgainBeforeEnabling) {
+    FakeDsmSetEnableEvent(MSG_CLOSEDSREQ);
+    twainport::CurrentTestState().flags4 = 0x800000;
+    Open();
+    EXPECT_EQ(Read(kOnePage), ReadResult::CloseRequested);
+    std::vector<TW_UINT16> sequence;
+    for (const FakeDsmCall& call : Calls()) {
+        if (call.dat == DAT_IDENTITY || call.dat == DAT_USERINTERFACE) sequence.push_back(call.msg);
+    }
+    EXPECT_EQ(sequence, (std::vector<TW_UINT16>{MSG_GETFIRST, MSG_OPENDS, MSG_CLOSEDS, MSG_GETFIRST,
+                                                MSG_OPENDS, MSG_ENABLEDS, MSG_DISABLEDS}));
+    EXPECT_EQ(connection_->sourceName(), "Flatbed");
+}
+
 }  // namespace
