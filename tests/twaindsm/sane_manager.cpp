@@ -1,0 +1,70 @@
+#include "tests/twaindsm/sane_manager.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace twaindsm_test {
+namespace {
+
+DSM_ENTRYPROC Entry() {
+    static void* library = dlopen(TWAINDSM_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    static DSM_ENTRYPROC entry =
+        library != nullptr ? reinterpret_cast<DSM_ENTRYPROC>(dlsym(library, "DSM_Entry")) : nullptr;
+    return entry;
+}
+
+// SANE reads SANE_CONFIG_DIR once per process and keeps the path, so every
+// manager of the process shares one folder; each rewrites the backend's
+// settings, which the backend reads at each sane_init.
+const testing_support::TempDir& ConfigFolder() {
+    static const testing_support::TempDir folder;
+    return folder;
+}
+
+}  // namespace
+
+SaneManager::SaneManager(const std::string& testConf)
+    : configDir_("SANE_CONFIG_DIR", ConfigFolder().path()) {
+    testing_support::WriteFile(ConfigFolder() / "dll.conf", "test\n");
+    testing_support::WriteFile(ConfigFolder() / "test.conf", testConf);
+    std::strcpy(application_.ProductName, "KVTTwainScan");
+}
+
+// Whatever state the test left, the manager goes back to closed; the steps
+// out of turn fail harmlessly.
+SaneManager::~SaneManager() {
+    TW_PENDINGXFERS pending{};
+    Source(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending);
+    TW_USERINTERFACE ui{};
+    Source(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
+    Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &source_);
+    Call(DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, nullptr);
+}
+
+TW_UINT16 SaneManager::Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
+    return Entry()(&application_, nullptr, dg, dat, msg, data);
+}
+
+TW_UINT16 SaneManager::Source(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
+    return Entry()(&application_, &source_, dg, dat, msg, data);
+}
+
+TW_UINT16 SaneManager::Condition() {
+    TW_STATUS status{};
+    Call(DG_CONTROL, DAT_STATUS, MSG_GET, &status);
+    return status.ConditionCode;
+}
+
+TW_UINT16 SaneManager::OpenManager() {
+    void* parent = nullptr;
+    return Call(DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &parent);
+}
+
+TW_UINT16 SaneManager::OpenSource(const std::string& productName) {
+    std::memset(&source_, 0, sizeof source_);
+    std::strncpy(source_.ProductName, productName.c_str(), sizeof source_.ProductName - 1);
+    return Call(DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source_);
+}
+
+}  // namespace twaindsm_test

@@ -1,0 +1,52 @@
+// The data source manager over SANE: answers the protocol's triplets for the
+// one application that opened it, keeps the protocol's state (3: manager
+// open, 4: source open, 5: enabled, 6: transfer ready, 7: transferring) and
+// refuses a triplet out of turn. One instance serves the process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "twaindsm/sane_device.h"
+#include "twaindsm/sane_session.h"
+#include "twaindsm/source_list.h"
+#include "twainport/twain_protocol.h"
+
+namespace twaindsm {
+
+class DataSourceManager {
+public:
+    // Called with the sources each time the application lists them.
+    using SourcesListed = std::function<void(const std::vector<Source>&)>;
+
+    static DataSourceManager& Instance();
+
+    void SetSourcesListed(SourcesListed hook) { sourcesListed_ = std::move(hook); }
+
+    TW_UINT16 Entry(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT32 dg, TW_UINT16 dat,
+                    TW_UINT16 msg, TW_MEMREF data);
+
+private:
+    TW_UINT16 Dispatch(TW_IDENTITY* destination, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+    TW_UINT16 Fail(TW_UINT16 condition);
+    TW_UINT16 Status(TW_STATUS* status);
+    TW_UINT16 Parent(TW_UINT16 msg);
+    TW_UINT16 Identity(TW_UINT16 msg, TW_IDENTITY* identity);
+    TW_UINT16 NextSource(TW_IDENTITY* identity);
+    TW_UINT16 OpenSource(TW_IDENTITY* identity);
+    TW_UINT16 CloseSource();
+    void ListSources();
+
+    int state_ = 2;
+    TW_UINT16 condition_ = TWCC_SUCCESS;
+    std::unique_ptr<SaneSession> session_;
+    std::vector<Source> sources_;
+    size_t nextSource_ = 0;
+    std::optional<Source> openSource_;
+    std::unique_ptr<SaneDevice> device_;
+    SourcesListed sourcesListed_;
+};
+
+}  // namespace twaindsm
