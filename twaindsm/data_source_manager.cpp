@@ -59,6 +59,10 @@ TW_UINT16 DataSourceManager::Dispatch(TW_IDENTITY*, TW_UINT16 dat, TW_UINT16 msg
             return Parent(msg);
         case DAT_IDENTITY:
             return Identity(msg, static_cast<TW_IDENTITY*>(data));
+        case DAT_CAPABILITY:
+            return Capability(msg, static_cast<TW_CAPABILITY*>(data));
+        case DAT_IMAGELAYOUT:
+            return Layout(msg, static_cast<TW_IMAGELAYOUT*>(data));
         default:
             return Fail(TWCC_BADPROTOCOL);
     }
@@ -132,16 +136,36 @@ TW_UINT16 DataSourceManager::OpenSource(TW_IDENTITY* identity) {
     device_ = SaneDevice::Open(source->saneName);
     if (!device_) return Fail(TWCC_OPERATIONERROR);
     openSource_ = source;
+    settings_ = std::make_unique<ScanSettings>(*device_);
+    settings_->ApplyDefaults();
+    negotiation_ = std::make_unique<Negotiation>(*device_, *settings_);
     Describe(*source, identity);
     state_ = 4;
     return TWRC_SUCCESS;
 }
 
 TW_UINT16 DataSourceManager::CloseSource() {
+    negotiation_.reset();
+    settings_.reset();
     device_.reset();
     openSource_.reset();
     state_ = 3;
     return TWRC_SUCCESS;
+}
+
+TW_UINT16 DataSourceManager::Reply(const Answer& answer) {
+    if (answer.returnCode == TWRC_FAILURE) return Fail(answer.condition);
+    return answer.returnCode;
+}
+
+TW_UINT16 DataSourceManager::Capability(TW_UINT16 msg, TW_CAPABILITY* capability) {
+    if (msg == MSG_SET) return Reply(negotiation_->Set(*capability));
+    return Reply(negotiation_->Get(msg, *capability));
+}
+
+TW_UINT16 DataSourceManager::Layout(TW_UINT16 msg, TW_IMAGELAYOUT* layout) {
+    if (msg == MSG_SET) return Reply(negotiation_->SetLayout(*layout));
+    return Reply(negotiation_->GetLayout(msg, *layout));
 }
 
 }  // namespace twaindsm

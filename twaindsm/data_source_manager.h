@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "twaindsm/negotiation.h"
 #include "twaindsm/sane_device.h"
 #include "twaindsm/sane_session.h"
+#include "twaindsm/scan_settings.h"
 #include "twaindsm/source_list.h"
 #include "twainport/twain_protocol.h"
 
@@ -38,6 +40,9 @@ private:
     TW_UINT16 OpenSource(TW_IDENTITY* identity);
     TW_UINT16 CloseSource();
     void ListSources();
+    TW_UINT16 Reply(const Answer& answer);
+    TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY* capability);
+    TW_UINT16 Layout(TW_UINT16 msg, TW_IMAGELAYOUT* layout);
 
     int state_ = 2;
     TW_UINT16 condition_ = TWCC_SUCCESS;
@@ -46,6 +51,8 @@ private:
     size_t nextSource_ = 0;
     std::optional<Source> openSource_;
     std::unique_ptr<SaneDevice> device_;
+    std::unique_ptr<ScanSettings> settings_;
+    std::unique_ptr<Negotiation> negotiation_;
     SourcesListed sourcesListed_;
 };
 

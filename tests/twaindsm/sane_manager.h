@@ -4,11 +4,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/support/test_environment.h"
 #include "twainport/twain_protocol.h"
 
 namespace twaindsm_test {
+
+// A container the source answered, copied out of its block (which is freed).
+struct Container {
+    TW_UINT16 returnCode = TWRC_FAILURE;
+    TW_UINT16 conType = 0;
+    std::vector<unsigned char> bytes;
+
+    TW_ONEVALUE OneValue() const;
+    TW_RANGE Range() const;
+    // The items of an enumeration as numbers.
+    std::vector<double> Items() const;
+    // The one value as a number.
+    double Value() const;
+};
 
 class SaneManager {
 public:
@@ -27,6 +42,12 @@ public:
     TW_UINT16 OpenManager();
     // Opens the source of that product name; TWRC_SUCCESS when it opened.
     TW_UINT16 OpenSource(const std::string& productName);
+
+    // The source opened by product name with the manager (asserts both).
+    void OpenManagerAndSource(const std::string& productName);
+    Container GetCapability(TW_UINT16 cap, TW_UINT16 msg);
+    // Sets a one-value capability; the return code.
+    TW_UINT16 SetCapability(TW_UINT16 cap, TW_UINT16 itemType, double value);
 
     TW_IDENTITY& source() { return source_; }
 
