@@ -63,6 +63,20 @@ TW_UINT16 DataSourceManager::Dispatch(TW_IDENTITY*, TW_UINT16 dat, TW_UINT16 msg
             return Capability(msg, static_cast<TW_CAPABILITY*>(data));
         case DAT_IMAGELAYOUT:
             return Layout(msg, static_cast<TW_IMAGELAYOUT*>(data));
+        case DAT_USERINTERFACE:
+            return UserInterface(msg, static_cast<const TW_USERINTERFACE*>(data));
+        case DAT_EVENT:
+            return Event(static_cast<TW_EVENT*>(data));
+        case DAT_PENDINGXFERS:
+            return PendingTransfers(msg, static_cast<TW_PENDINGXFERS*>(data));
+        case DAT_SETUPMEMXFER:
+            return Reply(transfer_->SetupMemory(*static_cast<TW_SETUPMEMXFER*>(data)));
+        case DAT_IMAGEINFO:
+            return Reply(transfer_->ImageInfo(*static_cast<TW_IMAGEINFO*>(data)));
+        case DAT_IMAGEMEMXFER:
+            return Transferring(transfer_->Strip(*static_cast<TW_IMAGEMEMXFER*>(data)));
+        case DAT_IMAGENATIVEXFER:
+            return Transferring(transfer_->Native(*static_cast<TW_HANDLE*>(data)));
         default:
             return Fail(TWCC_BADPROTOCOL);
     }
@@ -139,12 +153,14 @@ TW_UINT16 DataSourceManager::OpenSource(TW_IDENTITY* identity) {
     settings_ = std::make_unique<ScanSettings>(*device_);
     settings_->ApplyDefaults();
     negotiation_ = std::make_unique<Negotiation>(*device_, *settings_);
+    transfer_ = std::make_unique<SourceTransfer>(*device_, *settings_, *negotiation_);
     Describe(*source, identity);
     state_ = 4;
     return TWRC_SUCCESS;
 }
 
 TW_UINT16 DataSourceManager::CloseSource() {
+    transfer_.reset();
     negotiation_.reset();
     settings_.reset();
     device_.reset();
@@ -166,6 +182,43 @@ TW_UINT16 DataSourceManager::Capability(TW_UINT16 msg, TW_CAPABILITY* capability
 TW_UINT16 DataSourceManager::Layout(TW_UINT16 msg, TW_IMAGELAYOUT* layout) {
     if (msg == MSG_SET) return Reply(negotiation_->SetLayout(*layout));
     return Reply(negotiation_->GetLayout(msg, *layout));
+}
+
+TW_UINT16 DataSourceManager::UserInterface(TW_UINT16 msg, const TW_USERINTERFACE*) {
+    if (msg == MSG_DISABLEDS) {
+        transfer_->Stop();
+        state_ = 4;
+        return TWRC_SUCCESS;
+    }
+    const Answer started = transfer_->StartPage();
+    if (started.returnCode != TWRC_SUCCESS) return Reply(started);
+    state_ = 5;
+    return TWRC_SUCCESS;
+}
+
+TW_UINT16 DataSourceManager::Event(TW_EVENT* event) {
+    event->TWMessage = 0;
+    const std::optional<TW_UINT16> next = transfer_->NextEvent();
+    if (!next) return TWRC_NOTDSEVENT;
+    event->TWMessage = *next;
+    if (*next == MSG_XFERREADY) state_ = 6;
+    return TWRC_DSEVENT;
+}
+
+TW_UINT16 DataSourceManager::PendingTransfers(TW_UINT16 msg, TW_PENDINGXFERS* pending) {
+    pending->Count = 0;
+    if (msg == MSG_RESET) {
+        transfer_->Stop();
+    } else {
+        pending->Count = transfer_->EndPage();
+    }
+    state_ = pending->Count == 0 ? 5 : 6;
+    return TWRC_SUCCESS;
+}
+
+TW_UINT16 DataSourceManager::Transferring(const Answer& answer) {
+    state_ = 7;
+    return Reply(answer);
 }
 
 }  // namespace twaindsm

@@ -14,6 +14,7 @@
 #include "twaindsm/sane_session.h"
 #include "twaindsm/scan_settings.h"
 #include "twaindsm/source_list.h"
+#include "twaindsm/source_transfer.h"
 #include "twainport/twain_protocol.h"
 
 namespace twaindsm {
@@ -43,6 +44,11 @@ private:
     TW_UINT16 Reply(const Answer& answer);
     TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY* capability);
     TW_UINT16 Layout(TW_UINT16 msg, TW_IMAGELAYOUT* layout);
+    TW_UINT16 UserInterface(TW_UINT16 msg, const TW_USERINTERFACE* ui);
+    TW_UINT16 Event(TW_EVENT* event);
+    TW_UINT16 PendingTransfers(TW_UINT16 msg, TW_PENDINGXFERS* pending);
+    // A transfer's answer; the state becomes 7 once the transfer began.
+    TW_UINT16 Transferring(const Answer& answer);
 
     int state_ = 2;
     TW_UINT16 condition_ = TWCC_SUCCESS;
@@ -53,6 +59,7 @@ private:
     std::unique_ptr<SaneDevice> device_;
     std::unique_ptr<ScanSettings> settings_;
     std::unique_ptr<Negotiation> negotiation_;
+    std::unique_ptr<SourceTransfer> transfer_;
     SourcesListed sourcesListed_;
 };
 

@@ -30,6 +30,8 @@ public:
 
     TW_INT16 transferCount() const { return transferCount_; }
     bool indicators() const { return indicators_; }
+    // A resolution in dots per inch in the units in force.
+    double ResolutionToUnits(double dpi) const;
 
 private:
     Answer Container(TW_CAPABILITY& capability, void* block, TW_UINT16 conType) const;
@@ -40,7 +42,6 @@ private:
     double Dpi() const;
     double ToUnits(double millimetres) const;
     double FromUnits(double length) const;
-    double ResolutionToUnits(double dpi) const;
 
     SaneDevice& device_;
     ScanSettings& settings_;

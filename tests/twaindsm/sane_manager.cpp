@@ -39,6 +39,7 @@ SaneManager::SaneManager(const std::string& testConf)
 // out of turn fail harmlessly.
 SaneManager::~SaneManager() {
     TW_PENDINGXFERS pending{};
+    Source(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
     Source(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending);
     TW_USERINTERFACE ui{};
     Source(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
