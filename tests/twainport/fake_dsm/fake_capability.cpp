@@ -1,28 +1,12 @@
 #include "tests/twainport/fake_dsm/fake_capability.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
-#include "platform/global_block.h"
+#include "twainport/capability_containers.h"
 
 namespace fake_dsm {
-namespace {
 
-// Items of a type the protocol header does not know take 4 bytes here.
-size_t ItemSize(TW_UINT16 itemType) {
-    const size_t size = TwainItemSize(itemType);
-    return size != 0 ? size : 4;
-}
-
-// A new block holding a copy of the bytes.
-void* BlockOf(const void* bytes, size_t size) {
-    void* block = GlobalBlockAlloc(size);
-    if (block != nullptr && size != 0) std::memcpy(GlobalBlockData(block), bytes, size);
-    return block;
-}
-
-}  // namespace
+using twainport::CopyToBlock;
 
 FakeCapability FakeCapability::OneValue(TW_UINT16 itemType, TW_UINT32 item) {
     FakeCapability capability(Kind::OneValue, itemType);
@@ -73,32 +57,17 @@ void* FakeCapability::Container(TW_UINT16* conType) const {
     switch (kind_) {
         case Kind::OneValue:
             return Current(conType);
-        case Kind::Enumeration: {
+        case Kind::Enumeration:
             *conType = TWON_ENUMERATION;
-            // The items follow the header from ItemList on, each of its
-            // type's size.
-            const size_t itemSize = ItemSize(itemType_);
-            const size_t listStart = offsetof(TW_ENUMERATION, ItemList);
-            std::vector<std::uint8_t> bytes(listStart + items_.size() * itemSize);
-            TW_ENUMERATION header{};
-            header.ItemType = itemType_;
-            header.NumItems = static_cast<TW_UINT32>(items_.size());
-            header.CurrentIndex = current_;
-            header.DefaultIndex = current_;
-            std::memcpy(bytes.data(), &header, listStart);
-            for (size_t i = 0; i < items_.size(); ++i) {
-                std::memcpy(bytes.data() + listStart + i * itemSize, &items_[i], itemSize);
-            }
-            return BlockOf(bytes.data(), bytes.size());
-        }
+            return twainport::EnumerationBlock(itemType_, items_, current_, current_);
         case Kind::Range: {
             *conType = TWON_RANGE;
-            const TW_RANGE range{itemType_, minimum_, maximum_, step_, current_, current_};
-            return BlockOf(&range, sizeof range);
+            return twainport::RangeBlock(
+                itemType_, {itemType_, minimum_, maximum_, step_, current_, current_});
         }
         case Kind::Raw:
             *conType = rawType_;
-            return BlockOf(raw_.data(), raw_.size());
+            return CopyToBlock(raw_.data(), raw_.size());
     }
     return nullptr;
 }
@@ -106,8 +75,7 @@ void* FakeCapability::Container(TW_UINT16* conType) const {
 void* FakeCapability::Current(TW_UINT16* conType) const {
     if (kind_ == Kind::Raw) return Container(conType);
     *conType = TWON_ONEVALUE;
-    const TW_ONEVALUE value{itemType_, CurrentItem()};
-    return BlockOf(&value, sizeof value);
+    return twainport::OneValueBlock(itemType_, CurrentItem());
 }
 
 bool FakeCapability::Set(const TW_ONEVALUE& value) {

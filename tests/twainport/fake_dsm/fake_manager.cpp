@@ -4,59 +4,13 @@
 #include <cstring>
 
 #include "platform/global_block.h"
+#include "twainport/triplet_states.h"
 
 namespace fake_dsm {
 namespace {
 
-// The states in which the protocol allows each triplet.
-struct Allowed {
-    TW_UINT32 dg;
-    TW_UINT16 dat;
-    TW_UINT16 msg;
-    int lowest;
-    int highest;
-};
-
-constexpr Allowed kAllowed[] = {
-    {DG_CONTROL, DAT_PARENT, MSG_OPENDSM, 2, 2},
-    {DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, 3, 3},
-    {DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, 3, 7},
-    {DG_CONTROL, DAT_IDENTITY, MSG_GETFIRST, 3, 7},
-    {DG_CONTROL, DAT_IDENTITY, MSG_GETNEXT, 3, 7},
-    {DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, 3, 3},
-    {DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, 4, 4},
-    {DG_CONTROL, DAT_CAPABILITY, MSG_GET, 4, 7},
-    {DG_CONTROL, DAT_CAPABILITY, MSG_GETCURRENT, 4, 7},
-    {DG_CONTROL, DAT_CAPABILITY, MSG_SET, 4, 4},
-    {DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, 4, 4},
-    {DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, 5, 5},
-    {DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, 5, 7},
-    {DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, 6, 7},
-    {DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, 6, 6},
-    {DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, 4, 6},
-    {DG_IMAGE, DAT_IMAGEINFO, MSG_GET, 6, 7},
-    {DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, 6, 7},
-    {DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, 6, 6},
-    {DG_IMAGE, DAT_IMAGELAYOUT, MSG_GET, 4, 6},
-    {DG_IMAGE, DAT_IMAGELAYOUT, MSG_GETDEFAULT, 4, 6},
-    {DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, 4, 4},
-    {DG_IMAGE, DAT_PALETTE8, MSG_GET, 4, 6},
-};
-
-const Allowed* Find(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg) {
-    for (const Allowed& row : kAllowed) {
-        if (row.dg == dg && row.dat == dat && row.msg == msg) return &row;
-    }
-    return nullptr;
-}
-
 bool IsTransfer(TW_UINT32 dg, TW_UINT16 dat) {
     return dg == DG_IMAGE && (dat == DAT_IMAGEMEMXFER || dat == DAT_IMAGENATIVEXFER);
-}
-
-// The manager's own triplets; every other goes to the open source.
-bool ToManager(TW_UINT16 dat) {
-    return dat == DAT_PARENT || dat == DAT_IDENTITY;
 }
 
 TW_INT32 RawFix32(const TW_FIX32& value) {
@@ -129,10 +83,10 @@ TW_UINT16 FakeManager::Answer(FakeDsmCall& call, TW_IDENTITY* destination, TW_ME
 
 std::optional<TW_UINT16> FakeManager::Refusal(const FakeDsmCall& call,
                                               const TW_IDENTITY* destination) const {
-    const Allowed* allowed = Find(call.dg, call.dat, call.msg);
-    if (allowed == nullptr) return TWCC_BADPROTOCOL;
+    const auto allowed = twainport::AllowedStates(call.dg, call.dat, call.msg);
+    if (!allowed) return TWCC_BADPROTOCOL;
     if (state_ < allowed->lowest || state_ > allowed->highest) return TWCC_SEQERROR;
-    if (!ToManager(call.dat) &&
+    if (!twainport::ToManager(call.dat) &&
         (destination == nullptr || !openSource_ || destination->Id != sources_[*openSource_].Id)) {
         return TWCC_BADDEST;
     }
