@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "twainport/capability_containers.h"
+
 namespace twainport {
 namespace {
 
@@ -41,11 +43,7 @@ std::optional<T> HeaderOf(const void* bytes, size_t size) {
 }  // namespace
 
 platform::UniqueGlobalBlock MakeOneValue(TW_UINT16 itemType, TW_UINT32 item) {
-    platform::UniqueGlobalBlock block(GlobalBlockAlloc(sizeof(TW_ONEVALUE)));
-    if (block == nullptr) return block;
-    const TW_ONEVALUE value{itemType, item};
-    std::memcpy(GlobalBlockData(block.get()), &value, sizeof value);
-    return block;
+    return platform::UniqueGlobalBlock(OneValueBlock(itemType, item));
 }
 
 std::optional<TW_UINT32> CurrentItem(TW_UINT16 conType, const void* bytes, size_t size) {

@@ -6,10 +6,6 @@
 
 namespace twainport {
 
-double Fix32ToDouble(TW_FIX32 value) {
-    return value.Whole + value.Frac / 65536.0;
-}
-
 std::optional<TW_IMAGEINFO> GetImageInfo(TwainConnection& connection) {
     TW_IMAGEINFO info{};
     if (connection.CallSource(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info) != TWRC_SUCCESS) {

@@ -8,8 +8,6 @@
 
 namespace twainport {
 
-double Fix32ToDouble(TW_FIX32 value);
-
 // DAT_IMAGEINFO; nothing when the source does not answer. The caller resets
 // the transfer and shows message 7.
 std::optional<TW_IMAGEINFO> GetImageInfo(TwainConnection& connection);

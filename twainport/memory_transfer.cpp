@@ -9,6 +9,7 @@
 
 #include "platform/global_block.h"
 #include "twainport/capability_calls.h"
+#include "twainport/capability_containers.h"
 #include "twainport/dib_block.h"
 #include "twainport/image_info.h"
 #include "twainport/strip_copy.h"
@@ -43,8 +44,8 @@ struct Resolution {
 // Resolutions in dots per inch; centimetre values that are whole hundreds
 // are taken as dots per inch, as some sources report them.
 std::optional<Resolution> ResolutionOf(const TW_IMAGEINFO& info, std::optional<TW_UINT16> units) {
-    const double x = Fix32ToDouble(info.XResolution);
-    const double y = Fix32ToDouble(info.YResolution);
+    const double x = FromFix32(info.XResolution);
+    const double y = FromFix32(info.YResolution);
     const bool asInches =
         units == TWUN_INCHES || (units == TWUN_CENTIMETERS && info.XResolution.Whole % 100 == 0);
     if (asInches) {

@@ -6,6 +6,7 @@
 
 #include "platform/global_block.h"
 #include "twainport/capability_calls.h"
+#include "twainport/capability_containers.h"
 #include "twainport/dib_block.h"
 #include "twainport/image_info.h"
 #include "twainport/twain_messages.h"
@@ -100,8 +101,8 @@ ReadResult NativeTransfer(TwainConnection& connection, void** dib, unsigned flag
         return ReadResult::Failed;
     }
     const std::optional<TW_UINT16> units = CurrentUnits(connection);
-    const int xPixelsPerMetre = PixelsPerMetre(Fix32ToDouble(info->XResolution), units);
-    const int yPixelsPerMetre = PixelsPerMetre(Fix32ToDouble(info->YResolution), units);
+    const int xPixelsPerMetre = PixelsPerMetre(FromFix32(info->XResolution), units);
+    const int yPixelsPerMetre = PixelsPerMetre(FromFix32(info->YResolution), units);
     if (Refused(connection, *info)) {
         connection.ResetTransfer();
         ShowTwainWarning(RefusalText(*info, connection.refusedTypes));
