@@ -31,10 +31,10 @@ void CDlgCopyProgress::SetMode(int mode) {
                                : QStringLiteral("画像の回転中..."));
 }
 
-void CDlgCopyProgress::SetTexts(const QString& name, const QString& count) {
-    name_->setText(FitName(*name_, name));
+void CDlgCopyProgress::SetTexts(const std::string& name, const std::string& count) {
+    name_->setText(FitName(*name_, QString::fromStdString(name)));
     // The count text names the document: a long title is elided too.
-    count_->setText(FitName(*count_, count));
+    count_->setText(FitName(*count_, QString::fromStdString(count)));
 }
 
 bool CDlgCopyProgress::CheckCancel() {

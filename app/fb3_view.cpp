@@ -556,9 +556,13 @@ void CFB3View::ConvertImageFormat(int index) {
     ConvertPageImageFormat(document_, *thumbnailPane_, index);
 }
 
-// The application bar and the folder tree take no drops from the pane yet.
-PaneDropTarget CFB3View::DropTargetAt(QPoint /*global*/) {
-    return {};
+DocumentTransfer* CFB3View::Transfer() {
+    return &document_;
 }
 
-void CFB3View::ShowDropTarget(const PaneDropTarget& /*target*/) {}
+void CFB3View::DuplicatePage(int index, bool nextToSource) {
+    document_.DuplicateItem(
+        nullptr, index,
+        nextToSource ? CopyPlacement::RightOfSource : CopyPlacement::BelowRightOfSource, true,
+        true);
+}

@@ -107,6 +107,13 @@ public:
     void ConvertImageFormat(int index) override;
     PaneDropTarget DropTargetAt(QPoint global) override;
     void ShowDropTarget(const PaneDropTarget& target) override;
+    std::optional<PaneDropFolder> DropFolder(std::uintptr_t folderItem) override;
+    DocumentTransfer* Transfer() override;
+    void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) override;
+    void DuplicatePage(int index, bool nextToSource) override;
+    // The view has no hits: the search sheet shows them.
+    void OpenHit(int /*index*/, int /*action*/) override {}
+    void HitsRemoved(int /*count*/) override {}
 
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;

@@ -8,7 +8,11 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+class DocumentTransfer;
 
 // Where a cell drag would drop now, outside the pane itself.
 struct PaneDropTarget {
@@ -21,6 +25,16 @@ struct PaneDropTarget {
     std::uintptr_t folderItem = 0;
 
     friend bool operator==(const PaneDropTarget&, const PaneDropTarget&) = default;
+};
+
+// A folder of the tree that a drag would drop on.
+struct PaneDropFolder {
+    // The folder's path without a trailing "/", and its label as the tree
+    // shows it (for messages).
+    std::string path;
+    std::string label;
+    // True for the tree's selected folder, the one the pane shows.
+    bool current = false;
 };
 
 class PaneHost {
@@ -85,4 +99,28 @@ public:
     // status hint follow `target.slot` (-1: none, the default hint); the
     // tree's drop highlight follows `target.folderItem` (0: none).
     virtual void ShowDropTarget(const PaneDropTarget& target) = 0;
+
+    // The folder of a tree item a drag resolved (PaneDropTarget::folderItem);
+    // nothing when the tree has no such item any more.
+    virtual std::optional<PaneDropFolder> DropFolder(std::uintptr_t folderItem) = 0;
+    // The steps of copying or moving the current folder's documents to
+    // another folder; null in hit mode.
+    virtual DocumentTransfer* Transfer() = 0;
+    // Imports `paths`, dropped on the pane at `contentPoint` (content
+    // coordinates), into the current folder, the k-th file's document
+    // placed 20 k pixels right of and below the point, then fills the pane
+    // anew (folder mode).
+    virtual void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) = 0;
+
+    // Duplicates the page holder entry `index` shows (a stack's current
+    // page, or the item) as a new single item with its own cell, placed
+    // one pixel right of its source when `nextToSource`, else 20 pixels
+    // right of and below it; the pane re-flows (folder mode).
+    virtual void DuplicatePage(int index, bool nextToSource) = 0;
+
+    // Hit mode: the search's action `action` on hit `index` (1 open, 2
+    // show in the viewer, 3 show its folder), and `count` hits removed from
+    // the search's count of hits (never below 0), the search repainted.
+    virtual void OpenHit(int index, int action) = 0;
+    virtual void HitsRemoved(int count) = 0;
 };

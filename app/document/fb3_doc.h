@@ -21,6 +21,7 @@
 
 #include "app/document/import_service.h"
 #include "app/document/pane_mode.h"
+#include "panes/document_transfer.h"
 #include "store/folder_db.h"
 #include "store/item_holder.h"
 #include "store/records.h"
@@ -36,7 +37,14 @@ namespace imaging {
 class ImagingControl;
 }
 
-class CFB3Doc : public QObject {
+class CopyProgress;
+
+// Where a duplicate is placed in the pane: at no position (placed as a new
+// cell), one pixel right of its source (so that an arrangement by position
+// puts it right after the source), or 20 pixels right of and below it.
+enum class CopyPlacement { NoPosition = 0, RightOfSource = 1, BelowRightOfSource = 2 };
+
+class CFB3Doc : public QObject, public DocumentTransfer {
     Q_OBJECT
 
 public:
@@ -92,7 +100,7 @@ public:
     // `compact` is set, then opened for writing, and rid of the temporary
     // files a killed run of the program left in it. Nothing happens when it
     // is current already. False when it does not open (the user was told).
-    bool SelectFolder(const std::string& path, bool compact);
+    bool SelectFolder(const std::string& path, bool compact) override;
     // True when `path` (no trailing "/") is the current folder and its
     // database is open, so that SelectFolder has nothing to do.
     bool IsFolderCurrent(const std::string& path) const;
@@ -141,6 +149,32 @@ public:
     // Lets the user change the titles of the stack at holder entry `index`
     // and of its pages; after OK its cell or list row shows them, selected.
     void RenameTitle(int index);
+
+    // Duplicates the item at holder entry `index` (for a stack, the page it
+    // shows, as a single item) in the current folder under the first free
+    // copy name ("のコピー", "のコピーその2" to 999), placed as `placement`
+    // says; with `addToPane` the copy gets its cell, with `rearrange` the
+    // pane re-flows. The files are copied before the record is made, never
+    // over an existing file. True when it stopped: refused, failed (the
+    // user was told; nothing of the copy remains) or cancelled.
+    bool DuplicateItem(CopyProgress* progress, int index, CopyPlacement placement, bool addToPane,
+                       bool rearrange);
+    // Duplicates the stack at holder entry `index`, page by page, as a new
+    // stack of the copy name. A failure part-way removes the pages copied
+    // (rows and files); a cancel keeps them as single items. True when it
+    // stopped.
+    bool DuplicateStack(CopyProgress* progress, int index, CopyPlacement placement, bool addToPane,
+                        bool rearrange);
+
+    // Copying and moving to another folder (DocumentTransfer tells what
+    // each does); the source folder must be current.
+    std::int32_t CopyObjectToFolder(int index, CFolderDB& destinationDb, std::string& name,
+                                    const std::string& source,
+                                    const std::string& destination) override;
+    std::optional<TransferredFiles> MoveObjectToFolder(int index, const std::string& source,
+                                                       const std::string& destination) override;
+    void RemoveTransferredCopies(const TransferredFiles& files) override;
+    bool RemoveTransferredSources(const TransferredFiles& files) override;
 
     // The import (ImportService tells what each does).
     ImportResult ImportFile(const FileImportRequest& request, ImportProgress* progress,

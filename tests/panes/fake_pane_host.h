@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,20 @@ struct FakePaneHost final : PaneHost {
     void ConvertImageFormat(int index) override { conversions.push_back(index); }
     PaneDropTarget DropTargetAt(QPoint /*global*/) override { return dropTarget; }
     void ShowDropTarget(const PaneDropTarget& target) override { shownTargets.push_back(target); }
+    std::optional<PaneDropFolder> DropFolder(std::uintptr_t folderItem) override {
+        const auto found = dropFolders.find(folderItem);
+        if (found == dropFolders.end()) return std::nullopt;
+        return found->second;
+    }
+    DocumentTransfer* Transfer() override { return transfer; }
+    void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) override {
+        droppedFiles.push_back({paths, contentPoint});
+    }
+    void DuplicatePage(int index, bool nextToSource) override {
+        duplicatedPages.push_back({index, nextToSource});
+    }
+    void OpenHit(int index, int action) override { openedHits.push_back({index, action}); }
+    void HitsRemoved(int count) override { removedHits += count; }
     void SetLabelEditing(bool editing) override {
         labelEditing = editing;
         labelEditingChanges.push_back(editing);
@@ -74,6 +89,12 @@ struct FakePaneHost final : PaneHost {
     std::vector<int> titleRenames;
     std::function<void(int)> onRenameTitle;
     std::string lastExportPath;
+    std::map<std::uintptr_t, PaneDropFolder> dropFolders;
+    DocumentTransfer* transfer = nullptr;
+    std::vector<std::pair<std::vector<std::string>, QPoint>> droppedFiles;
+    std::vector<std::pair<int, bool>> duplicatedPages;
+    std::vector<std::pair<int, int>> openedHits;
+    int removedHits = 0;
 };
 
 }  // namespace pane_testing
