@@ -9,13 +9,6 @@
 namespace twainport {
 namespace {
 
-// Flag word 4: settings the source does not support.
-constexpr std::uint32_t kNoBrightness = 0x04;
-constexpr std::uint32_t kNoContrast = 0x08;
-constexpr std::uint32_t kNoThreshold = 0x10;
-constexpr std::uint32_t kNoFeeder = 0x40;
-constexpr std::uint32_t kNoAutoBrightness = 0x200;
-
 // Whether a setter may talk to the source: the state is the open source's
 // and does not mark the setting unsupported.
 bool MaySet(const TwainConnection& connection, std::uint32_t unsupportedBit = 0) {
