@@ -24,12 +24,13 @@ int SetConfirmed(TwainConnection& connection, TW_UINT16 cap, double value) {
     return SetNumberConfirmed(connection, cap, value) ? 1 : 0;
 }
 
-// The feeder switched to `on` and read back; the value read, or `known`
-// when the source does not answer.
-bool SwitchFeeder(TwainConnection& connection, bool on, bool& known) {
+// Sets the feeder to `on` and reads it back: true when the source took it
+// and reads it so. `inForce` gets the state read, and keeps the one known
+// before when nothing can be read.
+bool SwitchFeeder(TwainConnection& connection, bool on, bool& inForce) {
     const bool set = SetCapability(connection, CAP_FEEDERENABLED, TWTY_BOOL, on ? 1 : 0);
     const auto read = GetCurrentCapability(connection, CAP_FEEDERENABLED);
-    if (read) known = *read != 0;
+    if (read) inForce = *read != 0;
     return set && read && (*read != 0) == on;
 }
 

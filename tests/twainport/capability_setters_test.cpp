@@ -195,6 +195,14 @@ TEST_F(CapabilitySettersTest, TheResolutionIsSetInTheSourcesUnitsAndReadBack) {
         EXPECT_EQ(SetsOf(ICAP_YRESOLUTION).size(), c.expected == 1 ? 1u : 0u)
             << "the vertical one follows a confirmed horizontal one";
     }
+    // A source that keeps whole dots per centimetre reads 157 for 157.48.
+    Reopen();
+    FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_CENTIMETERS);
+    for (const TW_UINT16 cap : {ICAP_XRESOLUTION, ICAP_YRESOLUTION}) {
+        FakeDsmCapRange(cap, TWTY_FIX32, FixItem(1), FixItem(600), FixItem(1), FixItem(157));
+        FakeDsmQueueReturn(DG_CONTROL, DAT_CAPABILITY, MSG_SET, TWRC_SUCCESS);
+    }
+    EXPECT_EQ(twainport::SetTwainDPI(*connection_, 400), 1);
 }
 
 TEST_F(CapabilitySettersTest, NegativeBrightnessAndContrastReadBackAsSet) {
