@@ -232,6 +232,59 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlacementTest,
                                            PlacementCase{CopyPlacement::BelowRightOfSource,
                                                          "120,70"}));
 
+struct PaneCase {
+    const char* name;
+    PaneMode mode;
+    bool autoSort;
+    bool addToPane;
+    bool rearrange;
+    std::vector<std::string> log;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PaneFollowTest : public DuplicateTest, public ::testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PaneFollowTest, TheActivePaneGetsTheCopyAndReflowsAsAsked) {
+    const PaneCase& c = GetParam();
+    document.SetPaneMode(c.mode);
+    windows.thumbnails.autoSort = c.autoSort;
+    Open(StackFolder(0));
+
+    EXPECT_FALSE(
+        document.DuplicateItem(nullptr, 0, CopyPlacement::NoPosition, c.addToPane, c.rearrange));
+
+    EXPECT_EQ(windows.log, c.log);
+    EXPECT_EQ(document.Holder().GetSize(), c.addToPane ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, PaneFollowTest,
+    ::testing::Values(PaneCase{"ThumbnailsArrangedInThePresentOrder",
+                               PaneMode::Thumbnails,
+                               true,
+                               true,
+                               true,
+                               {"cell 1 item 4", "position new", "arrange 13 report"}},
+                      PaneCase{"ThumbnailsWhereTheyStand",
+                               PaneMode::Thumbnails,
+                               false,
+                               true,
+                               true,
+                               {"cell 1 item 4", "position new", "extent report"}},
+                      PaneCase{"ListRowsSortedByTheirColumn",
+                               PaneMode::List,
+                               false,
+                               true,
+                               true,
+                               {"row 1 item 4", "sort -1 report"}},
+                      PaneCase{
+                          "NoReflow", PaneMode::Thumbnails, true, true, false, {"cell 1 item 4"}},
+                      PaneCase{"NotAdded", PaneMode::List, false, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DuplicateTest, ADuplicateWhoseFileCopyFailsLeavesNoRecordAndNoPartialFile) {
     const std::string folder = StackFolder(0);
     Open(folder);
@@ -294,6 +347,7 @@ TEST_P(StackLimitTest, AThreePageStackFitsUpToTheRegistrationLimit) {
 
     EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM ItemMST"),
               std::vector<std::string>{std::to_string(c.after)});
+    EXPECT_TRUE(windows.log.empty());
     EXPECT_EQ(Messages(),
               c.stopped ? std::vector<std::string>{"データの登録は、各フォルダ 500 件までです。"}
                         : std::vector<std::string>{});
