@@ -230,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlacementTest,
                          ::testing::Values(PlacementCase{CopyPlacement::NoPosition, "0,0"},
                                            PlacementCase{CopyPlacement::RightOfSource, "101,50"},
                                            PlacementCase{CopyPlacement::BelowRightOfSource,
-                                                         "120,70"}));
+                                                         "120,70"}),
+                         [](const auto& info) {
+                             return "Mode" + std::to_string(static_cast<int>(info.param.placement));
+                         });
 
 struct PaneCase {
     const char* name;
@@ -354,7 +357,10 @@ TEST_P(StackLimitTest, AThreePageStackFitsUpToTheRegistrationLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, StackLimitTest,
-                         ::testing::Values(LimitCase{497, false, 500}, LimitCase{498, true, 498}));
+                         ::testing::Values(LimitCase{497, false, 500}, LimitCase{498, true, 498}),
+                         [](const auto& info) {
+                             return "In" + std::to_string(info.param.records) + "Records";
+                         });
 
 TEST_F(DuplicateTest, CancellingAfterTheSecondPageLeavesATwoPageStackCopy) {
     const std::string folder = StackFolder(0);
