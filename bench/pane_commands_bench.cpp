@@ -82,12 +82,21 @@ void Refill(Browser& browser, bool stack) {
     platform::SendPrivateMessage(&browser.Pane(), WM_THUMB_SELECT_ALL);
 }
 
-// Counts the pane's layouts (each reports the count of its cells).
-struct Layouts {
-    explicit Layouts(CThumbnailPane& pane) {
-        QObject::connect(&pane, &CThumbnailPane::countReported, [this](int) { ++count; });
-    }
+// Counts the pane's layouts (each reports the count of its cells) while it
+// lives.
+class Layouts {
+public:
+    explicit Layouts(CThumbnailPane& pane)
+        : connection_(
+              QObject::connect(&pane, &CThumbnailPane::countReported, [this](int) { ++count; })) {}
+    ~Layouts() { QObject::disconnect(connection_); }
+    Layouts(const Layouts&) = delete;
+    Layouts& operator=(const Layouts&) = delete;
+
     int count = 0;
+
+private:
+    QMetaObject::Connection connection_;
 };
 
 void BM_Delete200DocumentsToTrash(benchmark::State& state) {
