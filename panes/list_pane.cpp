@@ -247,9 +247,7 @@ bool CListPane::ShowsExtensions() const {
 }
 
 bool CListPane::ShowFailure(std::int32_t code) {
-    if (code == 0) return false;
-    if (const std::optional<std::string> text = records_.FailureText(code)) platform::Warn(*text);
-    return true;
+    return records_.ShowFailure(code);
 }
 
 void CListPane::OpenItem(int index) {
