@@ -165,8 +165,7 @@ bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint point) {
     return moved;
 }
 
-// Ctrl switches a drop on a folder between copying and moving; Delete,
-// let go outside a drag or a band, deletes the selection.
+// Ctrl switches a drop on a folder between copying and moving.
 void CThumbnailPane::HandleCellKey(int type, int key) {
     if (type == 2 && key == Qt::Key_Delete && !cellDragArmed_ && !band_) return OnDeleteItems();
     if (key == Qt::Key_Control && outlines_ && dropKind_ == DropKind::Folder) {
