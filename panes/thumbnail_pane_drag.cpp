@@ -167,6 +167,7 @@ bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint point) {
 
 // Ctrl switches a drop on a folder between copying and moving.
 void CThumbnailPane::HandleCellKey(int type, int key) {
+    if (type == 2 && key == Qt::Key_Delete && !cellDragArmed_ && !band_) return OnDeleteItems();
     if (key == Qt::Key_Control && outlines_ && dropKind_ == DropKind::Folder) {
         ShowDragCursor(type == 1);
     }
