@@ -536,6 +536,28 @@ TEST_F(EditCommandsTest, AFolderThatCannotBeMadeCurrentStacksNothing) {
     EXPECT_TRUE(view->ThumbnailPane().updatesEnabled());
 }
 
+// Three selected documents in a folder of 499 records: the first is
+// duplicated, the second refused at the registration limit (told once), and
+// the walk ends there, the third not tried; the main window is given back.
+TEST_F(EditCommandsTest, TheDuplicateWalkStopsAtTheFirstRefusal) {
+    OpenOn("full", {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+                    "INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt, ImageLevel, OfficialDate) "
+                    "SELECT i, 'f' || i || '.png', 'png', 1, 20240301 FROM n"});
+    for (const char* name : {"f1", "f2", "f3"})
+        testing_support::WritePng(folder + "/" + name + ".png", 40, 30);
+    ASSERT_EQ(view->ThumbnailPane().CellCount(), 499);
+    Select({"f1.png", "f2.png", "f3.png"});
+    TriggerFromMenu(kCmdDuplicate);
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"データの登録は、各フォルダ 500 件までです。"});
+    EXPECT_TRUE(std::filesystem::exists(folder + "/f1のコピー.png"));
+    for (const char* copy : {"/f2のコピー.png", "/f3のコピー.png"})
+        EXPECT_FALSE(std::filesystem::exists(folder + copy)) << copy;
+    EXPECT_EQ(view->ThumbnailPane().CellCount(), 500);
+    EXPECT_EQ(Holder().GetAt(499).Name, "f1のコピー.png");
+    EXPECT_TRUE(frame->isEnabled());
+}
+
 // The progress of a duplicate shows over a main window that its command
 // disabled already: its Cancel button still takes the user's request.
 TEST_F(EditCommandsTest, ACopyProgressOverADisabledWindowKeepsItsCancelUsable) {
