@@ -197,15 +197,21 @@ void CFB3View::MakeStackFromSelection() {
                                        item.Title});
         }
         if (keys.size() < 2) return;
+        // A title that cannot be looked up ends the command before anything
+        // changed.
         const ItemEntry& first = holder.GetAt(selected.front());
-        const StackTitleChoice choice =
-            ChooseStackTitle(sources, [this, &first](const std::string& title) {
-                std::int32_t found = 0;
-                std::int32_t stackNo = 0;
-                const std::int32_t code = thumbnailRecords_.FindStack(first, title, found, stackNo);
-                if (auto text = thumbnailRecords_.FailureText(code)) platform::Warn(*text);
-                return found != 0;
-            });
+        bool lookUpFailed = false;
+        const StackTitleChoice choice = ChooseStackTitle(sources, [&](const std::string& title) {
+            std::int32_t found = 0;
+            std::int32_t stackNo = 0;
+            const std::int32_t code = thumbnailRecords_.FindStack(first, title, found, stackNo);
+            if (auto text = thumbnailRecords_.FailureText(code)) {
+                platform::Warn(*text);
+                lookUpFailed = true;
+            }
+            return found != 0;
+        });
+        if (lookUpFailed) return;
         const StackTitleSource& chosen = sources[static_cast<std::size_t>(choice.index)];
         const std::int32_t today = platform::OleDate::Now().ToYmd();
         StackInfo stack{.StackTitle = choice.title,

@@ -25,6 +25,7 @@
 #include "panes/list_pane.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
+#include "platform/modal_runner.h"
 #include "platform/ole_date.h"
 #include "platform/private_messages.h"
 #include "store/item_holder.h"
@@ -33,6 +34,7 @@
 #include "tests/app/document_shell.h"
 #include "tests/panes/pane_fixture.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/scripted_modal_runner.h"
 
 namespace {
 
@@ -106,12 +108,13 @@ protected:
         Document().MakeListForThumbView(folder + "/", true);
     }
     // A stack "束" of two pages, and the single items "single" and "other".
-    void OpenMixed() {
-        OpenOn("mixed", {Insert(StackRow{.stackNo = 1, .title = "束", .position = {10, 200}}),
-                         Insert(ItemRow{.itemNo = 1, .title = "p1", .stackNo = 1, .pageNo = 1}),
-                         Insert(ItemRow{.itemNo = 2, .title = "p2", .stackNo = 1, .pageNo = 2}),
-                         Insert(ItemRow{.itemNo = 3, .title = "single", .position = {10, 10}}),
-                         Insert(ItemRow{.itemNo = 4, .title = "other", .position = {200, 10}})});
+    void OpenMixed() { OpenOn("mixed", MixedRows()); }
+    static std::vector<std::string> MixedRows() {
+        return {Insert(StackRow{.stackNo = 1, .title = "束", .position = {10, 200}}),
+                Insert(ItemRow{.itemNo = 1, .title = "p1", .stackNo = 1, .pageNo = 1}),
+                Insert(ItemRow{.itemNo = 2, .title = "p2", .stackNo = 1, .pageNo = 2}),
+                Insert(ItemRow{.itemNo = 3, .title = "single", .position = {10, 10}}),
+                Insert(ItemRow{.itemNo = 4, .title = "other", .position = {200, 10}})};
     }
 
     CFB3Doc& Document() { return documents.Document(); }
@@ -306,7 +309,8 @@ TEST_F(EditCommandsTest, ListModeCommandsReachTheListPaneAsItsOwnCommands) {
 }
 
 // The list pane's own commands posted to it run there: select all, and the
-// title change of a single item in the row's editor.
+// title change of a single item in the row's editor; a stack's title change
+// and opening are the view's.
 TEST_F(EditCommandsTest, ListModeRowsActFromTheEditMenu) {
     OpenMixed();
     view->OnListMode();
@@ -321,6 +325,16 @@ TEST_F(EditCommandsTest, ListModeRowsActFromTheEditMenu) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(list.LabelEditing());
+    testing_support::ScriptedModalRunner runner([](QDialog& shown) {
+        shown.reject();
+        return shown.result();
+    });
+    {
+        const platform::ScopedModalRunner scripted(runner);
+        Select({"束"});
+        TriggerFromMenu(kCmdRenameTitle);
+    }
+    EXPECT_EQ(runner.Runs(), 1) << "a stack's title change";
     Select({"other.png"});
     fakes.log.clear();
     TriggerFromMenu(kCmdOpen);
@@ -494,34 +508,40 @@ TEST_F(EditCommandsTest, AStackOfTheSelectionTakesTheTitleAndPlaceOfItsUpperLeft
     EXPECT_TRUE(prompts.prompter.texts().empty());
 }
 
-// Each statement of the command fails in turn until the stack is made: the
-// failure is shown once and the pane shows the folder's documents as they
-// are, never a stack the folder does not hold.
+// Each statement of the command fails in turn until the stack is made,
+// titled after a stack or after a single item (its title looked up among the
+// stacks'): the failure is shown once and the pane shows the folder's
+// documents as they are, never a stack the folder does not hold.
 TEST_F(EditCommandsTest, AFailedMergeLeavesThePaneAsItWasRefilledFromTheFolder) {
     OpenMixed();
-    const std::vector<ObjectKey> keys = HolderKeys();
-    bool refusedMerge = false;
-    for (int n = 1; n < 100 && HolderKeys() == keys; ++n) {
-        Select({"束", "single.png"});
-        prompts.prompter.shown.clear();
-        {
-            const ScopedStatementFault fault(n);
-            view->OnCommand(kCmdMakeStack);
-            if (HolderKeys() != keys) break;
-            ASSERT_TRUE(fault.Fired()) << "statement " << n << " failed nothing";
+    const std::vector<std::vector<std::string>> selections = {{"束", "single.png"},
+                                                              {"single.png", "other.png"}};
+    for (std::size_t s = 0; s < selections.size(); ++s) {
+        Show("mixed" + std::to_string(s), MixedRows());
+        const std::vector<ObjectKey> keys = HolderKeys();
+        bool refusedMerge = false;
+        for (int n = 1; n < 100 && HolderKeys() == keys; ++n) {
+            Select(selections[s]);
+            prompts.prompter.shown.clear();
+            {
+                const ScopedStatementFault fault(n);
+                view->OnCommand(kCmdMakeStack);
+                if (HolderKeys() != keys) break;
+                ASSERT_TRUE(fault.Fired()) << "statement " << n << " failed nothing";
+            }
+            EXPECT_EQ(view->ThumbnailPane().CellCount(), 3) << "statement " << n;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(view->ThumbnailPane().Cell(i)->Key(), keys[static_cast<std::size_t>(i)]);
+            std::int32_t stacks = 0;
+            ASSERT_EQ(Document().FolderDb().GetStackCount(stacks), 0);
+            EXPECT_EQ(stacks, 1) << "statement " << n;
+            ASSERT_EQ(prompts.prompter.texts().size(), 1u) << "statement " << n;
+            refusedMerge = refusedMerge ||
+                           prompts.prompter.texts().front().find("MergeN") != std::string::npos;
         }
-        EXPECT_EQ(view->ThumbnailPane().CellCount(), 3) << "statement " << n;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(view->ThumbnailPane().Cell(i)->Key(), keys[static_cast<std::size_t>(i)]);
-        std::int32_t stacks = 0;
-        ASSERT_EQ(Document().FolderDb().GetStackCount(stacks), 0);
-        EXPECT_EQ(stacks, 1) << "statement " << n;
-        ASSERT_EQ(prompts.prompter.texts().size(), 1u) << "statement " << n;
-        refusedMerge =
-            refusedMerge || prompts.prompter.texts().front().find("MergeN") != std::string::npos;
+        EXPECT_TRUE(refusedMerge) << "selection " << s << ": some failure was the merge's own";
+        EXPECT_EQ(HolderKeys().size(), 2u) << "selection " << s << ": and then it went through";
     }
-    EXPECT_TRUE(refusedMerge) << "some failed statement was the merge's own";
-    EXPECT_EQ(HolderKeys().size(), 2u) << "and then it went through";
 }
 
 TEST_F(EditCommandsTest, AFolderThatCannotBeMadeCurrentStacksNothing) {
