@@ -17,7 +17,6 @@
 #include "app/viewer_service.h"
 #include "import/image_formats.h"
 #include "panes/list_pane.h"
-#include "panes/message_key.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
@@ -299,12 +298,7 @@ int CFB3View::LeaveViewerMode(bool ask) {
     ApplyAccelerators();
     const WaitCursor wait;
     if (document_.PaneMode() == PaneMode::Thumbnails) {
-        thumbnailPane_->PositionNewItems();
-        if (thumbnailPane_->AutoSort()) {
-            thumbnailPane_->ArrangeThumbnails(13, false, false);
-        } else {
-            thumbnailPane_->RecalcScrollExtent(false, false);
-        }
+        PlaceNewCells();
         thumbnailPane_->ScrollOriginTo(savedScroll_);
         frame_.ShowDocumentCount(thumbnailPane_->CellCount());
         thumbnailPane_->setFocus();
@@ -330,7 +324,7 @@ void CFB3View::ApplyAccelerators() {
 }
 
 bool CFB3View::HasCommand(int id) const {
-    return id == kCmdListMode || id == kCmdThumbnailMode || id == kCmdPageOrder ||
+    return id == kCmdListMode || id == kCmdThumbnailMode || IsEditCommand(id) ||
            IsArrangeCommand(id) || ListPaneCommand(id);
 }
 
@@ -338,7 +332,7 @@ bool CFB3View::HasCommand(int id) const {
 void CFB3View::OnCommand(int id) {
     if (ListPaneCommand(id)) return listPane_->OnCommand(id);
     if (IsArrangeCommand(id)) return platform::PostPrivateMessage(thumbnailPane_, WM_COMMAND, id);
-    if (id == kCmdPageOrder) return OnPageOrderCommand();
+    if (IsEditCommand(id)) return OnEditCommand(id);
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
 }
@@ -348,6 +342,10 @@ bool CFB3View::ListPaneCommand(int id) const {
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
+    if (IsEditCommand(id)) {
+        state.enabled = EditCommandEnabled(id);
+        return;
+    }
     const bool thumbnails = document_.PaneMode() == PaneMode::Thumbnails;
     switch (id) {
         case kCmdListMode:
@@ -355,9 +353,6 @@ void CFB3View::OnUpdateCommand(int id, CommandState& state) {
             return;
         case kCmdThumbnailMode:
             state.checked = thumbnails;
-            return;
-        case kCmdPageOrder:
-            state.enabled = CanOrderPages();
             return;
         case kCmdArrangeEvenly:
             state.enabled = thumbnails;
@@ -527,20 +522,6 @@ std::string CFB3View::LastExportPath() const {
 
 void CFB3View::SetLastExportPath(const std::string& path) {
     frame_.LastExportPath = path;
-}
-
-void CFB3View::OnPageOrderCommand() {
-    if (!CanOrderPages()) return;
-    const int index = thumbnailPane_->FirstSelected();
-    platform::PostPrivateMessage(thumbnailPane_, WM_THUMB_PAGE_ORDER, index, 0,
-                                 ToMessageKey(document_.Holder().GetAt(index).Key()));
-}
-
-bool CFB3View::CanOrderPages() const {
-    if (document_.PaneMode() != PaneMode::Thumbnails) return false;
-    const std::vector<int> selected = thumbnailPane_->SelectedEntries();
-    return selected.size() == 1 && document_.Holder().IsValidIndex(selected.front()) &&
-           document_.Holder().GetAt(selected.front()).Key().Kind == ObjectKey::kStack;
 }
 
 void CFB3View::OpenInViewer(int index) {

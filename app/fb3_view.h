@@ -73,6 +73,16 @@ public:
     // Binds the keys of the accelerator table that applies now.
     void ApplyAccelerators();
 
+    // The selected cells become one stack, titled after the upper-left
+    // stack among them, else after the upper-left single item (a title no
+    // stack has yet), in their place. A merge the folder refuses changes
+    // nothing: the pane shows the folder as it is.
+    void MakeStackFromSelection();
+    // Duplicates the selected documents one after the other, with the main
+    // window disabled and the copy progress shown, until the first one that
+    // is refused, fails or is cancelled.
+    void OnDuplicate();
+
     // What the panes reach through their host.
     // Whether a selected document of the active pane, or a page of a
     // selected stack, is an image (`image`) or has one of the print file
@@ -139,10 +149,19 @@ private:
     // Whether a selected document, or a page of a selected stack, passes.
     bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes);
     void ShowImageStatus();
-    // The page-order command: the first selected cell's stack goes to the
-    // thumbnail pane's page order; enabled while one stack is selected there.
-    void OnPageOrderCommand();
-    bool CanOrderPages() const;
+    // The commands on the selected documents (the Edit menu): carried out
+    // here, or passed on to the pane that shows, as a private message to the
+    // thumbnail pane or the list pane's own command.
+    static bool IsEditCommand(int id);
+    void OnEditCommand(int id);
+    void OnThumbnailEditCommand(int id);
+    void OnListEditCommand(int id);
+    bool EditCommandEnabled(int id) const;
+    bool IsStackEntry(int index) const;
+    void OnNewFolder();
+    // The pane places the cells that have no place yet and re-flows or
+    // recomputes its extent, as its arrangement setting says.
+    void PlaceNewCells();
 
     CFB3Doc& document_;
     CMainFrame& frame_;

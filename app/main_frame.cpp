@@ -60,12 +60,16 @@ struct MenuEntry {
     std::vector<int> commands;
 };
 
-// Menu 100, the browser's.
+// Menu 100, the browser's. The launcher entries go to its fourth menu.
 const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
         {"ファイル(&F)",
          {kCmdEditDesktopsMenu, kCmdExchangeMediaMenu, kSeparator, kCmdFilePrintSetup, kSeparator,
           kCmdAppExit}},
+        {"編集(&E)",
+         {kCmdDeleteDocuments, kCmdSelectAll, kSeparator, kCmdExport, kSeparator, kCmdMakeStack,
+          kCmdUnstackPage, kCmdUnstackAll, kSeparator, kCmdNewFolderOfTree, kCmdRenameTitle,
+          kCmdProperties, kSeparator, kCmdOpen, kCmdDuplicate, kCmdPageOrder}},
         {"表示(&V)",
          {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar, kSeparator,
           kCmdListMode, kCmdThumbnailMode, kSeparator, kArrangeSubmenu}},

@@ -43,8 +43,10 @@ bool ModelessDialog::ShowOverOwner(QWidget* parent, bool show) {
     if (owner && owner != this && owner->isEnabled()) {
         owner->setEnabled(false);
         disabledOwner_ = owner;
-        setEnabled(true);  // a dialog parented to the owner stays usable
     }
+    // A dialog parented to the owner stays usable, also over an owner that
+    // was disabled already.
+    setEnabled(true);
     if (show) {
         this->show();
         raise();

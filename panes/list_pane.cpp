@@ -468,6 +468,10 @@ CListPane::RenameResult CListPane::RenameItem(const ItemEntry& entry, const std:
 
 bool CListPane::event(QEvent* event) {
     if (const platform::PrivateMessageEvent* message = platform::AsPrivateMessage(event)) {
+        if (message->message() == WM_COMMAND) {
+            if (const int id = static_cast<int>(message->wParam()); HasCommand(id)) OnCommand(id);
+            return true;
+        }
         if (message->message() != WM_LIST_REEDIT_LABEL) return false;
         const int row = static_cast<int>(message->wParam());
         if (message->lParam() == 0 && row >= 0 && row < RowCount()) {

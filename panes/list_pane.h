@@ -94,6 +94,8 @@ public:
     // Opens the document of holder entry `index`.
     void OpenItem(int index);
 
+    // The pane's commands, called, or posted to it as WM_COMMAND (the view
+    // passes its commands on so).
     bool HasCommand(int id) const;
     void OnCommand(int id);
 

@@ -210,6 +210,26 @@ bool CThumbnailPane::RemoveCell(int index) {
     return true;
 }
 
+void CThumbnailPane::ReplaceWithStack(std::vector<int> merged, const StackInfo& stack) {
+    ItemHolder& holder = records_.Holder();
+    ItemEntry entry = ItemEntry::ForStack(stack);
+    entry.ThumbSizeX = ItemEntry::kMinThumbSide;
+    entry.ThumbSizeY = ItemEntry::kMinThumbSide;
+    std::sort(merged.begin(), merged.end(), std::greater<>());
+    for (const int i : merged) {
+        entry.ThumbSizeX = std::max(entry.ThumbSizeX, holder.GetAt(i).ThumbSizeX);
+        entry.ThumbSizeY = std::max(entry.ThumbSizeY, holder.GetAt(i).ThumbSizeY);
+        RemoveCell(i);
+        holder.RemoveAt(i);
+    }
+    for (int i = 0; i < CellCount(); ++i)
+        slots_[static_cast<std::size_t>(i)]->SetIndex(i);
+    holder.Add(entry);
+    AddCell(holder.GetSize() - 1, nullptr, nullptr, nullptr, holder.GetPath(), false);
+    slots_.back()->SetSelected(true);
+    MakeCellsInView();
+}
+
 CThumbnailCell* CThumbnailPane::Cell(int index) {
     if (index < 0 || index >= CellCount()) return nullptr;
     return MakeCell(*slots_[static_cast<std::size_t>(index)]);

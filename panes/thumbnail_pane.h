@@ -81,6 +81,11 @@ public:
     // Forgets the document at `index` (its cell goes back to the pool)
     // without renumbering the others; false for an index out of range.
     bool RemoveCell(int index);
+    // The documents at `merged` became the stack `stack`: their entries and
+    // cells go, the others are numbered anew, and the stack's entry (its
+    // thumbnail as large as the largest merged one, at least the smallest
+    // side) is appended with its cell, selected.
+    void ReplaceWithStack(std::vector<int> merged, const StackInfo& stack);
     // The cell of the document at `index`, made when it has none yet; null
     // when there is no such document.
     CThumbnailCell* Cell(int index);

@@ -264,27 +264,10 @@ void CThumbnailPane::DropOnCell(int target) {
     std::vector<int> merging = selected;
     merging.push_back(target);
     std::vector<ObjectKey> keys;
-    QSize thumbSize;
-    for (const int i : merging) {
-        const ItemEntry& entry = holder.GetAt(i);
-        keys.push_back(entry.Key());
-        thumbSize = thumbSize.expandedTo(QSize(entry.ThumbSizeX, entry.ThumbSizeY));
-    }
+    for (const int i : merging)
+        keys.push_back(holder.GetAt(i).Key());
     if (auto text = records_.FailureText(records_.MergeN(*merged, keys))) {
         return platform::Warn(*text);
     }
-    std::sort(merging.begin(), merging.end(), std::greater<>());
-    for (const int i : merging) {
-        RemoveCell(i);
-        holder.RemoveAt(i);
-    }
-    for (int i = 0; i < CellCount(); ++i)
-        slots_[static_cast<std::size_t>(i)]->SetIndex(i);
-    ItemEntry entry = ItemEntry::ForStack(*merged);
-    entry.ThumbSizeX = std::max(thumbSize.width(), ItemEntry::kMinThumbSide);
-    entry.ThumbSizeY = std::max(thumbSize.height(), ItemEntry::kMinThumbSide);
-    holder.Add(entry);
-    AddCell(holder.GetSize() - 1, nullptr, nullptr, nullptr, holder.GetPath(), false);
-    slots_.back()->SetSelected(true);
-    MakeCellsInView();
+    ReplaceWithStack(merging, *merged);
 }

@@ -33,6 +33,14 @@ inline constexpr int kCmdSortByAccessedDate = 32821;
 // The thumbnail pane's own select-all, of its background menu.
 inline constexpr int kCmdSelectAllCells = 32806;
 inline constexpr int kCmdListMode = 32879;
+
+// The view's commands on the selected documents (the Edit menu) besides the
+// accelerators' select all, new folder, open and page order.
+inline constexpr int kCmdDeleteDocuments = 32843;
+inline constexpr int kCmdExport = 32834;
+inline constexpr int kCmdRenameTitle = 32853;
+inline constexpr int kCmdProperties = 32854;
+inline constexpr int kCmdDuplicate = 32892;
 inline constexpr int kCmdThumbnailMode = 32880;
 
 // Commands of the accelerator tables: the browser's, the in-place editors'

@@ -142,7 +142,8 @@ TEST_F(MainFrameTest, BarsAndStatusPanesAreInTheWidgetTree) {
     QStringList menus;
     for (const QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, QStringList({"ファイル(&F)", "表示(&V)", "ツール(&T)", "ヘルプ(&H)"}));
+    EXPECT_EQ(menus,
+              QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "ツール(&T)", "ヘルプ(&H)"}));
 }
 
 // The scanner's work folder is left as it is: what a killed scan left there

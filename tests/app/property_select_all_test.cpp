@@ -1,7 +1,7 @@
 // Ctrl+A in a word edit of the property dialog, in the main frame with the
 // real document, view and thumbnail pane over a real folder, offscreen: the
-// edit selects its own text, and the main window's select-all accelerator
-// never fires.
+// edit selects its own text, and the main window's select-all accelerator (the
+// documents all selected) fires only in the main window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include "app/command_router.h"
-#include "app/command_target.h"
 #include "app/core/command_ids.h"
 #include "app/fb3_view.h"
 #include "panes/cell_menus.h"
@@ -30,13 +29,6 @@ namespace {
 using pane_testing::Insert;
 using pane_testing::ItemRow;
 
-// Takes the select-all command ahead of the view and counts it.
-struct SelectAllCounter final : CommandTarget {
-    bool HasCommand(int id) const override { return id == kCmdSelectAll; }
-    void OnCommand(int) override { ++runs; }
-    int runs = 0;
-};
-
 class PropertySelectAllTest : public ::testing::Test, protected testing_support::DocumentShell {
 protected:
     PropertySelectAllTest() {
@@ -48,12 +40,9 @@ protected:
                      Insert(ItemRow{.itemNo = 2, .title = "two", .position = QPoint(200, 10)})});
         OpenFrame(folder);
         EXPECT_NE(view, nullptr);
-        router.AddTarget(&selectAll, CommandRouter::Route::View);
     }
-    ~PropertySelectAllTest() override { router.RemoveTarget(&selectAll); }
 
     const std::string folder = desk + "/S";
-    SelectAllCounter selectAll;
 };
 
 TEST_F(PropertySelectAllTest, CtrlAInAWordEditSelectsItsTextAndNotTheDocuments) {
@@ -82,7 +71,7 @@ TEST_F(PropertySelectAllTest, CtrlAInAWordEditSelectsItsTextAndNotTheDocuments) 
     QCoreApplication::processEvents();
     ASSERT_EQ(runner.Runs(), 1);
     EXPECT_EQ(selected, QStringLiteral("作成者の名前"));
-    EXPECT_EQ(selectAll.runs, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(pane.SelectedEntries(), std::vector<int>{0});
 
     // The same keys in the main window are its select-all.
@@ -91,7 +80,8 @@ TEST_F(PropertySelectAllTest, CtrlAInAWordEditSelectsItsTextAndNotTheDocuments) 
     pane.setFocus();
     router.UpdateActions();
     QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(selectAll.runs, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.SelectedEntries(), (std::vector<int>{0, 1}));
 }
 
 }  // namespace
