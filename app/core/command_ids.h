@@ -40,7 +40,6 @@ inline constexpr int kCmdDeleteDocuments = 32843;
 inline constexpr int kCmdExport = 32834;
 inline constexpr int kCmdRenameTitle = 32853;
 inline constexpr int kCmdProperties = 32854;
-inline constexpr int kCmdDuplicate = 32892;
 inline constexpr int kCmdThumbnailMode = 32880;
 
 // Commands of the accelerator tables: the browser's, the in-place editors'
