@@ -48,6 +48,8 @@ public:
     std::int32_t StorePageTitle(const ItemEntry& entry, const StackInfo* stack,
                                 const ItemInfo& item) override;
     std::int32_t MergeN(StackInfo& stack, std::span<const ObjectKey> keys) override;
+    std::int32_t TransferTo(const ItemEntry& entry, CFolderDB& destination, bool move,
+                            ObjectKey& key) override;
     Made MakeThumbnail(const ItemEntry& entry, const ItemInfo& page,
                        imaging::Image& thumbnail) override;
 

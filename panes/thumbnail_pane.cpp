@@ -110,6 +110,7 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& ho
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(mode == kFolderMode);
     setFocusPolicy(Qt::StrongFocus);
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* bar =
