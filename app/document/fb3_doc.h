@@ -65,6 +65,9 @@ public:
     void SetClock(std::function<std::chrono::steady_clock::time_point()> clock) {
         clock_ = std::move(clock);
     }
+    // Today's date (yyyymmdd) for the dates of new copies; tests set their
+    // own.
+    void SetToday(std::function<std::int32_t()> today) { today_ = std::move(today); }
 
     ItemHolder& Holder() { return holder_; }
     CFolderDB& FolderDb() { return folderDb_; }
@@ -240,6 +243,19 @@ private:
     // failed (the failure shown).
     bool StorePageOrder(StackInfo& stack, const std::vector<int>& order);
     void ShowEmptyPane();
+    // The pages of a document in page order (an item: itself); false when
+    // they cannot be read (the failure shown).
+    bool ReadDocumentPages(const ObjectKey& key, std::vector<ItemInfo>& pages);
+    // Appends the entry of a new copy to the holder and its cell or row to
+    // the active pane; with `rearrange` the pane re-flows.
+    // Makes the copied pages (in page order) a stack under the copy title of
+    // `source`, placed and dated; nothing when that failed (the user was
+    // told).
+    std::optional<StackInfo> MergeStackCopy(const StackInfo& source,
+                                            const std::vector<ObjectKey>& pages,
+                                            CopyPlacement placement);
+    void AddCopyToPane(ItemEntry entry, const StackInfo* stack, const ItemInfo& item,
+                       bool rearrange);
 
     ProfileStore& profile_;
     ImportService& import_;
@@ -255,4 +271,5 @@ private:
     // of the fill makes no more thumbnails.
     bool leadFailed_ = false;
     std::function<std::chrono::steady_clock::time_point()> clock_ = std::chrono::steady_clock::now;
+    std::function<std::int32_t()> today_ = [] { return platform::OleDate::Now().ToYmd(); };
 };

@@ -1,0 +1,11 @@
+// The number of documents a folder may hold: adding more is refused with
+// the limit named to the user.
+#pragma once
+
+#include <cstdint>
+
+class CFolderDB;
+
+// True when `adding` more documents would take the folder of `db` past
+// `limit`, or when its count cannot be read; the user was told either way.
+bool RegistrationLimitReached(CFolderDB& db, std::int32_t adding, int limit);
