@@ -3,8 +3,8 @@
 // offscreen: files and rows in both folders, the limit, a clash, the
 // destination's database made, refused or repaired, a failure of the
 // records after the files were copied, and files dropped on the pane from a
-// file manager. The document's file steps are a stand-in that copies the
-// pages' files; the records go through the real folder databases.
+// file manager. The document's own steps copy and remove the files, the
+// records go through the real folder databases.
 #include <gtest/gtest.h>
 
 #include <QMimeData>
@@ -13,15 +13,16 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "panes/document_transfer.h"
 #include "platform/paths.h"
-#include "platform/pending_file.h"
 #include "store/disk_checks.h"
 #include "store/folder_db.h"
 #include "store/sql_fault.h"
 #include "tests/app/document_fixture.h"
+#include "tests/panes/folder_contents.h"
 #include "tests/panes/pane_fixture.h"
 
 namespace pane_testing {
@@ -34,46 +35,39 @@ using testing_support::WriteFile;
 constexpr std::uintptr_t kTarget = 5;
 constexpr std::uintptr_t kShown = 6;
 
-// The document's file steps: the checks answer as the test sets them, the
-// files of a document are its pages' files, copied never over a file.
-class CopyingTransfer final : public DocumentTransfer {
+// The document's own transfer, watched: the documents it was asked to
+// check, a refusal forced for a document where the test says so, and a
+// statement of the records' transfer made to fail once the files are
+// copied.
+class ObservedTransfer final : public DocumentTransfer {
 public:
-    CopyingTransfer(CFB3Doc& document, ThumbnailRecords& records)
-        : document_(document), records_(records) {}
+    explicit ObservedTransfer(DocumentTransfer& document) : document_(document) {}
 
     bool SelectFolder(const std::string& path, bool compact) override {
         return document_.SelectFolder(path, compact);
     }
-    std::int32_t CopyObjectToFolder(int index, CFolderDB&, std::string& name, const std::string&,
-                                    const std::string&) override {
+    std::int32_t CopyObjectToFolder(int index, CFolderDB& destinationDb, std::string& name,
+                                    const std::string& source,
+                                    const std::string& destination) override {
         checked.push_back(index);
-        name = "名前";
         const auto refused = refusals.find(index);
-        return refused == refusals.end() ? 0 : refused->second;
+        if (refused == refusals.end())
+            return document_.CopyObjectToFolder(index, destinationDb, name, source, destination);
+        name = "名前";
+        return refused->second;
     }
     std::optional<TransferredFiles> MoveObjectToFolder(int index, const std::string& source,
                                                        const std::string& destination) override {
-        TransferredFiles files;
-        for (const std::string& name : FileNames(records_.Holder().GetAt(index))) {
-            files.sources.push_back(platform::JoinPath(source, name));
-            files.copies.push_back(platform::JoinPath(destination, name));
-            if (platform::CopyToNewFile(files.sources.back(), files.copies.back()) != 0) {
-                files.copies.pop_back();
-                RemoveTransferredCopies(files);
-                return std::nullopt;
-            }
-        }
-        if (failRecords) fault = std::make_unique<ScopedStatementFault>(failRecords);
+        std::optional<TransferredFiles> files =
+            document_.MoveObjectToFolder(index, source, destination);
+        if (failRecords != 0) fault = std::make_unique<ScopedStatementFault>(failRecords);
         return files;
     }
     void RemoveTransferredCopies(const TransferredFiles& files) override {
-        for (const std::string& copy : files.copies)
-            std::filesystem::remove(copy);
+        document_.RemoveTransferredCopies(files);
     }
     bool RemoveTransferredSources(const TransferredFiles& files) override {
-        for (const std::string& source : files.sources)
-            std::filesystem::remove(source);
-        return true;
+        return document_.RemoveTransferredSources(files);
     }
 
     std::map<int, std::int32_t> refusals;
@@ -83,62 +77,8 @@ public:
     std::unique_ptr<ScopedStatementFault> fault;
 
 private:
-    std::vector<std::string> FileNames(const ItemEntry& entry) {
-        std::vector<ItemInfo> pages;
-        if (entry.Kind == ObjectKey::kStack) {
-            EXPECT_EQ(records_.GetPages(entry, pages), 0);
-        } else {
-            StackInfo stack;
-            pages.emplace_back();
-            EXPECT_EQ(records_.GetObjectInfo(entry, stack, pages.back()), 0);
-        }
-        std::vector<std::string> names;
-        for (const ItemInfo& page : pages)
-            names.push_back(page.Title + "." + page.ItemExt);
-        return names;
-    }
-
-    CFB3Doc& document_;
-    ThumbnailRecords& records_;
+    DocumentTransfer& document_;
 };
-
-// What a folder's database holds: each stack as "title[pages]@x,y", each
-// single item as "title.ext@x,y", sorted.
-std::vector<std::string> Contents(const std::string& folder) {
-    CFolderDB db;
-    EXPECT_EQ(db.OpenFolder(folder, 1), 0) << folder;
-    std::vector<std::string> rows;
-    std::int32_t count = 0;
-    if (db.GetStackCount(count) == 0 && count > 0 && db.GetFirstStack() == 0) {
-        StackInfo stack;
-        for (std::int32_t end = 0; db.GetNextStack(stack, end) == 0 && end == 0;) {
-            rows.push_back(stack.StackTitle + "[" + std::to_string(stack.PageCount) + "]@" +
-                           std::to_string(stack.StackPosX) + "," + std::to_string(stack.StackPosY));
-        }
-        EXPECT_EQ(db.PostStack(), 0);
-    }
-    if (db.GetSingleItemCount(count) == 0 && count > 0 && db.GetFirstSingleItem() == 0) {
-        ItemInfo item;
-        for (std::int32_t end = 0; db.GetSingleItemNextInfo(item, end) == 0 && end == 0;) {
-            rows.push_back(item.Title + "." + item.ItemExt + "@" +
-                           std::to_string(item.SingleItemPosX) + "," +
-                           std::to_string(item.SingleItemPosY));
-        }
-        EXPECT_EQ(db.PostSingleItem(), 0);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-std::vector<std::string> Files(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.ends_with(".png")) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 const std::vector<std::string> kSourceRows = {"a.png@300,10", "b.png@480,10", "綴じ[3]@100,10"};
 const std::vector<std::string> kSourceFiles = {"a.png", "b.png", "p1.png", "p2.png", "p3.png"};
@@ -211,7 +151,7 @@ protected:
 
     std::vector<std::string> SourceRows() {
         document.CloseCurrentFolder();
-        return Contents(folder);
+        return StoredDocuments(folder);
     }
 
     std::vector<std::string> Shown() {
@@ -232,7 +172,7 @@ protected:
     }
 
     const std::string destination = dir / "dest";
-    CopyingTransfer transfer{document, records};
+    ObservedTransfer transfer{document};
 };
 
 // Copy with Ctrl, move without: files and rows reach the destination, placed
@@ -262,12 +202,13 @@ TEST_F(FolderCopyMoveTest, CopyWithCtrlAndMoveWithoutPutFilesAndRowsInTheDestina
         EXPECT_EQ(prompts.prompter.shown.front().message.caption,
                   c.copy ? "文書のコピー" : "文書の移動");
         EXPECT_EQ(Shown(), c.shown) << c.name;
-        EXPECT_EQ(Contents(destination), (std::vector<std::string>{"a.png@0,0", "綴じ[3]@0,0"}))
+        EXPECT_EQ(StoredDocuments(destination),
+                  (std::vector<std::string>{"a.png@0,0", "綴じ[3]@0,0"}))
             << c.name;
-        EXPECT_EQ(Files(destination),
+        EXPECT_EQ(PageFiles(destination),
                   (std::vector<std::string>{"a.png", "p1.png", "p2.png", "p3.png"}))
             << c.name;
-        EXPECT_EQ(Files(folder), c.sourceFiles) << c.name;
+        EXPECT_EQ(PageFiles(folder), c.sourceFiles) << c.name;
         EXPECT_EQ(SourceRows(), c.sourceRows) << c.name;
         Finish();
     }
@@ -293,8 +234,8 @@ TEST_F(FolderCopyMoveTest, AThreePageDocumentIntoAFolderHolding498StopsAtTheLimi
     EXPECT_EQ(prompts.prompter.texts().back(),
               "これ以上登録できません。\n1フォルダ内には 500 ファイルまで登録可能です。");
     EXPECT_EQ(transfer.checked, std::vector<int>{IndexOf("綴じ")});
-    EXPECT_EQ(Files(destination), std::vector<std::string>{});
-    EXPECT_EQ(Contents(destination).size(), 498u);
+    EXPECT_EQ(PageFiles(destination), std::vector<std::string>{});
+    EXPECT_EQ(StoredDocuments(destination).size(), 498u);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b", "綴じ"}));
     EXPECT_EQ(SourceRows(), kSourceRows);
 }
@@ -323,17 +264,74 @@ TEST_F(FolderCopyMoveTest, ARefusedDocumentIsToldAndOnlyItStays) {
         EXPECT_EQ(prompts.prompter.texts().back(), c.text);
         EXPECT_EQ(prompts.prompter.shown.back().message.caption, "文書の移動");
         EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "綴じ"})) << c.reason;
-        EXPECT_EQ(Contents(destination), std::vector<std::string>{"b.png@0,0"}) << c.reason;
-        EXPECT_EQ(Files(destination), std::vector<std::string>{"b.png"}) << c.reason;
+        EXPECT_EQ(StoredDocuments(destination), std::vector<std::string>{"b.png@0,0"}) << c.reason;
+        EXPECT_EQ(PageFiles(destination), std::vector<std::string>{"b.png"}) << c.reason;
         Finish();
     }
+}
+
+// A stack of the same title, or a file of the same name, in the destination:
+// that document is told and stays, the next one moves.
+TEST_F(FolderCopyMoveTest, ATitleClashSkipsOnlyThatDocument) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+        std::string text;
+        std::vector<std::string> rows;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"stack",
+         [this](const std::string&) {
+             MakeDestination(
+                 {Insert(StackRow{.stackNo = 1, .title = "綴じ"}),
+                  Insert(ItemRow{.itemNo = 1, .title = "q1", .stackNo = 1, .pageNo = 1}),
+                  Insert(ItemRow{.itemNo = 2, .title = "q2", .stackNo = 1, .pageNo = 2})});
+         },
+         "移動先のフォルダ「 先 」に同名の文書「 綴じ 」が存在します。\n移動を中止します。",
+         {"a.png@0,0", "綴じ[2]@0,0"},
+         {"a.png"}},
+        {"file",
+         [this](const std::string& at) {
+             MakeDestination();
+             WriteFile(at + "/p2.png", "other");
+         },
+         "移動先のフォルダ「 先 」に同名のファイル「 p2.png 」が存在します。\n移動を中止します。",
+         {"a.png@0,0"},
+         {"a.png", "p2.png"}},
+    };
+    for (const Case& c : cases) {
+        Prepare();
+        c.prepare(destination);
+        DragTo({"綴じ", "a"}, false);
+        EXPECT_EQ(prompts.prompter.texts().back(), c.text) << c.name;
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"b", "綴じ"})) << c.name;
+        EXPECT_EQ(StoredDocuments(destination), c.rows) << c.name;
+        EXPECT_EQ(PageFiles(destination), c.files) << c.name;
+        EXPECT_EQ(PageFiles(folder),
+                  (std::vector<std::string>{"b.png", "p1.png", "p2.png", "p3.png"}))
+            << c.name;
+        Finish();
+    }
+}
+
+TEST_F(FolderCopyMoveTest, AFullDiskStopsBeforeAnyFileOrRow) {
+    Prepare();
+    MakeDestination();
+    SetFreeSpaceSource([](const std::string&) { return std::optional<std::uint64_t>(4096); });
+    DragTo({"a"}, false);
+    SetFreeSpaceSource({});
+    EXPECT_EQ(prompts.prompter.texts().size(), 2u);
+    EXPECT_TRUE(transfer.checked.empty());
+    EXPECT_EQ(StoredDocuments(destination), std::vector<std::string>{});
+    EXPECT_EQ(PageFiles(folder), kSourceFiles);
 }
 
 TEST_F(FolderCopyMoveTest, ADestinationWithoutDatabaseGetsOneFromTheTemplate) {
     Prepare();
     DragTo({"a"}, true);
-    EXPECT_EQ(Contents(destination), std::vector<std::string>{"a.png@0,0"});
-    EXPECT_EQ(Files(destination), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(StoredDocuments(destination), std::vector<std::string>{"a.png@0,0"});
+    EXPECT_EQ(PageFiles(destination), std::vector<std::string>{"a.png"});
 }
 
 // A database of another version, or of the Windows program, ends the run
@@ -354,7 +352,7 @@ TEST_F(FolderCopyMoveTest, AWrongVersionStopsBeforeAnyElement) {
                   "移動先のデータベースのバージョンが違います。\n処理を中断します。");
         EXPECT_TRUE(transfer.checked.empty());
         EXPECT_EQ(ReadFile(destination + "/info.mdb"), before);
-        EXPECT_EQ(Files(destination), std::vector<std::string>{});
+        EXPECT_EQ(PageFiles(destination), std::vector<std::string>{});
         EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b", "綴じ"}));
         Finish();
     }
@@ -399,10 +397,10 @@ TEST_F(FolderCopyMoveTest, ADamagedDestinationIsReplacedOnlyOnTheUsersAnswer) {
         if (c.rows.empty()) {
             EXPECT_EQ(ReadFile(destination + "/info.mdb"), damaged) << c.name;
             EXPECT_TRUE(kept.empty()) << c.name;
-            EXPECT_EQ(Files(destination), std::vector<std::string>{}) << c.name;
+            EXPECT_EQ(PageFiles(destination), std::vector<std::string>{}) << c.name;
         } else {
             EXPECT_EQ(kept, std::vector<std::string>{damaged}) << c.name;
-            EXPECT_EQ(Contents(destination), c.rows) << c.name;
+            EXPECT_EQ(StoredDocuments(destination), c.rows) << c.name;
         }
         Finish();
     }
@@ -419,9 +417,9 @@ TEST_F(FolderCopyMoveTest, ARecordFailureAfterTheFilesWereCopiedLosesNothing) {
         EXPECT_TRUE(transfer.fault->Fired());
         EXPECT_EQ(transfer.checked, std::vector<int>{IndexOf("綴じ")}) << copy;
         EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b", "綴じ"})) << copy;
-        EXPECT_EQ(Files(destination), std::vector<std::string>{}) << copy;
-        EXPECT_EQ(Contents(destination), std::vector<std::string>{}) << copy;
-        EXPECT_EQ(Files(folder), kSourceFiles) << copy;
+        EXPECT_EQ(PageFiles(destination), std::vector<std::string>{}) << copy;
+        EXPECT_EQ(StoredDocuments(destination), std::vector<std::string>{}) << copy;
+        EXPECT_EQ(PageFiles(folder), kSourceFiles) << copy;
         EXPECT_EQ(SourceRows(), kSourceRows) << copy;
         Finish();
     }
@@ -437,21 +435,22 @@ TEST_F(FolderCopyMoveTest, AMoveFailingAtAnyStatementKeepsTheDocumentWhole) {
         DragTo({"綴じ"}, false);
         const bool fired = transfer.fault->Fired();
         transfer.fault.reset();
-        const std::vector<std::string> moved = Contents(destination);
+        const std::vector<std::string> moved = StoredDocuments(destination);
         const std::vector<std::string> kept = SourceRows();
         if (moved.empty()) {
             EXPECT_EQ(kept, kSourceRows) << statement;
-            EXPECT_EQ(Files(folder), kSourceFiles) << statement;
-            EXPECT_EQ(Files(destination), std::vector<std::string>{}) << statement;
+            EXPECT_EQ(PageFiles(folder), kSourceFiles) << statement;
+            EXPECT_EQ(PageFiles(destination), std::vector<std::string>{}) << statement;
         } else {
             // A failed reset of its place leaves it where it stood.
             ASSERT_EQ(moved.size(), 1u) << statement;
             EXPECT_TRUE(moved[0].starts_with("綴じ[3]@")) << statement;
-            EXPECT_EQ(Files(destination), (std::vector<std::string>{"p1.png", "p2.png", "p3.png"}))
+            EXPECT_EQ(PageFiles(destination),
+                      (std::vector<std::string>{"p1.png", "p2.png", "p3.png"}))
                 << statement;
             EXPECT_EQ(kept, (std::vector<std::string>{"a.png@300,10", "b.png@480,10"}))
                 << statement;
-            EXPECT_EQ(Files(folder), (std::vector<std::string>{"a.png", "b.png"})) << statement;
+            EXPECT_EQ(PageFiles(folder), (std::vector<std::string>{"a.png", "b.png"})) << statement;
         }
         Finish();
         if (!fired) break;
