@@ -276,4 +276,17 @@ TEST_F(FileDropTest, AFileGoneBetweenDragAndDropIsToldAndTheOthersImported) {
     EXPECT_EQ(ItemsWithPlaces(), (std::vector<std::string>{"a1.txt@50,10", "second.jpg@150,120"}));
 }
 
+// With no folder to import into, nothing is imported and the user is told
+// once.
+TEST_F(FileDropTest, FilesDroppedWithNoFolderShownAreToldAndLeftAlone) {
+    Open();
+    documents.Document().Holder().SetPath("");
+    documents.View()->ImportDroppedFiles({files + "/photo.jpg"}, QPoint(10, 10));
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{
+                  "インポート先のフォルダを発見できませんでした。\n処理を中断します。"});
+    EXPECT_EQ(prompts.prompter.shown.front().message.caption, "インポート");
+    EXPECT_EQ(platform::KindOf(desk + "/A/photo.jpg"), platform::EntryKind::Missing);
+}
+
 }  // namespace
