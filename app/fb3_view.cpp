@@ -128,7 +128,6 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
         Child(viewerContainer_.data(), kViewerId, "ViewerContainer")->hide();
     }
     connect(tree_, &CFolderTree::selectionChanged, this, &CFB3View::OnTreeSelChanged);
-    connect(thumbnailPane_, &CThumbnailPane::openRequested, this, &CFB3View::EnterViewerMode);
     connect(thumbnailPane_, &CThumbnailPane::countReported, &frame_,
             &CMainFrame::ShowDocumentCount);
     connect(tree_, &CFolderTree::hovered, this, &CFB3View::UpdateImageStatus);

@@ -174,6 +174,33 @@ std::int32_t FolderThumbnailRecords::TransferTo(const ItemEntry& entry, CFolderD
                 : source.DupTo(entry.Kind, entry.Number, destination, key);
 }
 
+std::int32_t FolderThumbnailRecords::UnregisterStack(const ItemEntry& entry) {
+    return document_.FolderDb().UnregisterStack(entry.Number);
+}
+
+std::int32_t FolderThumbnailRecords::UnregisterItem(const ItemEntry& entry) {
+    UnstackResult result;
+    return document_.FolderDb().UnregisterItem(entry.Number, result);
+}
+
+std::int32_t FolderThumbnailRecords::Unstack1(const ItemEntry& entry, UnstackResult& result) {
+    return document_.FolderDb().Unstack1(entry.Number, result);
+}
+
+std::int32_t FolderThumbnailRecords::UnstackAll(const ItemEntry& entry) {
+    return document_.FolderDb().UnstackAll(entry.Number);
+}
+
+bool FolderThumbnailRecords::ItemThumbSize(const ItemInfo& item, std::int32_t& width,
+                                           std::int32_t& height) {
+    return document_.GetItemThumbSize(document_.Holder().GetPath(), item, width, height);
+}
+
+bool FolderThumbnailRecords::StackThumbSize(const StackInfo& stack, std::int32_t& width,
+                                            std::int32_t& height) {
+    return document_.GetStackThumbSize(document_.Holder().GetPath(), stack, width, height);
+}
+
 FolderThumbnailRecords::Made FolderThumbnailRecords::MakeThumbnail(const ItemEntry&,
                                                                    const ItemInfo& page,
                                                                    imaging::Image& thumbnail) {

@@ -8,7 +8,7 @@
 
 class CFB3Doc;
 
-class FolderThumbnailRecords final : public ThumbnailRecords {
+class FolderThumbnailRecords : public ThumbnailRecords {
 public:
     explicit FolderThumbnailRecords(CFB3Doc& document) : document_(document) {}
 
@@ -50,6 +50,12 @@ public:
     std::int32_t MergeN(StackInfo& stack, std::span<const ObjectKey> keys) override;
     std::int32_t TransferTo(const ItemEntry& entry, CFolderDB& destination, bool move,
                             ObjectKey& key) override;
+    std::int32_t UnregisterStack(const ItemEntry& entry) override;
+    std::int32_t UnregisterItem(const ItemEntry& entry) override;
+    std::int32_t Unstack1(const ItemEntry& entry, UnstackResult& result) override;
+    std::int32_t UnstackAll(const ItemEntry& entry) override;
+    bool ItemThumbSize(const ItemInfo& item, std::int32_t& width, std::int32_t& height) override;
+    bool StackThumbSize(const StackInfo& stack, std::int32_t& width, std::int32_t& height) override;
     Made MakeThumbnail(const ItemEntry& entry, const ItemInfo& page,
                        imaging::Image& thumbnail) override;
 

@@ -11,11 +11,11 @@
 #include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
 #include "import/import_names.h"
+#include "panes/document_opening.h"
 #include "panes/list_row_delegate.h"
 #include "panes/page_row_icons.h"
 #include "panes/pane_host.h"
 #include "panes/thumbnail_records.h"
-#include "platform/open_with_associated_program.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
 #include "store/rename_page_files.h"
@@ -28,7 +28,6 @@ using list_pane_rows::kColumnCount;
 constexpr std::array<int, kColumnCount> kDefaultWidths = {150, 50, 50, 70, 70, 70};
 constexpr int kWidestColumn = 4000;
 const std::string kRenameCaption = "タイトルの変更";
-const std::string kOpenCaption = "アプリケーションの起動";
 
 std::string WidthKey(int column) {
     return "ListPaneWidth" + std::to_string(column);
@@ -248,39 +247,11 @@ bool CListPane::ShowsExtensions() const {
 }
 
 bool CListPane::ShowFailure(std::int32_t code) {
-    if (code == 0) return false;
-    if (const std::optional<std::string> text = records_.FailureText(code)) platform::Warn(*text);
-    return true;
+    return records_.ShowFailure(code);
 }
 
 void CListPane::OpenItem(int index) {
-    if (!records_.KeepFolderCurrent()) return;
-    const ItemEntry& entry = records_.Holder().GetAt(index);
-    StackInfo stack;
-    ItemInfo item;
-    if (ShowFailure(records_.GetObjectInfo(entry, stack, item))) return;
-    if (item.ImageLevel == 1) return host_.OpenInViewer(index);
-    const std::string path = records_.FolderOf(entry) + "/" + ItemFileName(item);
-    switch (platform::OpenWithAssociatedProgram(path)) {
-        case platform::OpenOutcome::Started:
-            return StampReferenced(entry, stack, item);
-        case platform::OpenOutcome::NoProgramForType:
-            return platform::Warn("このファイルは単独起動できません", kOpenCaption);
-        case platform::OpenOutcome::FileNotFound:
-            return platform::Warn("ファイルを発見できません", kOpenCaption);
-        case platform::OpenOutcome::Failed:
-            return platform::Warn("アプリケーションの起動に失敗しました", kOpenCaption);
-    }
-}
-
-void CListPane::StampReferenced(const ItemEntry& entry, StackInfo& stack, ItemInfo& item) {
-    const std::int32_t today = Today();
-    if (entry.Kind == ObjectKey::kStack) {
-        stack.LastAccessedDate = today;
-        ShowFailure(records_.SetStackInfo(entry, stack, fieldmask::kStackLastAccessedDate));
-    }
-    item.LastAccessedDate = today;
-    ShowFailure(records_.SetItemInfo(entry, item, fieldmask::kItemLastAccessedDate));
+    document_opening::OpenDocument(records_, host_, index);
 }
 
 bool CListPane::HasCommand(int id) const {

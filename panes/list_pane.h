@@ -127,7 +127,6 @@ private:
     bool ShowsExtensions() const;
     RenameResult RenameStack(const ItemEntry& entry, const std::string& title, std::int32_t today);
     RenameResult RenameItem(const ItemEntry& entry, const std::string& name, std::int32_t today);
-    void StampReferenced(const ItemEntry& entry, StackInfo& stack, ItemInfo& item);
     // Shows a database failure; false when there was none.
     bool ShowFailure(std::int32_t code);
     void ReadColumnWidths();

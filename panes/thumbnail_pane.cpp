@@ -620,9 +620,6 @@ void CThumbnailPane::OnRename(int index) {
 
 bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& message) {
     switch (message.message()) {
-        case WM_THUMB_OPEN:
-            if (IndexStillNames(message)) emit openRequested(static_cast<int>(message.wParam()));
-            return true;
         case WM_THUMB_PAGE_ORDER:
             if (IndexStillNames(message)) OnPageOrder(static_cast<int>(message.wParam()));
             return true;
@@ -647,6 +644,6 @@ bool CThumbnailPane::OnPrivateMessage(const platform::PrivateMessageEvent& messa
             OnPaneCommand(static_cast<int>(message.wParam()));
             return true;
         default:
-            return false;
+            return OnCommandMessage(message);
     }
 }

@@ -154,8 +154,6 @@ public:
     bool KeepFolderCurrentAfterPaint();
 
 signals:
-    // An element is to be opened (double click, open command).
-    void openRequested(int index);
     // The number of cells, for the status bar.
     void countReported(int count);
 
@@ -194,6 +192,63 @@ private:
     // The titles of the element at `index`: a stack's through the host's
     // title change, a single item's in place over its cell's second line.
     void OnRename(int index);
+
+    // The commands of the cells' menus and of the view (their bodies in
+    // thumbnail_pane_commands.cpp).
+    // Deletes the selected documents' files (to the trash, or for good
+    // when Shift is held as the user is asked) and then their records; a
+    // cell goes only with its records.
+    void OnDeleteItems();
+    // Opens the element at `index`: an image in the viewer, another file
+    // with its program (folder mode); the search's open (hit mode).
+    void OnOpenItem(int index);
+    // Deletes the element at `index` (its cell and holder entry follow
+    // only when its records are gone); false when it stays. Files that
+    // could not be deleted are added to `refused`.
+    bool DeleteElement(int index, bool permanent, std::vector<std::string>& refused);
+    // Takes the shown page of the stack at `index` out as a single item
+    // placed next to the stack, its cell selected (folder mode). A stack
+    // of two pages is dissolved.
+    void OnUnstackPage(int index);
+    void DissolveStack(int index);
+    // Makes every page of the stack at `index` a single item, the new cells
+    // selected (folder mode).
+    void OnUnstackAll(int index);
+    // The view duplicates the selection, or makes one stack of it (folder
+    // mode).
+    void OnDuplicate();
+    void OnMakeStack();
+    // Duplicates the page the element at `index` shows as a single item
+    // (folder mode).
+    void OnDuplicatePage(int index);
+    // The search's action on the hit at `index`: shown in the viewer, or
+    // its folder shown (hit mode).
+    void OnShowInViewer(int index);
+    void OnShowFolder(int index);
+    // The messages of these commands; false for another message.
+    bool OnCommandMessage(const platform::PrivateMessageEvent& message);
+    // The cells of a stack's pages made single items, in page order, and
+    // which of them is the page the stack showed.
+    struct ReleasedPages {
+        std::vector<ThumbnailSlot*> pageSlots;
+        std::size_t shown = 0;
+    };
+    // Makes every page of the stack at `index` a single item, page p
+    // placed `placeStep(p, shown page)` steps from the stack; the stack's
+    // cell gives way to the pages' cells. None when nothing changed (`tag`
+    // names a refused folder in the message).
+    std::optional<ReleasedPages> ReleaseAllPages(int index, const char* tag,
+                                                 const std::function<int(int, int)>& placeStep);
+    // Adds a single item for `page` with its holder entry and slot; its
+    // picture size is asked for while `measure` holds (cleared when the
+    // imaging control could not be made).
+    ThumbnailSlot& AddReleasedPage(const ItemInfo& page, bool& measure);
+    // The slots' indices after slots were removed.
+    void RenumberSlots();
+    // Brings the made cells of `bottomToTop` to the top, the last one topmost.
+    static void RaiseCells(const std::vector<ThumbnailSlot*>& bottomToTop);
+    // Re-flows the cells (arranged, or hit mode) or updates the extent.
+    void ReflowAfterCommand();
 
     // The client area as if no scroll bar were shown, and the bars' sizes.
     QSize FullArea() const;

@@ -174,6 +174,7 @@ bool CThumbnailPane::EndCellDrag(bool ctrl, QPoint point) {
 
 // Ctrl switches a drop on a folder between copying and moving.
 void CThumbnailPane::HandleCellKey(int type, int key) {
+    if (type == 2 && key == Qt::Key_Delete && !cellDragArmed_ && !band_) return OnDeleteItems();
     if (key == Qt::Key_Control && outlines_ && dropKind_ == DropKind::Folder) {
         ShowDragCursor(type == 1);
     }
@@ -296,8 +297,7 @@ void CThumbnailPane::RemoveEntries(std::vector<int> indices) {
         RemoveCell(i);
         holder.RemoveAt(i);
     }
-    for (int i = 0; i < CellCount(); ++i)
-        slots_[static_cast<std::size_t>(i)]->SetIndex(i);
+    RenumberSlots();
 }
 
 // A copy leaves the pane as it is; the documents moved leave it, and the
@@ -310,14 +310,7 @@ void CThumbnailPane::CopyMoveToFolder(bool copy) {
         const LockedUpdates locked(*this);
         RemoveEntries(done);
     }
-    if (autoSort_) {
-        ArrangeThumbnails(kVisualOrder, false, true);
-    } else {
-        const LockedUpdates locked(*this);
-        RecalcScrollExtent(false, true);
-        MakeCellsInView();
-    }
-    viewport()->update();
+    ReflowAfterCommand();
 }
 
 void CThumbnailPane::OnDropFiles(const std::vector<std::string>& paths, QPoint point) {

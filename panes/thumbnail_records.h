@@ -91,6 +91,9 @@ public:
     // What the user is told of a failure `code` of the latest call; none for
     // success, and none where failures are not reported (hit mode).
     virtual std::optional<std::string> FailureText(std::int32_t code) const = 0;
+    // Tells the user of a failure `code` (where failures are told); true for
+    // a failure.
+    bool ShowFailure(std::int32_t code) const;
 
     // Folder mode only.
     // Writes the anchors of items (SingleItemPosX/Y) or of stacks
@@ -113,6 +116,22 @@ public:
     // removal here failed leaves the copy there and `key` names it.
     virtual std::int32_t TransferTo(const ItemEntry& entry, CFolderDB& destination, bool move,
                                     ObjectKey& key) = 0;
+
+    // Removes the element's records, the files left to the caller: a stack
+    // with its pages, or a single item.
+    virtual std::int32_t UnregisterStack(const ItemEntry& entry) = 0;
+    virtual std::int32_t UnregisterItem(const ItemEntry& entry) = 0;
+    // Folder mode: takes the page the element's stack shows out as a single
+    // item (`result` tells whether the stack was dissolved), or makes every
+    // page a single item and removes the stack.
+    virtual std::int32_t Unstack1(const ItemEntry& entry, UnstackResult& result) = 0;
+    virtual std::int32_t UnstackAll(const ItemEntry& entry) = 0;
+    // Folder mode: the picture size of an item, or the largest over a
+    // stack's pages (made now for an image without a thumbnail); false when
+    // the imaging control could not be made (the user was told).
+    virtual bool ItemThumbSize(const ItemInfo& item, std::int32_t& width, std::int32_t& height) = 0;
+    virtual bool StackThumbSize(const StackInfo& stack, std::int32_t& width,
+                                std::int32_t& height) = 0;
 
     // What making an image page's thumbnail from its file came to.
     enum class Made { Picture, FileMissing, Failed };

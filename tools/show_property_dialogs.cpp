@@ -115,6 +115,12 @@ public:
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return Made::Failed;
     }
+    std::int32_t UnregisterStack(const ItemEntry&) override { return 0; }
+    std::int32_t UnregisterItem(const ItemEntry&) override { return 0; }
+    std::int32_t Unstack1(const ItemEntry&, UnstackResult&) override { return 0; }
+    std::int32_t UnstackAll(const ItemEntry&) override { return 0; }
+    bool ItemThumbSize(const ItemInfo&, std::int32_t&, std::int32_t&) override { return true; }
+    bool StackThumbSize(const StackInfo&, std::int32_t&, std::int32_t&) override { return true; }
 
 private:
     std::string folder_;

@@ -1,6 +1,21 @@
 // The manager's one export. No exception leaves it: anything thrown below
 // ends the triplet with a failure.
 #include "twaindsm/data_source_manager.h"
+#include "twaindsm/source_registration.h"
+
+namespace {
+
+// The process's manager, registering the devices it lists.
+twaindsm::DataSourceManager& Manager() {
+    static twaindsm::DataSourceManager& manager = []() -> twaindsm::DataSourceManager& {
+        twaindsm::DataSourceManager& instance = twaindsm::DataSourceManager::Instance();
+        instance.SetSourcesListed(twaindsm::RegisterListedSources);
+        return instance;
+    }();
+    return manager;
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) TW_UINT16 DSM_Entry(TW_IDENTITY* origin,
                                                                       TW_IDENTITY* destination,
@@ -8,8 +23,7 @@ extern "C" __attribute__((visibility("default"))) TW_UINT16 DSM_Entry(TW_IDENTIT
                                                                       TW_UINT16 msg,
                                                                       TW_MEMREF data) {
     try {
-        return twaindsm::DataSourceManager::Instance().Entry(origin, destination, dg, dat, msg,
-                                                             data);
+        return Manager().Entry(origin, destination, dg, dat, msg, data);
     } catch (...) {
         return TWRC_FAILURE;
     }

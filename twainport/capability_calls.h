@@ -1,10 +1,10 @@
-// Capability requests to the open source: a one value set, and the current
-// item read back from the container the source hands over, which is freed
-// here.
+// Capability requests to the open source: a one value set, and the answers
+// read from the containers the source hands over, which are freed here.
 #pragma once
 
 #include <optional>
 
+#include "twainport/capability_container.h"
 #include "twainport/twain_connection.h"
 
 namespace twainport {
@@ -16,5 +16,18 @@ bool SetCapability(TwainConnection& connection, TW_UINT16 cap, TW_UINT16 itemTyp
 // the answer, nothing when the call fails or the container is unreadable.
 std::optional<TW_UINT32> GetCapability(TwainConnection& connection, TW_UINT16 cap);
 std::optional<TW_UINT32> GetCurrentCapability(TwainConnection& connection, TW_UINT16 cap);
+
+// MSG_GET taking whatever container the source chooses; its values.
+std::optional<ContainerValues> GetContainer(TwainConnection& connection, TW_UINT16 cap);
+
+// The current value of MSG_GET (asking for a one value) or MSG_GETCURRENT
+// as the number it stands for.
+std::optional<double> GetNumber(TwainConnection& connection, TW_UINT16 cap);
+std::optional<double> GetCurrentNumber(TwainConnection& connection, TW_UINT16 cap);
+
+// Sets the number as a fixed-point one value and reads it back: true when
+// the source takes it and answers the same value, both rounded to whole
+// numbers.
+bool SetNumberConfirmed(TwainConnection& connection, TW_UINT16 cap, double value);
 
 }  // namespace twainport

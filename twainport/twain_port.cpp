@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+#include "twainport/capability_setters.h"
+#include "twainport/image_layout.h"
 #include "twainport/qt_parent_window.h"
 #include "twainport/transfer_progress.h"
 #include "twainport/twain_read.h"
@@ -65,6 +67,56 @@ int AbortTwain(int pendingOnly) {
 
 int SetParentHwndForSpecialDriver(void* window) {
     return Guarded(0, [&](auto& c) { return twainport::SetParentHwndForSpecialDriver(c, window); });
+}
+
+int SetTwainLayout(int left, int top, int right, int bottom) {
+    return Guarded(0, [&](auto& c) {
+        return twainport::SetTwainLayout(c, twainport::LayoutRect{left, top, right, bottom});
+    });
+}
+
+int SetTwainDPI(int dpi) {
+    return Guarded(0, [&](auto& c) { return twainport::SetTwainDPI(c, dpi); });
+}
+
+int SetTwainBrightness(int brightness) {
+    return Guarded(0, [&](auto& c) { return twainport::SetTwainBrightness(c, brightness); });
+}
+
+int SetTwainContrast(int contrast) {
+    return Guarded(0, [&](auto& c) { return twainport::SetTwainContrast(c, contrast); });
+}
+
+int SetTwainThreshold(int threshold) {
+    return Guarded(0, [&](auto& c) { return twainport::SetTwainThreshold(c, threshold); });
+}
+
+int SetTwainColorType(int colorType) {
+    return Guarded(0, [&](auto& c) { return twainport::SetTwainColorType(c, colorType); });
+}
+
+int SetTwainADF(int on, int mode) {
+    return Guarded(0, [&](auto& c) { return twainport::SetTwainADF(c, on, mode); });
+}
+
+int SetFilter(void) {
+    return Guarded(0, [](auto& c) { return twainport::SetFilter(c); });
+}
+
+int SetLightSource(void) {
+    return Guarded(0, [](auto& c) { return twainport::SetLightSource(c); });
+}
+
+int SetAutoBright(void) {
+    return Guarded(0, [](auto& c) { return twainport::SetAutoBright(c); });
+}
+
+int SetBanColorType(int colorTypes) {
+    return Guarded(0, [&](auto& c) { return twainport::SetBanColorType(c, colorTypes); });
+}
+
+int GetOnPaperTwainADF(void) {
+    return Guarded(0, [](auto& c) { return twainport::GetOnPaperTwainADF(c); });
 }
 
 }  // extern "C"

@@ -66,6 +66,22 @@ TWAINPORT_API int CloseTwain(void);
 TWAINPORT_API int AbortTwain(int pendingOnly);
 TWAINPORT_API int SetParentHwndForSpecialDriver(void* window);
 
+/* Settings of the open source; rectangles in 0.1 mm, resolutions in dots
+   per inch, colour types as the mask 1 black and white, 2 grey, 4 palette,
+   8 RGB. */
+TWAINPORT_API int SetTwainLayout(int left, int top, int right, int bottom);
+TWAINPORT_API int SetTwainDPI(int dpi);
+TWAINPORT_API int SetTwainBrightness(int brightness);
+TWAINPORT_API int SetTwainContrast(int contrast);
+TWAINPORT_API int SetTwainThreshold(int threshold);
+TWAINPORT_API int SetTwainColorType(int colorType);
+TWAINPORT_API int SetTwainADF(int on, int mode);
+TWAINPORT_API int SetFilter(void);
+TWAINPORT_API int SetLightSource(void);
+TWAINPORT_API int SetAutoBright(void);
+TWAINPORT_API int SetBanColorType(int colorTypes);
+TWAINPORT_API int GetOnPaperTwainADF(void);
+
 #ifdef __cplusplus
 }
 

@@ -1,6 +1,10 @@
 #include "twainport/twain_read.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "twainport/capability_calls.h"
+#include "twainport/image_layout.h"
 #include "twainport/memory_transfer.h"
 #include "twainport/native_transfer.h"
 #include "twainport/parent_window.h"
@@ -44,6 +48,19 @@ bool EnableForReading(TwainConnection& connection, unsigned flags) {
     return connection.Enable();
 }
 
+// Sources that lose the frame once the page is ready get it again.
+void RepeatLayoutForSourcesThatLoseIt(TwainConnection& connection) {
+    constexpr std::string_view kSources[] = {
+        "EPSON TWAIN 4",           "EPSON TWAIN 5",
+        "EPSON TWAIN Pro(32-bit)", "EPSON TWAIN Pro(32-bit) Network",
+        "EPSON TWAIN Pro",         "EPSON ES-2000",
+        "EPSON ES-2200",           "EPSON GT-9600"};
+    if (std::ranges::find(kSources, SourceNameOf(CurrentTestState())) == std::end(kSources)) {
+        return;
+    }
+    SetTwainLayout(connection, connection.rememberedLayout);
+}
+
 ReadResult Transfer(TwainConnection& connection, void** dib, unsigned flags,
                     TransferProgress& progress) {
     const bool native =
@@ -73,6 +90,7 @@ ReadResult ReadTwain(TwainConnection& connection, void* preview, void** dib, uns
         }
         if (event == SourceEvent::TransferReady) connection.setTransferPending();
     }
+    RepeatLayoutForSourcesThatLoseIt(connection);
     if (connection.transferPending()) {
         result = Transfer(connection, dib, flags, progress);
         if (result == ReadResult::MorePages && connection.transferPending()) return result;

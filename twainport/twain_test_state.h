@@ -17,7 +17,14 @@ inline constexpr std::uint32_t kRequestIndicators = 0x40;
 inline constexpr std::uint32_t kAlwaysSourceUi = 0x80;
 inline constexpr std::uint32_t kReenableParentWithIndicators = 0x200;
 // Flag word 4.
+inline constexpr std::uint32_t kResolutionUnsupported = 0x02;
+inline constexpr std::uint32_t kNoBrightness = 0x04;
+inline constexpr std::uint32_t kNoContrast = 0x08;
+inline constexpr std::uint32_t kNoThreshold = 0x10;
+inline constexpr std::uint32_t kPixelTypeUnsupported = 0x20;
+inline constexpr std::uint32_t kNoFeeder = 0x40;
 inline constexpr std::uint32_t kIndicatorsWithoutAsking = 0x80;
+inline constexpr std::uint32_t kNoAutoBrightness = 0x200;
 inline constexpr std::uint32_t kNoLibraryProgress = 0x400000;
 inline constexpr std::uint32_t kReopenBeforeEnabling = 0x800000;
 // Polarity.

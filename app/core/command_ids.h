@@ -42,6 +42,7 @@ inline constexpr int kCmdNewFolderOfTree = 32851;
 inline constexpr int kCmdCopy = 32881;
 inline constexpr int kCmdPaste = 32882;
 inline constexpr int kCmdOpen = 32890;
+inline constexpr int kCmdDuplicate = 32892;
 inline constexpr int kCmdPageOrder = 32893;
 inline constexpr int kCmdFilePrint = 57607;
 inline constexpr int kCmdEditCopy = 57634;

@@ -7,6 +7,7 @@
 #include "app/core/settings_block.h"
 #include "app/document/copy_names.h"
 #include "app/document/copy_progress.h"
+#include "app/document/document_files.h"
 #include "app/document/document_windows.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/item_duplicator.h"
@@ -14,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "store/disk_checks.h"
+#include "store/folder_transaction.h"
 #include "store/item_entry.h"
 #include "store/show_folder_db_error.h"
 
@@ -53,14 +55,15 @@ void SetProgressTexts(CopyProgress* progress, const std::string& name, const std
     if (progress != nullptr) progress->SetTexts(name, count);
 }
 
-// The copies of a stack's pages made so far; removed again unless kept.
+// The files of the copies of a stack's pages made so far; removed again
+// unless kept (their rows go with the transaction's rollback).
 class PageCopies {
 public:
-    explicit PageCopies(ItemDuplicator& duplicator) : duplicator_(duplicator) {}
+    PageCopies() = default;
     ~PageCopies() {
         if (kept_) return;
         for (const ItemDuplicator::Copy& copy : copies_)
-            duplicator_.Remove(copy);
+            RemoveFilesTellingKept(copy.files);
     }
     PageCopies(const PageCopies&) = delete;
     PageCopies& operator=(const PageCopies&) = delete;
@@ -76,7 +79,6 @@ public:
     }
 
 private:
-    ItemDuplicator& duplicator_;
     std::vector<ItemDuplicator::Copy> copies_;
     bool kept_ = false;
 };
@@ -107,10 +109,16 @@ bool CFB3Doc::DuplicateItem(CopyProgress* progress, int index, CopyPlacement pla
         CheckDiskFreeSpace(folder))
         return true;
     if (Cancelled(progress, ItemFileName(item), {})) return true;
+    FolderTransaction transaction(folderDb_);
+    if (ShowFolderDbErrorIfAny(transaction.Begin())) return true;
     ItemDuplicator duplicator(folderDb_, folder, today_());
     const Position at = Placed(placement, item.SingleItemPosX, item.SingleItemPosY);
     const std::optional<ItemDuplicator::Copy> copy = duplicator.Duplicate(item, at.x, at.y);
     if (!copy) return true;
+    if (ShowFolderDbErrorIfAny(transaction.Commit())) {
+        RemoveFilesTellingKept(copy->files);
+        return true;
+    }
     if (!addToPane) return false;
     ItemEntry entry = ItemEntry::ForItem(copy->item);
     entry.ThumbSizeX = source.ThumbSizeX;
@@ -141,8 +149,12 @@ bool CFB3Doc::DuplicateStack(CopyProgress* progress, int index, CopyPlacement pl
     if (RegistrationLimitReached(folderDb_, stack.PageCount, Settings().RegistrationLimit) ||
         CheckDiskFreeSpace(folder))
         return true;
+    // One transaction over every row, so that a failure part-way leaves no
+    // row behind; the files copied so far are removed by `copies`.
+    FolderTransaction transaction(folderDb_);
+    if (ShowFolderDbErrorIfAny(transaction.Begin())) return true;
     ItemDuplicator duplicator(folderDb_, folder, today_());
-    PageCopies copies(duplicator);
+    PageCopies copies;
     bool cancelled = false;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         cancelled = Cancelled(progress, ItemFileName(pages[p]), CountText(stack, p + 1));
@@ -157,6 +169,7 @@ bool CFB3Doc::DuplicateStack(CopyProgress* progress, int index, CopyPlacement pl
         made = MergeStackCopy(stack, copies.Keys(), placement);
         if (!made) return true;
     }
+    if (ShowFolderDbErrorIfAny(transaction.Commit())) return true;
     copies.Keep();
     if (addToPane) {
         SetProgressTexts(progress, {}, "表示更新処理中");

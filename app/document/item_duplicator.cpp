@@ -53,27 +53,12 @@ std::optional<ItemDuplicator::Copy> ItemDuplicator::Duplicate(const ItemInfo& so
     copy.item.LastModifiedDate = today_;
     copy.item.LastAccessedDate = today_;
     if (ShowFolderDbErrorIfAny(
-            db_.DupToThisItem(source.ItemNo, name.title, source.ItemExt, copy.item.ItemNo))) {
+            db_.DupToThisItem(source.ItemNo, name.title, source.ItemExt, copy.item.ItemNo)) ||
+        ShowFolderDbErrorIfAny(db_.SetItemInfo(copy.item, fieldmask::kItemPosition |
+                                                              fieldmask::kItemLastModifiedDate |
+                                                              fieldmask::kItemLastAccessedDate))) {
         RemoveFilesTellingKept(copy.files);
         return std::nullopt;
     }
-    if (!PlaceAndDate(copy.item)) {
-        Remove(copy);
-        return std::nullopt;
-    }
     return copy;
-}
-
-bool ItemDuplicator::PlaceAndDate(const ItemInfo& copy) {
-    return !ShowFolderDbErrorIfAny(db_.SetItemInfo(copy, fieldmask::kItemPosition |
-                                                             fieldmask::kItemLastModifiedDate |
-                                                             fieldmask::kItemLastAccessedDate));
-}
-
-bool ItemDuplicator::Remove(const Copy& copy) {
-    // A record that stays keeps its files, so that it remains a whole
-    // document.
-    UnstackResult result;
-    if (ShowFolderDbErrorIfAny(db_.UnregisterItem(copy.item.ItemNo, result))) return false;
-    return RemoveFilesTellingKept(copy.files);
 }

@@ -230,7 +230,63 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlacementTest,
                          ::testing::Values(PlacementCase{CopyPlacement::NoPosition, "0,0"},
                                            PlacementCase{CopyPlacement::RightOfSource, "101,50"},
                                            PlacementCase{CopyPlacement::BelowRightOfSource,
-                                                         "120,70"}));
+                                                         "120,70"}),
+                         [](const auto& info) {
+                             return "Mode" + std::to_string(static_cast<int>(info.param.placement));
+                         });
+
+struct PaneCase {
+    const char* name;
+    PaneMode mode;
+    bool autoSort;
+    bool addToPane;
+    bool rearrange;
+    std::vector<std::string> log;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PaneFollowTest : public DuplicateTest, public ::testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PaneFollowTest, TheActivePaneGetsTheCopyAndReflowsAsAsked) {
+    const PaneCase& c = GetParam();
+    document.SetPaneMode(c.mode);
+    windows.thumbnails.autoSort = c.autoSort;
+    Open(StackFolder(0));
+
+    EXPECT_FALSE(
+        document.DuplicateItem(nullptr, 0, CopyPlacement::NoPosition, c.addToPane, c.rearrange));
+
+    EXPECT_EQ(windows.log, c.log);
+    EXPECT_EQ(document.Holder().GetSize(), c.addToPane ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, PaneFollowTest,
+    ::testing::Values(PaneCase{"ThumbnailsArrangedInThePresentOrder",
+                               PaneMode::Thumbnails,
+                               true,
+                               true,
+                               true,
+                               {"cell 1 item 4", "position new", "arrange 13 report"}},
+                      PaneCase{"ThumbnailsWhereTheyStand",
+                               PaneMode::Thumbnails,
+                               false,
+                               true,
+                               true,
+                               {"cell 1 item 4", "position new", "extent report"}},
+                      PaneCase{"ListRowsSortedByTheirColumn",
+                               PaneMode::List,
+                               false,
+                               true,
+                               true,
+                               {"row 1 item 4", "sort -1 report"}},
+                      PaneCase{
+                          "NoReflow", PaneMode::Thumbnails, true, true, false, {"cell 1 item 4"}},
+                      PaneCase{"NotAdded", PaneMode::List, false, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DuplicateTest, ADuplicateWhoseFileCopyFailsLeavesNoRecordAndNoPartialFile) {
     const std::string folder = StackFolder(0);
@@ -294,13 +350,17 @@ TEST_P(StackLimitTest, AThreePageStackFitsUpToTheRegistrationLimit) {
 
     EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM ItemMST"),
               std::vector<std::string>{std::to_string(c.after)});
+    EXPECT_TRUE(windows.log.empty());
     EXPECT_EQ(Messages(),
               c.stopped ? std::vector<std::string>{"データの登録は、各フォルダ 500 件までです。"}
                         : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, StackLimitTest,
-                         ::testing::Values(LimitCase{497, false, 500}, LimitCase{498, true, 498}));
+                         ::testing::Values(LimitCase{497, false, 500}, LimitCase{498, true, 498}),
+                         [](const auto& info) {
+                             return "In" + std::to_string(info.param.records) + "Records";
+                         });
 
 TEST_F(DuplicateTest, CancellingAfterTheSecondPageLeavesATwoPageStackCopy) {
     const std::string folder = StackFolder(0);

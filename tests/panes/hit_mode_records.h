@@ -97,6 +97,25 @@ public:
     std::int32_t TransferTo(const ItemEntry&, CFolderDB&, bool, ObjectKey&) override {
         return Called("TransferTo"), 0;
     }
+    std::int32_t UnregisterStack(const ItemEntry& entry) override {
+        return Called("UnregisterStack"), folder_.UnregisterStack(entry);
+    }
+    std::int32_t UnregisterItem(const ItemEntry& entry) override {
+        return Called("UnregisterItem"), folder_.UnregisterItem(entry);
+    }
+    std::int32_t Unstack1(const ItemEntry& entry, UnstackResult& result) override {
+        return Called("Unstack1"), folder_.Unstack1(entry, result);
+    }
+    std::int32_t UnstackAll(const ItemEntry& entry) override {
+        return Called("UnstackAll"), folder_.UnstackAll(entry);
+    }
+    bool ItemThumbSize(const ItemInfo& item, std::int32_t& width, std::int32_t& height) override {
+        return folder_.ItemThumbSize(item, width, height);
+    }
+    bool StackThumbSize(const StackInfo& stack, std::int32_t& width,
+                        std::int32_t& height) override {
+        return folder_.StackThumbSize(stack, width, height);
+    }
     Made MakeThumbnail(const ItemEntry& entry, const ItemInfo& page,
                        imaging::Image& thumbnail) override {
         return folder_.MakeThumbnail(entry, page, thumbnail);

@@ -98,6 +98,16 @@ public:
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return ++calls, Made::Failed;
     }
+    std::int32_t UnregisterStack(const ItemEntry&) override { return ++calls, 0; }
+    std::int32_t UnregisterItem(const ItemEntry&) override { return ++calls, 0; }
+    std::int32_t Unstack1(const ItemEntry&, UnstackResult&) override { return ++calls, 0; }
+    std::int32_t UnstackAll(const ItemEntry&) override { return ++calls, 0; }
+    bool ItemThumbSize(const ItemInfo&, std::int32_t&, std::int32_t&) override {
+        return ++calls, true;
+    }
+    bool StackThumbSize(const StackInfo&, std::int32_t&, std::int32_t&) override {
+        return ++calls, true;
+    }
     std::int32_t GetWord(const ItemEntry&, std::int32_t, std::string_view, std::string&) override {
         return ++calls, 0;
     }

@@ -93,9 +93,9 @@ void PaneTest::MakeFolder(const std::vector<std::string>& statements) {
     testing_support::MakeDocumentFolder(folder, statements);
 }
 
-void PaneTest::Open(QSize size) {
-    pane = std::make_unique<CThumbnailPane>(CThumbnailPane::kFolderMode, records, host, &profile,
-                                            nullptr);
+void PaneTest::Open(QSize size, ThumbnailRecords* shown) {
+    pane = std::make_unique<CThumbnailPane>(
+        CThumbnailPane::kFolderMode, shown != nullptr ? *shown : records, host, &profile, nullptr);
     port = std::make_unique<ThumbnailPanePort>(*pane);
     windows.realThumbnails = port.get();
     pane->resize(size);

@@ -73,8 +73,9 @@ protected:
 
     // The folder holding the template with the statements run on it.
     void MakeFolder(const std::vector<std::string>& statements);
-    // Shows the pane at `size` and fills it from the folder.
-    void Open(QSize size = QSize(640, 480));
+    // Shows the pane at `size` over `shown` (the document's records when
+    // none) and fills it from the folder.
+    void Open(QSize size = QSize(640, 480), ThumbnailRecords* shown = nullptr);
     void Fill(bool resetScroll = true);
 
     CThumbnailCell& Cell(int index);

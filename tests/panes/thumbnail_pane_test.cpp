@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <cstdlib>
 #include <filesystem>
 
@@ -490,7 +489,6 @@ TEST_F(ThumbnailPaneTest, MessagesAboutAnotherDocumentDoNothing) {
                 Insert(ItemRow{.itemNo = 3, .title = "b1", .stackNo = 2, .pageNo = 1}),
                 Insert(ItemRow{.itemNo = 4, .title = "b2", .stackNo = 2, .pageNo = 2})});
     Open();
-    QSignalSpy opened(pane.get(), &CThumbnailPane::openRequested);
     CThumbnailCell& first = Cell(0);
     const ObjectKey firstKey = first.Key();
 
@@ -499,16 +497,15 @@ TEST_F(ThumbnailPaneTest, MessagesAboutAnotherDocumentDoNothing) {
     pane->ArrangeThumbnails(1, false, false);
     ASSERT_EQ(Titles(), (std::vector<std::string>{"one", "two"}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(opened.count(), 0);
+    EXPECT_TRUE(host.viewerIndices.empty());
     // An index that no longer exists.
     platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 5, 0, ToMessageKey(firstKey));
     QCoreApplication::processEvents();
-    EXPECT_EQ(opened.count(), 0);
+    EXPECT_TRUE(host.viewerIndices.empty());
     // Still naming its element, it is handled.
     platform::PostPrivateMessage(pane.get(), WM_THUMB_OPEN, 1, 0, ToMessageKey(firstKey));
     QCoreApplication::processEvents();
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(host.viewerIndices, std::vector<int>{1});
 
     // A step posted to a cell that is bound to another document by the time
     // it is handled changes no page.

@@ -11,8 +11,10 @@
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
 #include "tests/twainport/fake_dsm/fake_dsm.h"
+#include "twainport/capability_containers.h"
 #include "twainport/parent_window.h"
 #include "twainport/twain_connection.h"
+#include "twainport/twain_session.h"
 #include "twainport/twain_test_state.h"
 
 namespace twainport_testing {
@@ -83,6 +85,40 @@ protected:
     int parentWindow_ = 0;
     std::unique_ptr<twainport::TwainConnection> connection_ =
         std::make_unique<twainport::TwainConnection>();
+};
+
+// A number as a fixed-point item of a container.
+inline TW_UINT32 FixItem(double value) {
+    return twainport::ToItem(TWTY_FIX32, value);
+}
+
+// The source "Flatbed" open, the current test state its own; `Reopen`
+// starts again after the test scripted the fake anew.
+class OpenSourceTest : public ConnectionTest {
+protected:
+    OpenSourceTest() { Reopen(); }
+    ~OpenSourceTest() override { twainport::CloseTwain(*connection_); }
+
+    void Reopen() {
+        twainport::CloseTwain(*connection_);
+        FakeDsmReset();
+        FakeDsmAddSource("Flatbed", "Maker", "Family");
+        twainport::CurrentTestState() = {};
+        twainport::SetSourceName(twainport::CurrentTestState(), "Flatbed");
+        connection_ = std::make_unique<twainport::TwainConnection>();
+        ASSERT_EQ(twainport::OpenTwain(*connection_, parent(), "Flatbed"), 1);
+    }
+
+    // The capability sets the source saw.
+    static std::vector<FakeDsmCall> Sets() { return CallsOf(DAT_CAPABILITY, MSG_SET); }
+    // The sets of one capability.
+    static std::vector<FakeDsmCall> SetsOf(TW_UINT16 cap) {
+        std::vector<FakeDsmCall> found;
+        for (const FakeDsmCall& call : Sets()) {
+            if (call.cap == cap) found.push_back(call);
+        }
+        return found;
+    }
 };
 
 }  // namespace twainport_testing

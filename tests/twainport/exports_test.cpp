@@ -106,4 +106,34 @@ TEST(TwainPortExportsTest, TheExportsAnswerThroughTheCBoundary) {
     ::dlclose(library);
 }
 
+// The settings reach the library's own connection: with no source open they
+// answer 0, and the refused colour types come back.
+TEST(TwainPortExportsTest, TheSettingsAnswerThroughTheCBoundary) {
+    testing_support::RecordingPrompterScope prompts;
+    void* library = ::dlopen(TWAINPORT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const auto symbol = [library](const char* name) {
+        void* found = ::dlsym(library, name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    using None = int (*)();
+    using One = int (*)(int);
+    using Two = int (*)(int, int);
+    using Four = int (*)(int, int, int, int);
+    EXPECT_EQ(reinterpret_cast<Four>(symbol("SetTwainLayout"))(0, 0, 2100, 2970), 0);
+    for (const char* name : {"SetTwainDPI", "SetTwainBrightness", "SetTwainContrast",
+                             "SetTwainThreshold", "SetTwainColorType"}) {
+        EXPECT_EQ(reinterpret_cast<One>(symbol(name))(1), 0) << name;
+    }
+    EXPECT_EQ(reinterpret_cast<Two>(symbol("SetTwainADF"))(1, 0), 0);
+    for (const char* name :
+         {"SetFilter", "SetLightSource", "SetAutoBright", "GetOnPaperTwainADF"}) {
+        EXPECT_EQ(reinterpret_cast<None>(symbol(name))(), 0) << name;
+    }
+    EXPECT_EQ(reinterpret_cast<One>(symbol("SetBanColorType"))(0x0C), 0x0C);
+    EXPECT_TRUE(prompts.prompter.texts().empty()) << "the setters show no message";
+    ::dlclose(library);
+}
+
 }  // namespace

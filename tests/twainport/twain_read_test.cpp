@@ -10,6 +10,7 @@
 
 #include "platform/global_block.h"
 #include "tests/twainport/connection_fixture.h"
+#include "twainport/image_layout.h"
 #include "twainport/twain_session.h"
 
 namespace {
@@ -419,6 +420,33 @@ TEST_F(TwainReadTest, ASourceMarkedForItIsOpenedAgainBeforeEnabling) {
     EXPECT_EQ(sequence, (std::vector<TW_UINT16>{MSG_GETFIRST, MSG_OPENDS, MSG_CLOSEDS, MSG_GETFIRST,
                                                 MSG_OPENDS, MSG_ENABLEDS, MSG_DISABLEDS}));
     EXPECT_EQ(connection_->sourceName(), "Flatbed");
+}
+
+TEST_F(TwainReadTest, SourcesThatLoseTheFrameGetItAgainOnceThePageIsReady) {
+    struct Case {
+        const char* source;
+        size_t layoutsSent;
+    };
+    const Case cases[] = {
+        {"EPSON GT-9600", 2}, {"EPSON TWAIN Pro", 2}, {"EPSON GT-7000", 1}, {"Flatbed", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        FakeDsmReset();
+        FakeDsmAddSource(c.source, "Maker", "Family");
+        FakeDsmSetEnableEvent(MSG_CLOSEDSREQ);
+        FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
+        twainport::CurrentTestState() = {};
+        twainport::SetSourceName(twainport::CurrentTestState(), c.source);
+        connection_ = std::make_unique<twainport::TwainConnection>();
+        Open(c.source);
+        ASSERT_EQ(twainport::SetTwainLayout(*connection_, {0, 0, 2540, 1270}), 1);
+        EXPECT_EQ(Read(kOnePage), ReadResult::CloseRequested);
+        const auto layouts = CallsOf(DAT_IMAGELAYOUT, MSG_SET);
+        ASSERT_EQ(layouts.size(), c.layoutsSent);
+        EXPECT_EQ(layouts.back().stateBefore, c.layoutsSent == 2 ? 5 : 4)
+            << "sent again after the wait";
+        twainport::CloseTwain(*connection_);
+    }
 }
 
 }  // namespace
