@@ -167,6 +167,13 @@ std::int32_t FolderThumbnailRecords::MergeN(StackInfo& stack, std::span<const Ob
     return document_.FolderDb().MergeN(stack, keys);
 }
 
+std::int32_t FolderThumbnailRecords::TransferTo(const ItemEntry& entry, CFolderDB& destination,
+                                                bool move, ObjectKey& key) {
+    CFolderDB& source = document_.FolderDb();
+    return move ? source.MoveTo(entry.Kind, entry.Number, destination, key)
+                : source.DupTo(entry.Kind, entry.Number, destination, key);
+}
+
 std::int32_t FolderThumbnailRecords::UnregisterStack(const ItemEntry& entry) {
     return document_.FolderDb().UnregisterStack(entry.Number);
 }

@@ -48,6 +48,8 @@ public:
     std::int32_t StorePageTitle(const ItemEntry& entry, const StackInfo* stack,
                                 const ItemInfo& item) override;
     std::int32_t MergeN(StackInfo& stack, std::span<const ObjectKey> keys) override;
+    std::int32_t TransferTo(const ItemEntry& entry, CFolderDB& destination, bool move,
+                            ObjectKey& key) override;
     std::int32_t UnregisterStack(const ItemEntry& entry) override;
     std::int32_t UnregisterItem(const ItemEntry& entry) override;
     std::int32_t Unstack1(const ItemEntry& entry, UnstackResult& result) override;

@@ -11,6 +11,7 @@
 #include <QPersistentModelIndex>
 #include <QStyleHints>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 #include <cerrno>
 #include <unordered_set>
 
@@ -21,6 +22,7 @@
 #include "app/document/folder_moves.h"
 #include "app/document/import_progress.h"
 #include "app/folder_tree_icons.h"
+#include "panes/dropped_file_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -46,20 +48,6 @@ int ColourValueOf(const std::string& folder) {
 QTreeWidgetItem::ChildIndicatorPolicy ButtonFor(const std::string& folder) {
     return HasSubfolders(folder) ? QTreeWidgetItem::ShowIndicator
                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless;
-}
-
-// The local files a drag carries, in its order, each path as the bytes of
-// its name (a name that is not UTF-8 keeps its bytes, to be refused by
-// name); none when it carries anything else.
-std::vector<std::string> DroppedFiles(const QMimeData* data) {
-    std::vector<std::string> paths;
-    if (data == nullptr || !data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) return {};
-        paths.push_back(
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
-    }
-    return paths;
 }
 
 bool IsDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
@@ -305,6 +293,26 @@ void CFolderTree::SetDropHighlight(QTreeWidgetItem* item) {
     if (highlighted_ != nullptr) highlighted_->setData(0, Qt::BackgroundRole, {});
     highlighted_ = item;
     if (item != nullptr) item->setData(0, Qt::BackgroundRole, palette().highlight().color());
+}
+
+std::uintptr_t CFolderTree::FolderKeyAt(QPoint global) const {
+    const QPoint point = viewport()->mapFromGlobal(global);
+    if (!isVisible() || !viewport()->rect().contains(point)) return 0;
+    return reinterpret_cast<std::uintptr_t>(itemAt(point));
+}
+
+// The key is compared with the items the tree holds, never followed: its
+// item may have been deleted by a refresh.
+QTreeWidgetItem* CFolderTree::ItemOfKey(std::uintptr_t key) const {
+    if (key == 0) return nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<CFolderTree*>(this)); *it != nullptr; ++it) {
+        if (reinterpret_cast<std::uintptr_t>(*it) == key) return *it;
+    }
+    return nullptr;
+}
+
+void CFolderTree::ShowDropHighlight(std::uintptr_t key) {
+    SetDropHighlight(ItemOfKey(key));
 }
 
 void CFolderTree::contextMenuEvent(QContextMenuEvent* event) {
@@ -602,19 +610,19 @@ void CFolderTree::DropFolder(QTreeWidgetItem* dragged, QTreeWidgetItem* target) 
 }
 
 void CFolderTree::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedFiles(event->mimeData()).empty()) return event->ignore();
+    if (DroppedFilePaths(event->mimeData()).empty()) return event->ignore();
     event->acceptProposedAction();
 }
 
 void CFolderTree::dragMoveEvent(QDragMoveEvent* event) {
-    if (DroppedFiles(event->mimeData()).empty()) return event->ignore();
+    if (DroppedFilePaths(event->mimeData()).empty()) return event->ignore();
     event->acceptProposedAction();
 }
 
 // The import runs once the drop has been answered, so that the program the
 // files came from is not kept waiting.
 void CFolderTree::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths = DroppedFiles(event->mimeData());
+    std::vector<std::string> paths = DroppedFilePaths(event->mimeData());
     if (paths.empty()) return event->ignore();
     event->acceptProposedAction();
     const QPoint point = event->position().toPoint();

@@ -9,6 +9,7 @@
 
 #include <QPixmap>
 #include <QTreeWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,14 @@ public:
     // on no folder, with the import progress dialog; the pane shows the new
     // documents when that folder is the selected one.
     void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint point);
+
+    // Documents dragged from the panes: the key of the folder under the
+    // screen point `global` (0: none), the item of a key while the tree
+    // still has it (null once it is gone), and the drop highlight of a
+    // key's item (0: none), which leaves the selection as it is.
+    std::uintptr_t FolderKeyAt(QPoint global) const;
+    QTreeWidgetItem* ItemOfKey(std::uintptr_t key) const;
+    void ShowDropHighlight(std::uintptr_t key);
 
     // The in-place editing of labels (called by the label editor).
     bool OnBeginLabelEdit(QTreeWidgetItem* item);

@@ -8,11 +8,10 @@
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QRubberBand>
-#include <chrono>
 
 #include "bench/browser_window.h"
 #include "bench/document_folder.h"
+#include "bench/frame_step.h"
 #include "bench/peer_comparison.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
@@ -47,16 +46,6 @@ void Send(QWidget& widget, QEvent::Type type, QPoint at) {
         type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
-}
-
-// Runs `step` and the repaint it asks for; the time is the iteration's.
-template <typename Step>
-void TimeStep(benchmark::State& state, Step step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    QCoreApplication::processEvents();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 // The band from the top left over the first screen, growing and shrinking.
@@ -112,19 +101,8 @@ void BM_DragStepOf100Cells(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepOf100Cells)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Qt's rubber band over a plain window of the pane's size.
 void BM_PlainRubberBandStep(benchmark::State& state) {
-    QWidget window;
-    window.resize(1200, 800);
-    window.show();
-    QRubberBand band(QRubberBand::Rectangle, &window);
-    band.show();
-    int step = 0;
-    for (auto _ : state) {
-        const QSize size(300 + (step % 40) * 10, 200 + (step % 40) * 8);
-        ++step;
-        TimeStep(state, [&] { band.setGeometry(QRect(QPoint(2, 2), size)); });
-    }
+    PlainRubberBandStep(state);
 }
 BENCHMARK(BM_PlainRubberBandStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 

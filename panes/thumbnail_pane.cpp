@@ -110,6 +110,7 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& ho
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(mode == kFolderMode);
     setFocusPolicy(Qt::StrongFocus);
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* bar =
@@ -215,15 +216,11 @@ void CThumbnailPane::ReplaceWithStack(std::vector<int> merged, const StackInfo& 
     ItemEntry entry = ItemEntry::ForStack(stack);
     entry.ThumbSizeX = ItemEntry::kMinThumbSide;
     entry.ThumbSizeY = ItemEntry::kMinThumbSide;
-    std::sort(merged.begin(), merged.end(), std::greater<>());
     for (const int i : merged) {
         entry.ThumbSizeX = std::max(entry.ThumbSizeX, holder.GetAt(i).ThumbSizeX);
         entry.ThumbSizeY = std::max(entry.ThumbSizeY, holder.GetAt(i).ThumbSizeY);
-        RemoveCell(i);
-        holder.RemoveAt(i);
     }
-    for (int i = 0; i < CellCount(); ++i)
-        slots_[static_cast<std::size_t>(i)]->SetIndex(i);
+    RemoveEntries(std::move(merged));
     holder.Add(entry);
     AddCell(holder.GetSize() - 1, nullptr, nullptr, nullptr, holder.GetPath(), false);
     slots_.back()->SetSelected(true);

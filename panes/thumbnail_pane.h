@@ -118,6 +118,14 @@ public:
     // The cell a drag would drop on now; -1 for none.
     int DropTargetCell() const { return dropTargetCell_; }
 
+    // Copies (`copy`) or moves the selected documents into the tree folder
+    // the drag was released on, after the user agreed; moved documents
+    // leave the pane.
+    void CopyMoveToFolder(bool copy);
+    // Files dropped from a file manager at `point` (the pane's client
+    // coordinates), imported into the current folder there (folder mode).
+    void OnDropFiles(const std::vector<std::string>& paths, QPoint point);
+
     // Selects every cell.
     void OnSelectAll();
     // A command of the background menu, or one the view passes on
@@ -167,6 +175,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // The pane takes Tab and every other key itself.
     bool focusNextPrevChild(bool next) override;
+    // Local files dragged from a file manager; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool OnPrivateMessage(const platform::PrivateMessageEvent& message);
@@ -276,6 +288,9 @@ private:
     void ShowDragCursor(bool ctrl);
     void MoveDraggedCells(const std::vector<QRect>& outlines);
     void DropOnCell(int target);
+    // Forgets the documents at `indices` (cells and holder entries) and
+    // numbers the rest anew.
+    void RemoveEntries(std::vector<int> indices);
     // The record a merge into `target` makes: title, position and dates.
     std::optional<StackInfo> MergedStack(int target, const std::vector<int>& selected);
 

@@ -1,12 +1,17 @@
 // Dragging selected cells in the thumbnail pane: the outlines that follow
-// the pointer, the drop target under it, and the drop that moves the cells
-// or merges them with the cell they are dropped on.
+// the pointer, the drop target under it, and the drop that moves the cells,
+// merges them with the cell they are dropped on, or copies or moves their
+// documents into a folder of the tree; files dropped from a file manager.
 #include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <algorithm>
 
 #include "panes/drag_outlines.h"
+#include "panes/dropped_file_paths.h"
+#include "panes/folder_copy_move.h"
 #include "panes/locked_updates.h"
 #include "panes/moving_slots.h"
 #include "panes/pane_gestures.h"
@@ -129,7 +134,7 @@ void CThumbnailPane::ShowDragCursor(bool ctrl) {
     }
 }
 
-bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint point) {
+bool CThumbnailPane::EndCellDrag(bool ctrl, QPoint point) {
     if (!outlines_) return false;
     const std::vector<QRect> outlines = outlines_->Rects();
     outlines_.reset();
@@ -137,10 +142,12 @@ bool CThumbnailPane::EndCellDrag(bool /*ctrl*/, QPoint point) {
     dragCursorShown_ = false;
     const bool inside = viewport()->rect().contains(point);
     const bool moved = dragMoved_;
-    // A folder of the tree takes its drop itself; its highlight goes with
-    // the target below.
     if (dropKind_ == DropKind::Launch) {
         platform::PostPrivateMessage(this, WM_LAUNCH_APPLICATION, dropOutside_.slot);
+    } else if (dropKind_ == DropKind::Folder) {
+        host_.ShowDropTarget({});
+        CopyMoveToFolder(ctrl);
+        dropOutside_ = {};
     } else if (dropKind_ != DropKind::Folder && inside && moved) {
         const int target = CellFromPoint(point);
         if (target == -1) {
@@ -270,4 +277,58 @@ void CThumbnailPane::DropOnCell(int target) {
         return platform::Warn(*text);
     }
     ReplaceWithStack(merging, *merged);
+}
+
+void CThumbnailPane::RemoveEntries(std::vector<int> indices) {
+    ItemHolder& holder = records_.Holder();
+    std::sort(indices.begin(), indices.end(), std::greater<>());
+    for (const int i : indices) {
+        RemoveCell(i);
+        holder.RemoveAt(i);
+    }
+    RenumberSlots();
+}
+
+// A copy leaves the pane as it is; the documents moved leave it, and the
+// rest flow once.
+void CThumbnailPane::CopyMoveToFolder(bool copy) {
+    const std::vector<int> done =
+        FolderCopyMove(records_, host_, copy).Run(SelectedEntries(), dropOutside_.folderItem);
+    if (copy || done.empty()) return;
+    {
+        const LockedUpdates locked(*this);
+        RemoveEntries(done);
+    }
+    ReflowAfterCommand();
+}
+
+void CThumbnailPane::OnDropFiles(const std::vector<std::string>& paths, QPoint point) {
+    if (mode_ != kFolderMode || paths.empty()) return;
+    host_.ImportDroppedFiles(paths, point + ScrollOrigin());
+}
+
+void CThumbnailPane::dragEnterEvent(QDragEnterEvent* event) {
+    if (mode_ != kFolderMode || DroppedFilePaths(event->mimeData()).empty()) {
+        return event->ignore();
+    }
+    event->acceptProposedAction();
+}
+
+void CThumbnailPane::dragMoveEvent(QDragMoveEvent* event) {
+    if (mode_ != kFolderMode || DroppedFilePaths(event->mimeData()).empty()) {
+        return event->ignore();
+    }
+    event->acceptProposedAction();
+}
+
+// The import runs once the drop has been answered, so that the program the
+// files came from is not kept waiting.
+void CThumbnailPane::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = DroppedFilePaths(event->mimeData());
+    if (mode_ != kFolderMode || paths.empty()) return event->ignore();
+    event->acceptProposedAction();
+    const QPoint point = event->position().toPoint();
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths), point] { OnDropFiles(paths, point); },
+        Qt::QueuedConnection);
 }

@@ -16,6 +16,7 @@
 #include "store/item_holder.h"
 #include "store/records.h"
 
+class CFolderDB;
 struct SettingsBlock;
 
 namespace imaging {
@@ -110,6 +111,11 @@ public:
     // and placed as `stack` says; writes back its StackNo, CurPageNo 1 and
     // PageCount. Everything or nothing changes.
     virtual std::int32_t MergeN(StackInfo& stack, std::span<const ObjectKey> keys) = 0;
+    // The records of the element copied (or moved, `move`) into another
+    // folder's open database, `key` naming the copy there; a move whose
+    // removal here failed leaves the copy there and `key` names it.
+    virtual std::int32_t TransferTo(const ItemEntry& entry, CFolderDB& destination, bool move,
+                                    ObjectKey& key) = 0;
 
     // Removes the element's records, the files left to the caller: a stack
     // with its pages, or a single item.

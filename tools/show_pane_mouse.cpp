@@ -2,8 +2,10 @@
 // drawn over the thumbnail pane's background and five selected cells are
 // dragged (their outlines following the pointer), and saves a picture of the
 // window: the screenshot of the band and the drag outlines is made with it.
-//   show_pane_mouse OUT.png      (under an X server: xvfb-run, with a private
-//                                 HOME and XDG folders)
+// With "folder", three selected cells are dragged over another folder of the
+// tree instead (its drop highlight shown).
+//   show_pane_mouse OUT.png [folder]   (under an X server: xvfb-run, with a
+//                                       private HOME and XDG folders)
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <string>
 
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
@@ -24,6 +27,7 @@
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
+#include "app/folder_tree.h"
 #include "app/frame_request_host.h"
 #include "app/main_frame.h"
 #include "import/capture_dialog_run.h"
@@ -83,8 +87,9 @@ void Send(QWidget& widget, QEvent::Type type, QPoint at) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+    const bool toFolder = argc == 3 && std::string(argv[2]) == "folder";
+    if (argc != 2 && !toFolder) {
+        std::fprintf(stderr, "usage: %s OUT.png [folder]\n", argv[0]);
         return 2;
     }
     QApplication application(argc, argv);
@@ -97,6 +102,8 @@ int main(int argc, char* argv[]) {
     const std::string desk = scratch.path().toStdString();
     const std::string folder = platform::JoinPath(desk, "見積書");
     if (!MakeFolder(folder)) return 1;
+    for (const char* other : {"契約書", "請求書", "議事録"})
+        ::mkdir(platform::JoinPath(desk, other).c_str(), 0755);
 
     ProfileStore profile(platform::JoinPath(desk, "MortenaB.conf"));
     profile.WriteString("DesktopHistory0", desk + "/");
@@ -120,6 +127,27 @@ int main(int argc, char* argv[]) {
     CThumbnailPane& pane = documents.View()->ThumbnailPane();
     if (pane.CellCount() != kDocuments) return 1;
     QWidget& client = *pane.viewport();
+    if (toFolder) {
+        CFolderTree& tree = documents.View()->Tree();
+        QTreeWidgetItem* target = nullptr;
+        for (int i = 0; i < tree.RootItem()->childCount(); ++i) {
+            if (tree.RootItem()->child(i)->text(0) == QString::fromUtf8("請求書"))
+                target = tree.RootItem()->child(i);
+        }
+        if (target == nullptr) return 1;
+        for (const int i : {1, 2, 6})
+            pane.Cell(i)->SetSelected(true);
+        const QPoint from = pane.CellAnchor(1) + QPoint(0, 80);
+        QCursor::setPos(client.mapToGlobal(from));
+        pane.ArmCellDrag(true);
+        pane.BeginCellDrag();
+        const QPoint over = tree.viewport()->mapToGlobal(tree.visualItemRect(target).center());
+        const QPoint delta = over - client.mapToGlobal(from);
+        QCursor::setPos(over);
+        pane.TrackCellDrag(false, delta);
+        QTest::qWait(200);
+        return frame.grab().save(QString::fromUtf8(argv[1])) ? 0 : 1;
+    }
     // A band from the background beside the third row.
     const QPoint bandStart(client.width() - 12, pane.CellAnchor(10).y() - 6);
     Send(client, QEvent::MouseButtonPress, bandStart);

@@ -111,6 +111,7 @@ public:
         return 0;
     }
     std::int32_t MergeN(StackInfo&, std::span<const ObjectKey>) override { return 0; }
+    std::int32_t TransferTo(const ItemEntry&, CFolderDB&, bool, ObjectKey&) override { return 0; }
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return Made::Failed;
     }

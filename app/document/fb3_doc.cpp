@@ -558,8 +558,8 @@ RunOutcome CFB3Doc::ImportFiles(const ImportBatch& batch, ImportProgress& progre
 }
 
 void CFB3Doc::ImportFileList(ImportProgress& progress, const std::vector<std::string>& paths,
-                             const std::string& folder) {
-    import_.ImportFileList(*this, progress, paths, folder);
+                             const std::string& folder, const std::optional<PanePoint>& dropPoint) {
+    import_.ImportFileList(*this, progress, paths, folder, dropPoint);
 }
 
 void CFB3Doc::RegisterScannedImages() {

@@ -185,7 +185,8 @@ public:
     RunOutcome ImportFiles(const ImportBatch& batch, ImportProgress& progress, ObjectKey* key,
                            std::vector<ImportResult>* results = nullptr);
     void ImportFileList(ImportProgress& progress, const std::vector<std::string>& paths,
-                        const std::string& folder);
+                        const std::string& folder,
+                        const std::optional<PanePoint>& dropPoint = std::nullopt);
     void RegisterScannedImages();
     RunOutcome RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
                                      bool printerThumbnails);

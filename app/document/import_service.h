@@ -87,10 +87,11 @@ public:
 
     // Imports each of `paths` into `folder` (ending in "/") as a document of
     // its own, as files dropped on a folder are: missing paths and folders
-    // are told and skipped, a stop or a full folder ends the list.
+    // are told and skipped, a stop or a full folder ends the list. Files
+    // dropped on the pane at `dropPoint` are placed from there.
     virtual void ImportFileList(CFB3Doc& document, ImportProgress& progress,
-                                const std::vector<std::string>& paths,
-                                const std::string& folder) = 0;
+                                const std::vector<std::string>& paths, const std::string& folder,
+                                const std::optional<PanePoint>& dropPoint) = 0;
 
     // Imports the pages the last scan left in the scan output folder into
     // the current folder as one new document, shows and selects it, and

@@ -1,5 +1,6 @@
 #include "import/files/dropped_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/core/command_line.h"
@@ -28,13 +29,22 @@ std::size_t FilesFrom(const std::vector<std::string>& paths, std::size_t first) 
     return files;
 }
 
+// Where the `placed`-th file dropped at `dropPoint` goes: a cell near the
+// pane's top or left edge stays inside the content.
+std::optional<PanePoint> PositionOf(const std::optional<PanePoint>& dropPoint, int placed) {
+    if (!dropPoint) return std::nullopt;
+    return PanePoint{.x = std::max(dropPoint->x + 20 * placed, 0),
+                     .y = std::max(dropPoint->y + 20 * placed - 40, 0)};
+}
+
 }  // namespace
 
 void ImportDroppedFileList(CFB3Doc& document, const ImportCaptures& captures,
                            ImportProgress& progress, const std::vector<std::string>& paths,
-                           const std::string& folder) {
+                           const std::string& folder, const std::optional<PanePoint>& dropPoint) {
     progress.SetFileCount(static_cast<int>(paths.size()));
     bool folderReported = false;
+    int placed = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         if (!platform::IsValidUtf8(path)) {
@@ -62,9 +72,12 @@ void ImportDroppedFileList(CFB3Doc& document, const ImportCaptures& captures,
         progress.SetFileName(path);
         progress.SetPos(0);
         if (i + 1 < paths.size()) StartCaptureAhead(captures, paths[i + 1]);
-        const ImportResult result = ImportOneFile(
-            document, captures, {.source = path, .folder = folder, .showMessages = true}, &progress,
-            nullptr);
+        const ImportResult result = ImportOneFile(document, captures,
+                                                  {.source = path,
+                                                   .folder = folder,
+                                                   .position = PositionOf(dropPoint, placed++),
+                                                   .showMessages = true},
+                                                  &progress, nullptr);
         if (result == ImportResult::FolderFull) {
             TellFolderFull(folder, document.Settings().RegistrationLimit, FilesFrom(paths, i));
             return;

@@ -3,9 +3,11 @@
 // dialog telling which file of how many is imported.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/document/import_service.h"
 #include "import/files/import_captures.h"
 
 class CFB3Doc;
@@ -19,7 +21,10 @@ class ImportProgress;
 // stops (a cancel, an error) ends the list, and the documents imported
 // before it stay. The first file that finds the folder full ends the list
 // with one message that says how many files were not imported; they stay
-// where they are.
+// where they are. With a `dropPoint` (content coordinates of the pane), the
+// k-th file imported is placed 20 k pixels right of and below it, lifted by
+// 40 pixels, never at a negative coordinate.
 void ImportDroppedFileList(CFB3Doc& document, const ImportCaptures& captures,
                            ImportProgress& progress, const std::vector<std::string>& paths,
-                           const std::string& folder);
+                           const std::string& folder,
+                           const std::optional<PanePoint>& dropPoint = std::nullopt);

@@ -45,8 +45,9 @@ RunOutcome FileImportService::ImportFiles(CFB3Doc& document, const ImportBatch& 
 
 void FileImportService::ImportFileList(CFB3Doc& document, ImportProgress& progress,
                                        const std::vector<std::string>& paths,
-                                       const std::string& folder) {
-    Guarded([&] { ImportDroppedFileList(document, NewRun(), progress, paths, folder); });
+                                       const std::string& folder,
+                                       const std::optional<PanePoint>& dropPoint) {
+    Guarded([&] { ImportDroppedFileList(document, NewRun(), progress, paths, folder, dropPoint); });
 }
 
 void FileImportService::RegisterScannedImages(CFB3Doc& document) {

@@ -28,7 +28,8 @@ public:
     RunOutcome ImportFiles(CFB3Doc& document, const ImportBatch& batch, ImportProgress& progress,
                            ObjectKey* key, std::vector<ImportResult>* results) override;
     void ImportFileList(CFB3Doc& document, ImportProgress& progress,
-                        const std::vector<std::string>& paths, const std::string& folder) override;
+                        const std::vector<std::string>& paths, const std::string& folder,
+                        const std::optional<PanePoint>& dropPoint) override;
     void RegisterScannedImages(CFB3Doc& document) override;
     void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,
                          const ItemInfo& item) override;

@@ -228,7 +228,7 @@ public:
         return RunOutcome::Done;
     }
     void ImportFileList(CFB3Doc&, ImportProgress&, const std::vector<std::string>&,
-                        const std::string&) override {}
+                        const std::string&, const std::optional<PanePoint>&) override {}
     void RegisterScannedImages(CFB3Doc&) override {}
 
     void CreateThumbnail(CFolderDB& folderDb, imaging::ImagingControl& control,

@@ -11,8 +11,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
@@ -84,9 +86,11 @@ protected:
         return nullptr;
     }
 
-    // Drags the files over the tree and drops them at `point` (viewport
-    // coordinates), as a file manager does; then lets the import run.
-    void DropFiles(const std::vector<std::string>& paths, QPoint point) {
+    // Drags the files over the tree (or `viewport`) and drops them at
+    // `point` (viewport coordinates), as a file manager does; then lets the
+    // import run. `meanwhile` runs between the drag and the drop.
+    void DropFiles(const std::vector<std::string>& paths, QPoint point, QWidget* viewport = nullptr,
+                   const std::function<void()>& meanwhile = {}) {
         QMimeData data;
         QList<QUrl> urls;
         // As bytes, percent-encoded: a file manager sends a name that is not
@@ -95,17 +99,35 @@ protected:
             urls << QUrl::fromEncoded("file://" +
                                       QByteArray::fromStdString(path).toPercentEncoding("/"));
         data.setUrls(urls);
-        QWidget* viewport = tree->viewport();
+        if (viewport == nullptr) viewport = tree->viewport();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
+        if (meanwhile) meanwhile();
         QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &drop);
         ASSERT_TRUE(drop.isAccepted());
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+    }
+
+    // Each single item of the open folder: "title.ext@x,y", its stored place.
+    std::vector<std::string> ItemsWithPlaces() {
+        CFolderDB& db = documents.Document().FolderDb();
+        std::vector<std::string> lines;
+        if (db.GetFirstSingleItem() == fdb::kOk) {
+            ItemInfo item;
+            std::int32_t end = 0;
+            while (db.GetSingleItemNextInfo(item, end) == fdb::kOk && end == 0) {
+                lines.push_back(item.Title + "." + item.ItemExt + "@" +
+                                std::to_string(item.SingleItemPosX) + "," +
+                                std::to_string(item.SingleItemPosY));
+            }
+            EXPECT_EQ(db.PostSingleItem(), fdb::kOk);
+        }
+        return lines;
     }
 
     // Each item of the open folder: "title.ext" and whether it has a
@@ -202,6 +224,69 @@ TEST_F(FileDropTest, DragsThatCarryNoFilesAreRefused) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tree->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+// Files dropped on the pane go to the shown folder at the drop point, the
+// next one 20 pixels right of and below the one before; a folder among them
+// is told once; the pane shows the new documents.
+TEST_F(FileDropTest, FilesDroppedOnThePaneAreImportedAtTheDropPointTwentyPixelsApart) {
+    ::mkdir((files + "/sub").c_str(), 0700);
+    ::mkdir((files + "/sub2").c_str(), 0700);
+    SavePages(files + "/second.jpg", imaging::kFormatJpeg, 24, 1);
+    Open();
+    CThumbnailPane& pane = documents.View()->ThumbnailPane();
+    pane.verticalScrollBar()->setRange(0, 1000);
+    pane.verticalScrollBar()->setValue(7);
+    DropFiles({files + "/photo.jpg", files + "/sub", files + "/second.jpg", files + "/sub2"},
+              QPoint(150, 160), pane.viewport());
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"「 " + files +
+                                       "/sub 」をインポートしようとしました。\nフォルダはインポー"
+                                       "トできません。"});
+    EXPECT_EQ(ItemsWithPlaces(), (std::vector<std::string>{"a1.txt@50,10", "photo.jpg@150,127",
+                                                           "second.jpg@170,147"}));
+    EXPECT_EQ(pane.CellCount(), 3);
+}
+
+// A drop near the pane's top edge places its documents at y 0, never above
+// the content.
+TEST_F(FileDropTest, FilesDroppedNearThePanesTopEdgeNeverGetANegativePosition) {
+    SavePages(files + "/second.jpg", imaging::kFormatJpeg, 24, 1);
+    SavePages(files + "/third.jpg", imaging::kFormatJpeg, 24, 1);
+    Open();
+    CThumbnailPane& pane = documents.View()->ThumbnailPane();
+    DropFiles({files + "/photo.jpg", files + "/second.jpg", files + "/third.jpg"}, QPoint(60, 5),
+              pane.viewport());
+    EXPECT_EQ(ItemsWithPlaces(), (std::vector<std::string>{"a1.txt@50,10", "photo.jpg@60,0",
+                                                           "second.jpg@80,0", "third.jpg@100,5"}));
+}
+
+// A file that is gone by the time of the drop is told; the others are
+// imported.
+TEST_F(FileDropTest, AFileGoneBetweenDragAndDropIsToldAndTheOthersImported) {
+    SavePages(files + "/second.jpg", imaging::kFormatJpeg, 24, 1);
+    Open();
+    CThumbnailPane& pane = documents.View()->ThumbnailPane();
+    DropFiles({files + "/photo.jpg", files + "/second.jpg"}, QPoint(150, 160), pane.viewport(),
+              [this] { std::remove((files + "/photo.jpg").c_str()); });
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"「 " + files +
+                                       "/photo.jpg 」をインポートしようとしましたが、発見できませ"
+                                       "んでした。"});
+    EXPECT_EQ(ItemsWithPlaces(), (std::vector<std::string>{"a1.txt@50,10", "second.jpg@150,120"}));
+}
+
+// With no folder to import into, nothing is imported and the user is told
+// once.
+TEST_F(FileDropTest, FilesDroppedWithNoFolderShownAreToldAndLeftAlone) {
+    Open();
+    documents.Document().Holder().SetPath("");
+    documents.View()->ImportDroppedFiles({files + "/photo.jpg"}, QPoint(10, 10));
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{
+                  "インポート先のフォルダを発見できませんでした。\n処理を中断します。"});
+    EXPECT_EQ(prompts.prompter.shown.front().message.caption, "インポート");
+    EXPECT_EQ(platform::KindOf(desk + "/A/photo.jpg"), platform::EntryKind::Missing);
 }
 
 }  // namespace

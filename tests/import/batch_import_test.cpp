@@ -84,7 +84,8 @@ TEST_F(BatchImportTest, OneCaptureServesEveryPdfOfADroppedList) {
     paths.insert(paths.begin() + 1, sources + "/noext");
     testing_support::PaneLog log;
     FakeProgress progress(log, 0);
-    import.ImportFileList(document, progress, paths, platform::WithTrailingSeparator(folder));
+    import.ImportFileList(document, progress, paths, platform::WithTrailingSeparator(folder),
+                          std::nullopt);
     EXPECT_EQ(Items(), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
     for (const char* title : {"a", "b", "c"})
         EXPECT_TRUE(HasThumbnail(Item(title, "pdf").ItemNo)) << title;

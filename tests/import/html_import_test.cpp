@@ -55,7 +55,7 @@ TEST_F(FileImportTest, AnHtmlPageIsKeptAsItIsWithTheCapturedPictureAsItsThumbnai
                 WriteFile(source, kPage);
                 CountingProgress progress(1 << 30);
                 import.ImportFileList(document, progress, {source},
-                                      platform::WithTrailingSeparator(target));
+                                      platform::WithTrailingSeparator(target), std::nullopt);
                 EXPECT_EQ(ReadFile(source), kPage);
                 break;
             }

@@ -94,6 +94,9 @@ public:
     std::int32_t MergeN(StackInfo&, std::span<const ObjectKey>) override {
         return Called("MergeN"), 0;
     }
+    std::int32_t TransferTo(const ItemEntry&, CFolderDB&, bool, ObjectKey&) override {
+        return Called("TransferTo"), 0;
+    }
     std::int32_t UnregisterStack(const ItemEntry& entry) override {
         return Called("UnregisterStack"), folder_.UnregisterStack(entry);
     }

@@ -92,6 +92,9 @@ public:
         return ++calls, 0;
     }
     std::int32_t MergeN(StackInfo&, std::span<const ObjectKey>) override { return ++calls, 0; }
+    std::int32_t TransferTo(const ItemEntry&, CFolderDB&, bool, ObjectKey&) override {
+        return ++calls, 0;
+    }
     Made MakeThumbnail(const ItemEntry&, const ItemInfo&, imaging::Image&) override {
         return ++calls, Made::Failed;
     }

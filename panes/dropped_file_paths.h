@@ -1,0 +1,12 @@
+// The paths of files dragged from a file manager: local file URLs only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QMimeData;
+
+// The local files a drag carries, in its order, each path as the bytes of
+// its name (a name that is not UTF-8 keeps its bytes, to be refused by
+// name); none when it carries anything else.
+std::vector<std::string> DroppedFilePaths(const QMimeData* data);
