@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/paths.h"
+#include "platform/standard_folders.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -126,10 +127,33 @@ bool CopyFolderTree(const std::string& from, const std::string& to) {
     return false;
 }
 
+namespace {
+
+// Qt's trash, finding the user's trash folder or one of its two sub-folders
+// taken by a file, puts the file under relative paths, into the working
+// folder; such a trash takes nothing.
+bool HomeTrashBlocked() {
+    const auto dataHome = platform::XdgFolder("XDG_DATA_HOME", ".local/share");
+    if (!dataHome) return false;
+    const std::string trash = platform::JoinPath(*dataHome, "Trash");
+    for (const std::string& folder :
+         {trash, platform::JoinPath(trash, "files"), platform::JoinPath(trash, "info")}) {
+        const platform::EntryKind kind = platform::KindOf(folder);
+        if (kind != platform::EntryKind::Missing && kind != platform::EntryKind::Folder)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int RecycleOrDeletePath(const std::string& path, bool permanent) {
     const platform::EntryKind kind = platform::KindOf(path);
     if (kind == platform::EntryKind::Missing) return ENOENT;
-    if (!permanent) return QFile::moveToTrash(QString::fromStdString(path)) ? 0 : EIO;
+    if (!permanent) {
+        if (HomeTrashBlocked()) return ENOTDIR;
+        return QFile::moveToTrash(QString::fromStdString(path)) ? 0 : EIO;
+    }
     if (kind != platform::EntryKind::Folder) return DeleteFileForce(path) == 0 ? 0 : EACCES;
     if (!DeleteFolderContents(path)) return EACCES;
     return ::rmdir(path.c_str()) == 0 ? 0 : errno;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <array>
 #include <climits>
@@ -107,6 +108,26 @@ TEST(RecycleOrDeletePathTest, TrashesOrDeletesForGood) {
     EXPECT_EQ(KindOf(dir / "gone"), EntryKind::Missing);
     EXPECT_EQ(KindOf(dir / "outside/keep.txt"), EntryKind::File);
     EXPECT_NE(RecycleOrDeletePath(dir / "never-there", true), 0);
+}
+
+// A file standing where the trash or one of its folders belongs never sends
+// the trashed file into the working folder: it stays where it is.
+TEST(RecycleOrDeletePathTest, ATrashTakenByAFileTakesNothing) {
+    const std::string trash = platform::JoinPath(std::getenv("XDG_DATA_HOME"), "Trash");
+    for (const char* blocked : {"", "files", "info"}) {
+        SCOPED_TRACE(blocked);
+        TempDir dir;
+        const std::filesystem::path saved = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        std::filesystem::remove_all(trash);
+        WriteFile(*blocked == 0 ? trash : platform::JoinPath(trash, blocked), "x");
+        WriteFile(dir / "keep.txt", "x");
+        EXPECT_NE(RecycleOrDeletePath(dir / "keep.txt", false), 0);
+        EXPECT_EQ(KindOf(dir / "keep.txt"), EntryKind::File);
+        EXPECT_EQ(KindOf(dir / "files"), EntryKind::Missing);
+        std::filesystem::current_path(saved);
+        std::filesystem::remove_all(trash);
+    }
 }
 
 TEST(MakeUniqueFileNameTest, Cases) {
