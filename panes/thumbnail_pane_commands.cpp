@@ -101,6 +101,8 @@ void CThumbnailPane::OnDeleteItems() {
         RenumberSlots();
     }
     if (mode_ == kHitMode) host_.HitsRemoved(removed);
+    // The status bar may show the facts of a document just removed.
+    if (mode_ == kFolderMode && removed > 0) host_.UpdateImageStatus(-1);
     ReflowAfterCommand();
     document_deletion::ReportRefusedFiles(refused);
 }

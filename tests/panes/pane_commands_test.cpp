@@ -250,6 +250,7 @@ TEST_F(PaneCommandsTest, DeletingRemovesPageFilesAndTextsThenRowsThenCells) {
         prompts.prompter.shown.clear();
         prompts.prompter.answers = {c.answer};
         const ScopedShiftState shift(c.shift);
+        host.statusIndices.clear();
 
         platform::SendPrivateMessage(pane.get(), WM_THUMB_DELETE);
 
@@ -278,6 +279,8 @@ TEST_F(PaneCommandsTest, DeletingRemovesPageFilesAndTextsThenRowsThenCells) {
         EXPECT_EQ(Keys(), keys);
         EXPECT_EQ(pane->CellCount(), c.deleted ? 1 : 3);
         EXPECT_EQ(Cell(0).GetIndex(), 0);
+        // The status bar no longer shows the facts of a document gone.
+        EXPECT_EQ(host.statusIndices, c.deleted ? std::vector<int>{-1} : std::vector<int>{});
     }
 }
 
