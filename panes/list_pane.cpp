@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -250,39 +251,17 @@ bool CListPane::ShowFailure(std::int32_t code) {
     return records_.ShowFailure(code);
 }
 
+void CListPane::RemoveEntries(std::vector<int> indices) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    ItemHolder& holder = records_.Holder();
+    for (auto index = indices.rbegin(); index != indices.rend(); ++index)
+        holder.RemoveAt(*index);
+    model_.RemoveEntries(indices);
+}
+
 void CListPane::OpenItem(int index) {
     document_opening::OpenDocument(records_, host_, index);
-}
-
-bool CListPane::HasCommand(int id) const {
-    return (id >= kCmdSortByTitle && id <= kCmdSortByAccessedDate) || id == kCmdSelectAll ||
-           id == kCmdRenameItem;
-}
-
-void CListPane::OnCommand(int id) {
-    switch (id) {
-        case kCmdSortByTitle:
-            return SortRows(list_pane_rows::kTitleColumn, false);
-        case kCmdSortByOfficialDate:
-            return SortRows(3, false);
-        case kCmdSortByModifiedDate:
-            return SortRows(list_pane_rows::kModifiedDateColumn, false);
-        case kCmdSortByAccessedDate:
-            return SortRows(list_pane_rows::kAccessedDateColumn, false);
-        case kCmdSelectAll:
-            return selectAll();
-        case kCmdRenameItem: {
-            setFocus();
-            const QModelIndexList rows = selectionModel()->selectedRows();
-            int first = -1;
-            for (const QModelIndex& row : rows)
-                if (first < 0 || row.row() < first) first = row.row();
-            if (first >= 0) edit(model_.index(first, 0));
-            return;
-        }
-        default:
-            return;
-    }
 }
 
 void CListPane::mousePressEvent(QMouseEvent* event) {

@@ -36,6 +36,19 @@ public:
     static constexpr int kCmdSortByAccessedDate = 32825;
     static constexpr int kCmdSelectAll = 32828;
     static constexpr int kCmdRenameItem = 32897;
+    static constexpr int kCmdOcr = 32826;
+    static constexpr int kCmdDelete = 32827;
+    static constexpr int kCmdExport = 32829;
+    static constexpr int kCmdDuplicateItem = 32830;
+    static constexpr int kCmdProperties = 32831;
+    static constexpr int kCmdDuplicateStack = 32832;
+    static constexpr int kCmdPageOrder = 32833;
+    static constexpr int kCmdCopy = 32881;
+    static constexpr int kCmdPaste = 32882;
+    static constexpr int kCmdRenameStack = 32889;
+    // The launch sub-menu's items, one per launcher slot.
+    static constexpr int kCmdLaunchFirst = 2800;
+    static constexpr int kCmdLaunchLast = 2813;
 
     // What a rename in place came to: done, or the reason it was refused.
     enum class RenameResult {
@@ -99,6 +112,27 @@ public:
     bool HasCommand(int id) const;
     void OnCommand(int id);
 
+    // The context menu and the commands on the selected rows
+    // (list_pane_commands.cpp).
+    // Opens the context menu for the point `point` (viewport coordinates).
+    void OnRightClick(QPoint point);
+    void OnDeleteItems();
+    void OnExport();
+    void OnProperties();
+    void OnPageOrder();
+    void OnRenameStack();
+
+    // Dragging rows and dropped files (list_pane_drag.cpp).
+    // Copies (`copy`) or moves the selected documents into the drop folder.
+    void CopyMoveToFolder(bool copy);
+    // Imports files dropped on the pane into the current folder.
+    void OnDropFiles(const std::vector<std::string>& paths);
+
+    // Removes the holder entries `indices` and their rows; every other
+    // row's entry is renumbered to the entry's new index, so rows and
+    // holder stay in step.
+    void RemoveEntries(std::vector<int> indices);
+
     // In-place renaming: the editor opens on a row's title; its text, once
     // committed, renames the document.
     bool OnBeginLabelEdit(int row);
@@ -122,6 +156,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    // list_pane_commands.cpp
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // list_pane_drag.cpp
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     const ItemEntry& EntryOfRow(int row);

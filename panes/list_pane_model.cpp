@@ -112,3 +112,28 @@ void ListPaneModel::Sort(int column, bool descending) {
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
+
+void ListPaneModel::RemoveEntries(const std::vector<int>& removed) {
+    // Rows go in runs from the last one up, so that the selection and the
+    // current row of the rows that stay follow them.
+    const auto isRemoved = [&removed](int entry) {
+        return std::binary_search(removed.begin(), removed.end(), entry);
+    };
+    for (int last = rowCount() - 1; last >= 0;) {
+        if (!isRemoved(EntryAt(last))) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && isRemoved(EntryAt(first - 1)))
+            --first;
+        beginRemoveRows({}, first, last);
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+    for (Row& row : rows_) {
+        const auto below = std::lower_bound(removed.begin(), removed.end(), row.entry);
+        row.entry -= static_cast<int>(below - removed.begin());
+    }
+}

@@ -36,6 +36,10 @@ public:
 
     void Sort(int column, bool descending);
 
+    // Removes the rows of the entries `removed` (ascending) and gives every
+    // other row the index its entry has once those entries are gone.
+    void RemoveEntries(const std::vector<int>& removed);
+
 private:
     struct Row {
         int entry = 0;

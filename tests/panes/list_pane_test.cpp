@@ -271,6 +271,27 @@ TEST_F(ListPaneTest, SelectionAndEntriesFollowTheirRowsThroughASort) {
     EXPECT_EQ(list->TextAt(RowOf("a"), 3), "2021/01/01");
 }
 
+// Entries removed take their rows along; the rows that stay, sorted or
+// not, name the same documents under their new indices and stay selected.
+TEST_F(ListPaneTest, RemovedEntriesTakeTheirRowsAndTheRestAreRenumbered) {
+    MakeFolder(
+        {Insert(ItemRow{.itemNo = 1, .title = "e"}), Insert(ItemRow{.itemNo = 2, .title = "d"}),
+         Insert(ItemRow{.itemNo = 3, .title = "c"}), Insert(ItemRow{.itemNo = 4, .title = "b"}),
+         Insert(ItemRow{.itemNo = 5, .title = "a"})});
+    OpenList();
+    list->OnCommand(CListPane::kCmdSelectAll);
+    const int entryOfB = list->EntryAt(RowOf("b"));
+    const int entryOfD = list->EntryAt(RowOf("d"));
+    list->RemoveEntries({entryOfD, entryOfB, entryOfD});
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(records.Holder().GetSize(), 3);
+    const std::map<std::string, int> numbers = {{"a", 5}, {"c", 3}, {"e", 1}};
+    for (int row = 0; row < list->RowCount(); ++row)
+        EXPECT_EQ(records.Holder().GetAt(list->EntryAt(row)).Number,
+                  numbers.at(list->TextAt(row, 0)));
+    EXPECT_EQ(list->SelectedEntries().size(), 3u);
+}
+
 // A row refreshed with part of its records reads the rest: a stack's shown
 // page, or everything.
 TEST_F(ListPaneTest, ARowRefreshedReadsWhatItIsNotGiven) {
