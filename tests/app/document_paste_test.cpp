@@ -263,6 +263,18 @@ TEST_F(PasteTest, TheLimitStopsATwoPageStackAndLetsASingleItemPass) {
     EXPECT_EQ(Rows(target, "SELECT count(*) FROM ItemMST"), std::vector<std::string>{"500"});
 }
 
+TEST_F(PasteTest, ADuplicateThatStopsStopsThePaste) {
+    std::vector<std::string> rows = ItemRows(499);
+    rows.push_back(ItemRow(500, "own", "png", 0));
+    MakeTarget(rows, {"own.png"});
+
+    EXPECT_EQ(Paste({{target + "/", false, "own", "png"}, Item("next", "png")}),
+              DocumentPaste::Result::Stopped);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{"データの登録は、各フォルダ 500 件までです。"});
+    EXPECT_EQ(Files(target), std::vector<std::string>{"own.png"});
+}
+
 TEST_F(PasteTest, AVanishedSourceFolderGivesEachRecordNotFoundAndThePaneIsFilledAnew) {
     MakeTarget({}, {});
     const std::string gone = dir / "gone/";
