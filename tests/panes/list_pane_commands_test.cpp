@@ -356,6 +356,23 @@ TEST_F(ListCommandsTest, ARowIsRemovedOnlyWhenItsRecordsAreGoneAndRefusedFilesAr
     EXPECT_EQ(FolderFiles().size(), 8u) << "a's files went before its records refused to";
 }
 
+// A row whose records cannot be read is told and ends the deletion: it and
+// the rows below it keep their files and records.
+TEST_F(ListCommandsTest, ARowWhoseRecordsCannotBeReadEndsTheDeletion) {
+    OpenOn(FiveItems());
+    UnstackResult unstacked;
+    ASSERT_EQ(document.FolderDb().UnregisterItem(document.Holder().GetAt(list->EntryAt(1)).Number,
+                                                 unstacked),
+              0);
+    SelectRows({0, 1, 2});
+    prompts.prompter.answers = {platform::PromptAnswer::Ok};
+    const ScopedShiftState shift(true);
+    list->OnDeleteItems();
+    EXPECT_EQ(prompts.prompter.texts().size(), 2u) << "the question and the read failure";
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"b", "c", "d", "e"}));
+    EXPECT_EQ(FolderFiles().size(), 8u);
+}
+
 class ListExportTest : public ListCommandsTest {
 protected:
     enum class Reply { Save, Skip, Cancel };
