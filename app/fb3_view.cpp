@@ -342,6 +342,7 @@ bool CFB3View::ListPaneCommand(int id) const {
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
+    if (id == kCmdPaste) return OnUpdatePasteDocuments(state);
     if (IsEditCommand(id)) {
         state.enabled = EditCommandEnabled(id);
         return;
