@@ -142,6 +142,8 @@ void AddCommand(QMenu& menu, const Entry& entry, const std::vector<int>& greyed)
     action->setEnabled(std::find(greyed.begin(), greyed.end(), entry.id) == greyed.end());
 }
 
+}  // namespace
+
 void AddLaunchMenu(QMenu& menu, PaneHost& host) {
     QMenu* launch = menu.addMenu(QString::fromUtf8(kLaunch.text));
     const int count = std::min(host.LauncherSlotCount(), kLastLaunch - kFirstLaunch + 1);
@@ -151,8 +153,6 @@ void AddLaunchMenu(QMenu& menu, PaneHost& host) {
         action->setData(kFirstLaunch + slot);
     }
 }
-
-}  // namespace
 
 std::unique_ptr<QMenu> BuildCellMenu(const MenuTarget& target, PaneHost& host) {
     const std::vector<int> greyed = GreyedOf(target, host);

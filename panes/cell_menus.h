@@ -58,6 +58,11 @@ struct MenuTarget {
 // and holding its launcher slots.
 std::unique_ptr<QMenu> BuildCellMenu(const MenuTarget& target, PaneHost& host);
 
+// Appends the launch sub-menu "アプリケーションの起動" to `menu`: one entry
+// per launcher slot of the host (command kFirstLaunch + slot, the slot's
+// menu text), greyed when there is none. The list pane's menus share it.
+void AddLaunchMenu(QMenu& menu, PaneHost& host);
+
 // The hidden menu of the picture format conversion, greyed unless the
 // selection holds an image.
 std::unique_ptr<QMenu> BuildFormatMenu(PaneHost& host);

@@ -51,10 +51,10 @@ std::optional<bool> AskDeletion(bool anySelected) {
     return permanent;
 }
 
-bool DeleteDocument(ThumbnailRecords& records, const ItemEntry& entry, bool permanent,
-                    std::vector<std::string>& refused) {
+Deletion DeleteDocument(ThumbnailRecords& records, const ItemEntry& entry, bool permanent,
+                        std::vector<std::string>& refused) {
     std::vector<ItemInfo> pages;
-    if (!ReadPages(records, entry, pages)) return false;
+    if (!ReadPages(records, entry, pages)) return Deletion::NotRead;
     const std::string folder = records.FolderOf(entry);
     const std::size_t refusedBefore = refused.size();
     for (const ItemInfo& page : pages) {
@@ -62,11 +62,11 @@ bool DeleteDocument(ThumbnailRecords& records, const ItemEntry& entry, bool perm
         RemoveFile(file, permanent, refused);
         if (!page.TextExt.empty()) RemoveFile(file + "." + page.TextExt, permanent, refused);
     }
-    if (refused.size() != refusedBefore) return false;
+    if (refused.size() != refusedBefore) return Deletion::Kept;
     const std::int32_t unregistered = entry.Kind == ObjectKey::kStack
                                           ? records.UnregisterStack(entry)
                                           : records.UnregisterItem(entry);
-    return !records.ShowFailure(unregistered);
+    return records.ShowFailure(unregistered) ? Deletion::Kept : Deletion::Deleted;
 }
 
 void ReportRefusedFiles(const std::vector<std::string>& refused) {

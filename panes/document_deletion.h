@@ -19,14 +19,20 @@ namespace document_deletion {
 // done.
 std::optional<bool> AskDeletion(bool anySelected);
 
+// What deleting one element came to.
+enum class Deletion {
+    Deleted,  // its files and records are gone
+    Kept,     // a file was refused, or its records could not be removed
+    NotRead,  // its records could not be read: nothing was touched
+};
+
 // Deletes the element's files that exist, to the trash or for good, then
 // its records. A file that the trash or the delete refused is added to
 // `refused` and the element keeps its records; a record that cannot be
 // read ends the deletion before any file is touched. Failures of the
-// records are told where the records tell them. True only when the
-// element's records are gone.
-bool DeleteDocument(ThumbnailRecords& records, const ItemEntry& entry, bool permanent,
-                    std::vector<std::string>& refused);
+// records are told where the records tell them.
+Deletion DeleteDocument(ThumbnailRecords& records, const ItemEntry& entry, bool permanent,
+                        std::vector<std::string>& refused);
 
 // Names the files that could not be deleted in one message; nothing when
 // there are none.

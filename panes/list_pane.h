@@ -122,6 +122,14 @@ public:
     void OnPageOrder();
     void OnRenameStack();
 
+private:
+    // list_pane_commands.cpp
+    void ShowRowMenu(int row, QPoint global);
+    void ShowSpaceMenu(QPoint global);
+    // The row of holder entry `index` shows the entry's three dates.
+    void ShowDates(int index);
+
+public:
     // Dragging rows and dropped files (list_pane_drag.cpp).
     // Copies (`copy`) or moves the selected documents into the drop folder.
     void CopyMoveToFolder(bool copy);

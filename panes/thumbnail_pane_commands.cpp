@@ -109,7 +109,8 @@ void CThumbnailPane::OnDeleteItems() {
 
 bool CThumbnailPane::DeleteElement(int index, bool permanent, std::vector<std::string>& refused) {
     ItemHolder& holder = records_.Holder();
-    if (!document_deletion::DeleteDocument(records_, holder.GetAt(index), permanent, refused))
+    if (document_deletion::DeleteDocument(records_, holder.GetAt(index), permanent, refused) !=
+        document_deletion::Deletion::Deleted)
         return false;
     RemoveCell(index);
     holder.RemoveAt(index);

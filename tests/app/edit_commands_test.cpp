@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,9 @@
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
+#include "import/dlg_export2.h"
+#include "panes/dlg_item_property.h"
+#include "panes/dlg_page_sort.h"
 #include "panes/list_pane.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
@@ -34,6 +38,7 @@
 #include "tests/app/document_fixture.h"
 #include "tests/app/document_shell.h"
 #include "tests/panes/pane_fixture.h"
+#include "tests/panes/recording_menu_runner.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_modal_runner.h"
 
@@ -203,12 +208,12 @@ TEST_F(EditCommandsTest, TheEnableRulesFollowThePaneModeAndTheSelection) {
         {}, {"single.png"}, {"束"}, {"single.png", "other.png"}, {"束", "single.png"}};
     const std::map<int, std::pair<const char*, const char*>> expected = {
         // command: thumbnail mode, list mode
-        {kCmdDeleteDocuments, {"01111", "00000"}}, {kCmdSelectAll, {"11111", "11111"}},
-        {kCmdExport, {"01111", "00000"}},          {kCmdMakeStack, {"00011", "00000"}},
+        {kCmdDeleteDocuments, {"01111", "01111"}}, {kCmdSelectAll, {"11111", "11111"}},
+        {kCmdExport, {"01111", "01111"}},          {kCmdMakeStack, {"00011", "00000"}},
         {kCmdUnstackPage, {"00100", "00000"}},     {kCmdUnstackAll, {"00100", "00000"}},
         {kCmdNewFolderOfTree, {"11111", "11111"}}, {kCmdRenameTitle, {"01100", "01100"}},
-        {kCmdProperties, {"01100", "00000"}},      {kCmdOpen, {"01100", "01100"}},
-        {kCmdDuplicate, {"01111", "01111"}},       {kCmdPageOrder, {"00100", "00000"}},
+        {kCmdProperties, {"01100", "01100"}},      {kCmdOpen, {"01100", "01100"}},
+        {kCmdDuplicate, {"01111", "01111"}},       {kCmdPageOrder, {"00100", "00100"}},
     };
     for (const bool list : {false, true}) {
         if (list) view->OnListMode();
@@ -317,6 +322,55 @@ TEST_F(EditCommandsTest, ListModeRowsActFromTheEditMenu) {
     TriggerFromMenu(kCmdOpen);
     ASSERT_FALSE(fakes.log.empty());
     EXPECT_EQ(fakes.log.front().rfind("EnterViewer", 0), 0u) << fakes.log.front();
+}
+
+// The Edit menu's delete, export, properties and page order reach the list
+// pane's commands and their dialogs; the list's row menu holds the launcher
+// slots set on the main frame.
+TEST_F(EditCommandsTest, ListModeDocumentCommandsActFromTheEditMenu) {
+    OpenMixed();
+    for (const char* name : {"p1.png", "p2.png", "single.png", "other.png"})
+        testing_support::WriteFile(folder + "/" + name, name);
+    view->OnListMode();
+    CListPane& list = view->ListPane();
+    std::vector<std::string> dialogs;
+    testing_support::ScriptedModalRunner runner([&](QDialog& shown) {
+        if (dynamic_cast<CDlgItemProperty*>(&shown)) dialogs.push_back("properties");
+        if (dynamic_cast<CDlgPageSort*>(&shown)) dialogs.push_back("page order");
+        if (dynamic_cast<CDlgExport2*>(&shown)) dialogs.push_back("export");
+        shown.reject();
+        return shown.result();
+    });
+    {
+        const platform::ScopedModalRunner scripted(runner);
+        Select({"single.png"});
+        TriggerFromMenu(kCmdProperties);
+        Select({"束"});
+        TriggerFromMenu(kCmdPageOrder);
+        TriggerFromMenu(kCmdExport);
+    }
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"properties", "page order", "export"}));
+    Select({"other.png"});
+    prompts.prompter.answers = {platform::PromptAnswer::Ok};
+    TriggerFromMenu(kCmdDeleteDocuments);
+    EXPECT_EQ(list.RowCount(), 2);
+    const std::vector<ObjectKey> keys = HolderKeys();
+    EXPECT_EQ(keys.size(), 2u);
+    EXPECT_EQ(std::ranges::count(keys, ObjectKey{ObjectKey::kItem, 4}), 0) << "other.png is gone";
+
+    frame->SlotCount = 3;
+    frame->MenuString[0] = "一";
+    frame->MenuString[1] = "二";
+    frame->MenuString[2] = "三";
+    pane_testing::RecordingMenuRunner menus;
+    const QPoint row = list.visualRect(list.model()->index(0, 0)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, row, list.viewport()->mapToGlobal(row));
+    QCoreApplication::sendEvent(list.viewport(), &click);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    const std::vector<std::string>& shown = menus.shown[0];
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 6, shown.begin() + 10),
+              (std::vector<std::string>{"> アプリケーションの起動", "  2800 一", "  2801 二",
+                                        "  2802 三"}));
 }
 
 TEST_F(EditCommandsTest, ThumbnailRowsActFromTheEditMenuAndTheToolBar) {

@@ -20,6 +20,7 @@
 #include "platform/private_messages.h"
 #include "store/item_holder.h"
 #include "tests/panes/hit_mode_records.h"
+#include "tests/panes/own_trash.h"
 #include "tests/panes/pane_fixture.h"
 
 namespace pane_testing {
@@ -60,32 +61,6 @@ public:
     bool failUnstack = false;
     bool failUnregister = false;
     std::vector<std::vector<QPoint>> storedPlaces;
-};
-
-// The test's own trash: the data folder the desktop's trash lives in points
-// into the test's folder while one lives.
-class OwnTrash {
-public:
-    explicit OwnTrash(std::string dataHome) : dataHome_(std::move(dataHome)) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) previous_ = old;
-        ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-    }
-    ~OwnTrash() { ::setenv("XDG_DATA_HOME", previous_.c_str(), 1); }
-    OwnTrash(const OwnTrash&) = delete;
-    OwnTrash& operator=(const OwnTrash&) = delete;
-
-    std::vector<std::string> Files() const {
-        const std::string files = dataHome_ + "/Trash/files";
-        if (platform::KindOf(files) == platform::EntryKind::Missing) return {};
-        return SortedNames(files);
-    }
-    // Makes the trash unusable: a file stands where its folder of files
-    // would.
-    void Refuse() const { WriteFile(dataHome_ + "/Trash/files", "not a folder"); }
-
-private:
-    std::string dataHome_;
-    std::string previous_;
 };
 
 // A stack of `pages` pages titled title + page number, each with its
