@@ -44,12 +44,6 @@ void TellLeftOut(const std::vector<DocumentReference>& references,
     platform::Warn(text);
 }
 
-const QMimeData* ClipboardDocuments() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasFormat(platform::kFilingClipboardMimeType)) return nullptr;
-    return data;
-}
-
 }  // namespace
 
 // The records of each selected document are read from the folder that
@@ -90,7 +84,7 @@ void CFB3View::OnCopyDocuments() {
 // what the paste reads cannot change under it.
 void CFB3View::OnPasteDocuments() {
     const WaitCursor wait;
-    const QMimeData* data = ClipboardDocuments();
+    const QMimeData* data = platform::ClipboardDocuments();
     if (data == nullptr) return;
     const QByteArray bytes = data->data(platform::kFilingClipboardMimeType);
     const std::vector<DocumentReference> references =
@@ -101,5 +95,5 @@ void CFB3View::OnPasteDocuments() {
 }
 
 void CFB3View::OnUpdatePasteDocuments(CommandState& state) const {
-    state.enabled = ClipboardDocuments() != nullptr;
+    state.enabled = platform::ClipboardDocuments() != nullptr;
 }
