@@ -1,6 +1,7 @@
 #include "app/folder_thumbnail_records.h"
 
 #include "app/document/fb3_doc.h"
+#include "app/document/stack_pages.h"
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_transaction.h"
 #include "store/result_codes.h"
@@ -50,19 +51,7 @@ std::int32_t FolderThumbnailRecords::GetShownPage(const ItemEntry& entry, ItemIn
 
 std::int32_t FolderThumbnailRecords::GetPages(const ItemEntry& entry,
                                               std::vector<ItemInfo>& pages) {
-    CFolderDB& folderDb = document_.FolderDb();
-    const std::int32_t first = folderDb.GetFirstPage(entry.Number);
-    if (first != fdb::kOk) return first;
-    std::int32_t failure = fdb::kOk;
-    for (;;) {
-        ItemInfo page;
-        std::int32_t end = 0;
-        failure = folderDb.GetSingleItemNextInfo(page, end);
-        if (failure != fdb::kOk || end != 0) break;
-        pages.push_back(std::move(page));
-    }
-    const std::int32_t posted = folderDb.PostSingleItem();
-    return failure != fdb::kOk ? failure : posted;
+    return ReadStackPages(document_.FolderDb(), entry.Number, pages);
 }
 
 std::int32_t FolderThumbnailRecords::HasAnnBox(const ItemEntry&, std::int32_t itemNo,

@@ -5,11 +5,8 @@
 // durability); and one item duplicated when 300 copies of its name
 // exist, with the copy-name search alone, whose goal is 50 ms.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "app/document/copy_names.h"
 #include "app/document/fb3_doc.h"
 #include "bench/a4_pages.h"
+#include "bench/cp_peer.h"
 #include "bench/peer_comparison.h"
 #include "bench/scratch_folder.h"
 #include "store/folder_db.h"
@@ -26,8 +24,6 @@
 #include "store/sql_transaction.h"
 #include "tests/app/document_fakes.h"
 #include "tests/support/recording_prompter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -130,50 +126,23 @@ void BM_DuplicateStack100Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateStack100Pages)->Unit(benchmark::kMillisecond);
 
-// Runs the program with the arguments; false when it failed.
-bool Run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    return ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-           ::waitpid(child, &status, 0) == child && status == 0;
-}
-
-// `cp` of the stack's page files into an empty folder; with `flushed`, then
-// `sync` of the copies, which puts them on the disk as the duplicate does.
-void CopyPeer(benchmark::State& state, bool flushed) {
-    StackFolder source;
-    std::unique_ptr<ScratchFolder> target;
-    for (auto _ : state) {
-        state.PauseTiming();
-        target.reset();
-        target = std::make_unique<ScratchFolder>();
-        std::vector<std::string> copy{"cp"};
-        std::vector<std::string> sync{"sync"};
-        for (int p = 1; p <= kPages; ++p) {
-            copy.push_back(platform::JoinPath(source.folder.path(), PageName(p)));
-            sync.push_back(platform::JoinPath(target->path(), PageName(p)));
-        }
-        copy.push_back(target->path());
-        sync.push_back(target->path());
-        state.ResumeTiming();
-        if (!Run(copy) || (flushed && !Run(sync))) {
-            state.SkipWithError("cp or sync failed");
-            break;
-        }
-    }
+// The stack's page files.
+std::vector<std::string> PageFiles(const StackFolder& source) {
+    std::vector<std::string> files;
+    for (int p = 1; p <= kPages; ++p)
+        files.push_back(platform::JoinPath(source.folder.path(), PageName(p)));
+    return files;
 }
 
 void BM_CpPeer(benchmark::State& state) {
-    CopyPeer(state, false);
+    StackFolder source;
+    TimeCpPeer(state, PageFiles(source), false);
 }
 BENCHMARK(BM_CpPeer)->Unit(benchmark::kMillisecond);
 
 void BM_CpSyncPeer(benchmark::State& state) {
-    CopyPeer(state, true);
+    StackFolder source;
+    TimeCpPeer(state, PageFiles(source), true);
 }
 BENCHMARK(BM_CpSyncPeer)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "store/known_folders.h"
 #include "store/result_codes.h"
 #include "store/show_folder_db_error.h"
+#include "store/stored_position.h"
 
 namespace {
 
@@ -181,17 +182,7 @@ bool FolderCopyMove::TransferRecords(const ItemEntry& entry, CFolderDB& db,
         return false;
     }
     // Placed as a new cell when the destination is shown.
-    std::int32_t placed = fdb::kOk;
-    if (key.Kind == ObjectKey::kStack) {
-        StackInfo stack;
-        stack.StackNo = key.Number;
-        placed = db.SetStackInfo(stack, fieldmask::kStackPosition);
-    } else {
-        ItemInfo item;
-        item.ItemNo = key.Number;
-        placed = db.SetItemInfo(item, fieldmask::kItemPosition);
-    }
-    static_cast<void>(Failed(placed, db));
+    static_cast<void>(Failed(ClearStoredPosition(db, key), db));
     return true;
 }
 

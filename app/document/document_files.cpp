@@ -1,12 +1,27 @@
 #include "app/document/document_files.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/paths.h"
 #include "platform/pending_file.h"
 #include "platform/prompter.h"
 #include "store/folder_files.h"
 #include "store/item_entry.h"
+
+namespace {
+
+int CopyToNewFile(const std::string& source, const std::string& copy) {
+    return platform::CopyToNewFile(source, copy);
+}
+
+FileCopier fileCopier = CopyToNewFile;
+
+}  // namespace
+
+void SetFileCopier(FileCopier copier) {
+    fileCopier = copier ? std::move(copier) : CopyToNewFile;
+}
 
 std::vector<std::string> PageFileNames(const ItemInfo& page, std::string_view title) {
     ItemInfo named = page;
@@ -34,7 +49,7 @@ TransferredFiles FilesBetween(const std::vector<ItemInfo>& pages, const std::str
 
 std::optional<FileCopyFailure> CopyAllOrNone(const TransferredFiles& files) {
     for (std::size_t i = 0; i < files.sources.size(); ++i) {
-        if (const int error = platform::CopyToNewFile(files.sources[i], files.copies[i])) {
+        if (const int error = fileCopier(files.sources[i], files.copies[i])) {
             RemoveFiles({files.copies.begin(), files.copies.begin() + static_cast<long>(i)});
             return FileCopyFailure{files.copies[i], error};
         }

@@ -3,6 +3,7 @@
 // all of them or none, never over an existing file.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ struct FileCopyFailure {
     std::string copy;
     int error = 0;
 };
+
+// Copies one file to a name that must be free: 0, or the errno of the step
+// that failed.
+using FileCopier = std::function<int(const std::string& source, const std::string& copy)>;
+
+// Replaces the copy of each file that CopyAllOrNone makes (tests, to make a
+// copy fail as a full disk would); an empty function restores
+// platform::CopyToNewFile.
+void SetFileCopier(FileCopier copier);
 
 // Copies each source to its copy, a name that must be free, in order. When
 // one fails the copies made before it are removed again and the failure is

@@ -4,6 +4,7 @@
 #include "app/document/document_windows.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/list_pane_api.h"
+#include "app/document/stack_pages.h"
 #include "app/document/thumbnail_pane_api.h"
 #include "platform/ole_date.h"
 #include "platform/prompter.h"
@@ -34,17 +35,7 @@ void CFB3Doc::ReorderStackPages(int index) {
 }
 
 bool CFB3Doc::ReadStackPages(std::int32_t stackNo, std::vector<ItemInfo>& pages) {
-    if (ShowFolderDbErrorIfAny(folderDb_.GetFirstPage(stackNo))) return false;
-    bool read = true;
-    for (;;) {
-        ItemInfo page;
-        std::int32_t end = 0;
-        const std::int32_t next = folderDb_.GetSingleItemNextInfo(page, end);
-        read = !ShowFolderDbErrorIfAny(next);
-        if (!read || end != 0) break;
-        pages.push_back(std::move(page));
-    }
-    return !ShowFolderDbErrorIfAny(folderDb_.PostSingleItem()) && read;
+    return !ShowFolderDbErrorIfAny(::ReadStackPages(folderDb_, stackNo, pages));
 }
 
 bool CFB3Doc::StorePageOrder(StackInfo& stack, const std::vector<int>& order) {

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
+#include <filesystem>
 
 #include "app/core/clipboard_block.h"
 #include "app/core/command_ids.h"
@@ -25,6 +27,7 @@
 #include "tests/panes/pane_fixture.h"
 #include "tests/panes/recording_menu_runner.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/scripted_modal_runner.h"
 
 namespace {
 
@@ -54,6 +57,56 @@ protected:
         folder = path;
         testing_support::MakeDocumentFolder(folder, testing_support::MixedRows());
         documents.Document().MakeListForThumbView(folder + "/", true);
+    }
+
+    // Opens the main window on the mixed documents with their page files.
+    void OpenWithFiles() {
+        OpenMixed();
+        for (const char* file : {"p1.png", "p2.png", "single.png", "other.png"})
+            testing_support::WritePng(folder + "/" + file, 40, 30);
+    }
+    // Shows the folder `path`, made empty when it does not exist.
+    void ShowEmpty(const std::string& path) {
+        folder = path;
+        testing_support::MakeDocumentFolder(folder, {});
+        documents.Document().MakeListForThumbView(folder + "/", true);
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (int i = 0; i < Holder().GetSize(); ++i)
+            names.push_back(Holder().GetAt(i).Name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The list pane's context menu at `at` in its viewport, choosing
+    // `command`.
+    void ListMenu(QPoint at, int command) {
+        menus.answer = command;
+        CListPane& list = view->ListPane();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list.viewport(), &event);
+        QCoreApplication::processEvents();
+    }
+    QPoint ListRow(const std::string& name) {
+        CListPane& list = view->ListPane();
+        const int entry = IndexOf(name);
+        for (int row = 0; row < list.RowCount(); ++row) {
+            if (list.EntryAt(row) == entry)
+                return list.visualRect(list.model()->index(row, 0)).center();
+        }
+        ADD_FAILURE() << name;
+        return {};
+    }
+    QPoint ListSpace() { return QPoint(20, view->ListPane().viewport()->height() - 5); }
+    // The thumbnail pane's background menu, choosing `command`.
+    void BackgroundMenu(int command) {
+        menus.answer = command;
+        QWidget& client = *view->ThumbnailPane().viewport();
+        const QPoint at(client.width() - 5, client.height() - 5);
+        QTest::mousePress(&client, Qt::RightButton, {}, at);
+        QTest::mouseRelease(&client, Qt::RightButton, {}, at);
+        QCoreApplication::processEvents();
     }
 
     ItemHolder& Holder() { return documents.Document().Holder(); }
@@ -105,6 +158,7 @@ protected:
     }
 
     std::string folder;
+    pane_testing::RecordingMenuRunner menus;
 };
 
 // Three documents selected, the stack's records gone meanwhile: the block
@@ -215,13 +269,101 @@ TEST_F(ClipboardCommandsTest, TheKeyAndTheCellMenuCopy) {
     EXPECT_EQ(OnClipboard(), std::vector<DocumentReference>{Reference("other.png")});
 
     QGuiApplication::clipboard()->clear();
-    pane_testing::RecordingMenuRunner menus;
     menus.answer = kCmdCopy;
     QTest::mouseClick(view->ThumbnailPane().Cell(IndexOf("束")), Qt::RightButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(menus.shown.size(), 1u);
     EXPECT_EQ(menus.shown.front().front(), "32881 コピー");
     EXPECT_EQ(OnClipboard(), std::vector<DocumentReference>{Reference("束")});
+}
+
+// The list pane's menus offer copy and paste with the ids of the view's
+// commands and hand them back to it: the view must not pass them on to the
+// list pane again, or each one would post the other without end.
+TEST_F(ClipboardCommandsTest, TheListPanesCopyAndPasteRunInTheViewOnce) {
+    OpenWithFiles();
+    view->OnListMode();
+    Select({"other.png"});
+    ListMenu(ListRow("single.png"), kCmdCopy);
+    std::vector<DocumentReference> rows;
+    for (const std::string& name : ShownOrder())
+        if (name != "束") rows.push_back(Reference(name));
+    EXPECT_EQ(OnClipboard(), rows) << "the clicked row joins the selection";
+    const std::string source = folder;
+    ShowEmpty(desk + "/target");
+    ListMenu(ListSpace(), kCmdPaste);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other.png", "single.png"}));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/single.png"));
+    EXPECT_TRUE(std::filesystem::exists(source + "/single.png"));
+    EXPECT_EQ(view->ListPane().RowCount(), 2);
+}
+
+// Each way to paste, into another folder: the documents and their page
+// files arrive, in the pane that shows.
+TEST_F(ClipboardCommandsTest, PastingIntoAnotherFolderCopiesTheDocuments) {
+    enum class Way { EditMenu, Keys, BackgroundMenu };
+    const struct {
+        const char* name;
+        bool list;
+        Way way;
+    } cases[] = {
+        {"the Edit menu", false, Way::EditMenu},
+        {"Ctrl+V in the list pane", true, Way::Keys},
+        {"the background menu", false, Way::BackgroundMenu},
+    };
+    OpenWithFiles();
+    const std::string source = folder;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (c.list) {
+            view->OnListMode();
+        } else {
+            view->OnThumbnailMode();
+        }
+        folder = source;
+        documents.Document().MakeListForThumbView(source + "/", true);
+        Select({"束", "single.png"});
+        TriggerFromMenu(kCmdCopy);
+        ShowEmpty(desk + "/target" + std::to_string(i));
+        switch (c.way) {
+            case Way::EditMenu:
+                TriggerFromMenu(kCmdPaste);
+                break;
+            case Way::Keys:
+                router.UpdateActions();
+                QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                break;
+            case Way::BackgroundMenu:
+                BackgroundMenu(kCmdPaste);
+                break;
+        }
+        EXPECT_EQ(Names(), (std::vector<std::string>{"single.png", "束"}));
+        for (const char* file : {"p1.png", "p2.png", "single.png"})
+            EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << file;
+        if (c.list) {
+            EXPECT_EQ(view->ListPane().RowCount(), 2);
+        } else {
+            EXPECT_EQ(view->ThumbnailPane().CellCount(), 2);
+        }
+        EXPECT_TRUE(prompts.prompter.texts().empty());
+    }
+}
+
+// Pasted into their own folder, the documents are duplicated there.
+TEST_F(ClipboardCommandsTest, PastingIntoTheSameFolderDuplicates) {
+    OpenWithFiles();
+    Select({"single.png"});
+    TriggerFromMenu(kCmdCopy);
+    TriggerFromMenu(kCmdPaste);
+    const std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.starts_with("single"); }),
+              2);
+    EXPECT_EQ(view->ThumbnailPane().CellCount(), 4);
+    EXPECT_TRUE(prompts.prompter.texts().empty());
 }
 
 }  // namespace
