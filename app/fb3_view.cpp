@@ -337,11 +337,15 @@ void CFB3View::OnCommand(int id) {
     OnThumbnailMode();
 }
 
+// Copying and pasting are the view's own: the list pane's menu hands them
+// back to it.
 bool CFB3View::ListPaneCommand(int id) const {
+    if (id == kCmdCopy || id == kCmdPaste) return false;
     return document_.PaneMode() == PaneMode::List && !viewerMode_ && listPane_->HasCommand(id);
 }
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
+    if (id == kCmdPaste) return OnUpdatePasteDocuments(state);
     if (IsEditCommand(id)) {
         state.enabled = EditCommandEnabled(id);
         return;

@@ -82,6 +82,17 @@ public:
     // window disabled and the copy progress shown, until the first one that
     // is refused, fails or is cancelled.
     void OnDuplicate();
+    // Puts references to the selected documents of the active pane on the
+    // clipboard, in the pane's order: the folder that shows, each
+    // document's kind and title. A document whose records cannot be read
+    // (the failure shown) gets none; the user is told of those whose folder
+    // path or title is too long for the block.
+    void OnCopyDocuments();
+    // Pastes the documents the clipboard names into the folder that shows,
+    // under a wait cursor.
+    void OnPasteDocuments();
+    // Pasting is enabled while the clipboard holds copied documents.
+    void OnUpdatePasteDocuments(CommandState& state) const;
 
     // What the panes reach through their host.
     // Whether a selected document of the active pane, or a page of a

@@ -65,7 +65,7 @@ constexpr const char* kBadPath = "パスが不正です。(VMS:01)";
 
 bool CFB3View::IsEditCommand(int id) {
     return RouteOf(id) != nullptr || id == kCmdMakeStack || id == kCmdNewFolderOfTree ||
-           id == kCmdDuplicate;
+           id == kCmdDuplicate || id == kCmdCopy || id == kCmdPaste;
 }
 
 void CFB3View::OnEditCommand(int id) {
@@ -76,6 +76,10 @@ void CFB3View::OnEditCommand(int id) {
             return MakeStackFromSelection();
         case kCmdDuplicate:
             return OnDuplicate();
+        case kCmdCopy:
+            return OnCopyDocuments();
+        case kCmdPaste:
+            return OnPasteDocuments();
         default:
             if (document_.PaneMode() == PaneMode::List) return OnListEditCommand(id);
             return OnThumbnailEditCommand(id);
@@ -125,6 +129,7 @@ bool CFB3View::EditCommandEnabled(int id) const {
         case kCmdDeleteDocuments:
         case kCmdExport:
         case kCmdDuplicate:
+        case kCmdCopy:
             return !selected.empty();
         case kCmdSelectAll:
             return (thumbnails ? thumbnailPane_->CellCount() : listPane_->RowCount()) > 0;

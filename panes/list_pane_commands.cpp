@@ -2,11 +2,8 @@
 // selected rows, top to bottom. Deleting, exporting and the properties run
 // the engines the thumbnail pane runs; copy, paste, duplicating and OCR are
 // the view's, the launch entries the main frame's.
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QMimeData>
 #include <optional>
 
 #include "app/core/command_ids.h"
@@ -29,11 +26,6 @@
 namespace {
 
 constexpr int kOfficialDateColumn = 3;
-
-bool ClipboardOffersDocuments() {
-    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-    return offered != nullptr && offered->hasFormat(platform::kFilingClipboardMimeType);
-}
 
 }  // namespace
 
@@ -119,7 +111,7 @@ void CListPane::OnRightClick(QPoint point) {
 
 void CListPane::ShowSpaceMenu(QPoint global) {
     const std::unique_ptr<QMenu> menu = list_menus::BuildSpaceMenu(
-        {.rowCount = RowCount(), .pasteAvailable = ClipboardOffersDocuments()});
+        {.rowCount = RowCount(), .pasteAvailable = platform::ClipboardDocuments() != nullptr});
     if (const int id = RunPopupMenu(*menu, global); id != 0) OnCommand(id);
 }
 

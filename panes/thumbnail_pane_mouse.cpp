@@ -1,10 +1,7 @@
 // The thumbnail pane's own mouse and keys: the press on the background, the
 // rubber band with its scrolling, the background menu and its commands.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -20,11 +17,6 @@
 namespace {
 
 constexpr int kBandBorder = 1;
-
-bool ClipboardHoldsDocuments() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasFormat(platform::kFilingClipboardMimeType);
-}
 
 }  // namespace
 
@@ -115,11 +107,11 @@ void CThumbnailPane::EndBand() {
 }
 
 void CThumbnailPane::ShowPaneMenu(QPoint global) {
-    const std::unique_ptr<QMenu> menu =
-        BuildPaneMenu({.folderMode = mode_ == kFolderMode,
-                       .cellCount = CellCount(),
-                       .autoSort = autoSort_,
-                       .pasteAvailable = mode_ == kFolderMode && ClipboardHoldsDocuments()});
+    const std::unique_ptr<QMenu> menu = BuildPaneMenu(
+        {.folderMode = mode_ == kFolderMode,
+         .cellCount = CellCount(),
+         .autoSort = autoSort_,
+         .pasteAvailable = mode_ == kFolderMode && platform::ClipboardDocuments() != nullptr});
     const int id = RunPopupMenu(*menu, global);
     if (id != 0) OnPaneCommand(id);
 }

@@ -2,9 +2,11 @@
 // a little-endian int32 count, then one 480-byte record per document: the
 // document's folder (264 bytes, ending in "/"), its kind (int32, nonzero
 // for a stack), its title (201 bytes) and a single item's extension (11
-// bytes); each text zero-terminated inside its field, in UTF-8. Encoding
-// and decoding are pure: the clipboard may have been written by any
-// program, so the decoder trusts nothing in the block.
+// bytes); each text zero-terminated inside its field, in UTF-8 (every
+// writer and reader of the block is this program). Integers are
+// little-endian whatever the host. Encoding and decoding are pure: the
+// clipboard may have been written by any program, so the decoder trusts
+// nothing in the block and reads nothing outside it.
 #pragma once
 
 #include <cstddef>
@@ -37,16 +39,18 @@ struct DocumentReference {
 };
 
 // The block with room for `room` records, the references written in order
-// from the first; the room they leave stays zero. A reference whose texts
-// do not fit their fields (with their terminators) gets no record: its
-// position in `references` is added to `leftOut`.
+// from the first and counted; the room they leave stays zero. A reference
+// whose texts do not fit their fields (with their terminators) or hold a
+// zero byte gets no record, nor does one beyond the room: its position in
+// `references` is added to `leftOut`.
 std::vector<std::uint8_t> Encode(const std::vector<DocumentReference>& references, std::size_t room,
                                  std::vector<std::size_t>& leftOut);
 
-// The references of a block: at most as many records as the block holds
-// whole, whatever its count says; none for a block shorter than the count
-// or a negative count. A record whose texts are not terminated inside their
-// fields or are not valid UTF-8 is left out.
+// The references of a block: the first `count` records, but at most as
+// many as the block holds whole, whatever its count says; none for a block
+// too short to hold its count or with a negative count. A record whose
+// texts are not terminated inside their fields or are not valid UTF-8 is
+// left out, and the records after it are still read.
 std::vector<DocumentReference> Decode(std::span<const std::uint8_t> block);
 
 }  // namespace clipboard_block

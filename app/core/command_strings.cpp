@@ -37,6 +37,8 @@ constexpr CommandText kCommandTexts[] = {
     {kCmdSortByModifiedDate, "最終更新日順(&U)", ""},
     {kCmdSortByAccessedDate, "最終参照日順(&R)", ""},
     {kCmdToggleAutoSort, "サムネイルの自動整列(&A)", ""},
+    {kCmdCopy, "コピー(&C)\tCtrl+C", ""},
+    {kCmdPaste, "貼り付け(&P)\tCtrl+V", ""},
     {kCmdDeleteDocuments, "削除(&D)\tDel", ""},
     {kCmdSelectAll, "全てを選択(&A)\tCtrl+A", ""},
     {kCmdExport, "エクスポート(&E)...", ""},

@@ -34,6 +34,7 @@
 #include "platform/private_messages.h"
 #include "store/item_holder.h"
 #include "store/sql_fault.h"
+#include "tests/app/browser_documents.h"
 #include "tests/app/document_fixture.h"
 #include "tests/app/document_shell.h"
 #include "tests/panes/pane_fixture.h"
@@ -113,23 +114,11 @@ protected:
         Document().MakeListForThumbView(folder + "/", true);
     }
     // A stack "束" of two pages, and the single items "single" and "other".
-    void OpenMixed() { OpenOn("mixed", MixedRows()); }
-    static std::vector<std::string> MixedRows() {
-        return {Insert(StackRow{.stackNo = 1, .title = "束", .position = {10, 200}}),
-                Insert(ItemRow{.itemNo = 1, .title = "p1", .stackNo = 1, .pageNo = 1}),
-                Insert(ItemRow{.itemNo = 2, .title = "p2", .stackNo = 1, .pageNo = 2}),
-                Insert(ItemRow{.itemNo = 3, .title = "single", .position = {10, 10}}),
-                Insert(ItemRow{.itemNo = 4, .title = "other", .position = {200, 10}})};
-    }
+    void OpenMixed() { OpenOn("mixed", testing_support::MixedRows()); }
 
     CFB3Doc& Document() { return documents.Document(); }
     ItemHolder& Holder() { return Document().Holder(); }
-    int IndexOf(const std::string& name) {
-        for (int i = 0; i < Holder().GetSize(); ++i)
-            if (Holder().GetAt(i).Name == name) return i;
-        ADD_FAILURE() << name;
-        return -1;
-    }
+    int IndexOf(const std::string& name) { return testing_support::EntryNamed(Holder(), name); }
     std::vector<ObjectKey> HolderKeys() {
         std::vector<ObjectKey> keys;
         for (int i = 0; i < Holder().GetSize(); ++i)
@@ -139,23 +128,7 @@ protected:
 
     // Selects the entries named in the pane that shows.
     void Select(const std::vector<std::string>& names) {
-        if (Document().PaneMode() == PaneMode::Thumbnails) {
-            CThumbnailPane& pane = view->ThumbnailPane();
-            pane.SelectOnly(-1);
-            for (const std::string& name : names)
-                pane.Cell(IndexOf(name))->SetSelected(true);
-            return;
-        }
-        CListPane& list = view->ListPane();
-        list.clearSelection();
-        for (const std::string& name : names) {
-            for (int row = 0; row < list.RowCount(); ++row) {
-                if (list.EntryAt(row) != IndexOf(name)) continue;
-                list.selectionModel()->select(
-                    list.model()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            }
-        }
+        testing_support::SelectDocuments(*view, Document(), names);
     }
 
     bool Enabled(int id) {
@@ -203,6 +176,8 @@ TEST_F(EditCommandsTest, TheEditMenuIsTheSecondMenuWithTheRowsAndTheirKeys) {
         if (!action->isSeparator()) rows.emplace_back(action->data().toInt(), action->text());
     }
     const std::vector<std::pair<int, QString>> expected = {
+        {32881, "コピー(&C)\tCtrl+C"},
+        {32882, "貼り付け(&P)\tCtrl+V"},
         {32843, "削除(&D)\tDel"},
         {32844, "全てを選択(&A)\tCtrl+A"},
         {32834, "エクスポート(&E)..."},
@@ -217,6 +192,8 @@ TEST_F(EditCommandsTest, TheEditMenuIsTheSecondMenuWithTheRowsAndTheirKeys) {
         {32893, "頁並べ替え(&O)..."},
     };
     EXPECT_EQ(rows, expected);
+    EXPECT_EQ(MenuAction(kCmdCopy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(MenuAction(kCmdPaste)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_EQ(MenuAction(kCmdSelectAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_EQ(MenuAction(kCmdNewFolderOfTree)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(MenuAction(kCmdOpen)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -571,7 +548,7 @@ TEST_F(EditCommandsTest, AFailedMergeLeavesThePaneAsItWasRefilledFromTheFolder) 
     const std::vector<std::vector<std::string>> selections = {{"束", "single.png"},
                                                               {"single.png", "other.png"}};
     for (std::size_t s = 0; s < selections.size(); ++s) {
-        Show("mixed" + std::to_string(s), MixedRows());
+        Show("mixed" + std::to_string(s), testing_support::MixedRows());
         const std::vector<ObjectKey> keys = HolderKeys();
         bool refusedMerge = false;
         for (int n = 1; n < 100 && HolderKeys() == keys; ++n) {

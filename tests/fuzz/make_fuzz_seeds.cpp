@@ -1,7 +1,7 @@
 // Writes the files each fuzzer starts from: small well-formed inputs of each
 // kind (spool and drawing files as the tests write them, images as the
-// program's encoders write them, profiles, lists, command lines and
-// hand-over requests), so that fuzzing begins deep inside the formats.
+// program's encoders write them, profiles, lists, command lines, hand-over
+// requests and clipboard blocks), so that fuzzing begins deep inside the formats.
 // Usage: make_fuzz_seeds KIND FOLDER
 #include <cstdio>
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/clipboard_block.h"
 #include "app/core/hand_over.h"
 #include "platform/imaging/dib_codec.h"
 #include "platform/imaging/gif_codec.h"
@@ -195,6 +196,18 @@ std::vector<Bytes> StripCopySeeds() {
             {10, 0, 2, 0, 3, 2, 0, 2, 0, 0, 0xA5, 0x40, 0x5A, 0xC0}};
 }
 
+// A stack, an item and a text item, written as copying writes them: one
+// block with every record, one with room left over.
+std::vector<Bytes> ClipboardBlockSeeds() {
+    using clipboard_block::DocumentReference;
+    const std::vector<DocumentReference> references = {{"/home/u/書類/", true, "請求書", ""},
+                                                       {"/home/u/書類/", false, "見積", "tif"},
+                                                       {"/mnt/b/", false, "a.tif", "TXT"}};
+    std::vector<std::size_t> leftOut;
+    return {clipboard_block::Encode(references, references.size(), leftOut),
+            clipboard_block::Encode({references[1]}, 2, leftOut)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +227,7 @@ int main(int argc, char** argv) {
         {"html_text", HtmlSeeds},
         {"twain_container", TwainContainerSeeds},
         {"strip_copy", StripCopySeeds},
+        {"clipboard_block", ClipboardBlockSeeds},
     };
     const auto maker = makers.find(argv[1]);
     if (maker == makers.end()) return 2;
