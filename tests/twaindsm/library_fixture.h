@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/global_block.h"
+#include "platform/imaging/packed_dib.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
@@ -62,6 +64,13 @@ protected:
     }
 
     QApplication& application_ = testing_support::EnsureApplication();  // before the window
+    // The layout of the page read last.
+    std::optional<imaging::DibLayout> Page() const {
+        if (dib_ == nullptr) return std::nullopt;
+        return imaging::ParseDibLayout(
+            {static_cast<const unsigned char*>(GlobalBlockData(dib_)), GlobalBlockSize(dib_)});
+    }
+
     testing_support::TempDir config_;
     testing_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", config_.path()};
     testing_support::ScopedEnvironment manager_{"MORTENAB_TWAIN_DSM", TWAINDSM_LIBRARY};

@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 
-#include "platform/imaging/packed_dib.h"
 #include "tests/twaindsm/library_fixture.h"
 
 namespace {
@@ -104,8 +103,7 @@ TEST_F(AutomaticScanTest, TwoPressesOfScanGiveTwoPagesThenTheSourceAsksToClose) 
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         ASSERT_EQ(Read(twainport::kReadShowUi), 1);
-        const auto layout = imaging::ParseDibLayout(
-            {static_cast<const unsigned char*>(GlobalBlockData(dib_)), GlobalBlockSize(dib_)});
+        const auto layout = Page();
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->width, 200);
         EXPECT_EQ(layout->height, 100);
