@@ -57,8 +57,8 @@ Page MemoryPage(SaneManager& manager) {
         strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, setup.Preferred, buffer.data()};
         page.result = manager.Source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip);
         if (page.result != TWRC_SUCCESS && page.result != TWRC_XFERDONE) break;
-        EXPECT_EQ(strip.YOffset, page.rows);
-        EXPECT_LE(strip.BytesWritten, setup.Preferred);
+        EXPECT_EQ(+strip.YOffset, page.rows);  // a copy: the field is packed
+        EXPECT_LE(+strip.BytesWritten, +setup.Preferred);
         page.bytesPerRow = strip.BytesPerRow;
         page.rows += strip.Rows;
         page.bytes.insert(page.bytes.end(), buffer.begin(), buffer.begin() + strip.BytesWritten);
