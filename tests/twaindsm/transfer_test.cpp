@@ -236,4 +236,23 @@ TEST(TransferTest, TransferTripletsWaitForTheirTurn) {
     EXPECT_EQ(manager.Source(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_FAILURE);
 }
 
+// The rows strips took are gone from the manager, so a native image of the
+// rest would be short of them: it is refused.
+TEST(TransferTest, APageBegunByStripsIsNotTakenAsANativeImage) {
+    SaneManager manager;
+    manager.OpenManagerAndSource(kSource);
+    SetSmallArea(manager, TWPT_GRAY);
+    ASSERT_EQ(Enable(manager), TWRC_SUCCESS);
+    ASSERT_EQ(NextEvent(manager), MSG_XFERREADY);
+    std::vector<unsigned char> buffer(200 * 10);
+    TW_IMAGEMEMXFER strip{};
+    strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, static_cast<TW_UINT32>(buffer.size()),
+                    buffer.data()};
+    ASSERT_EQ(manager.Source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip), TWRC_SUCCESS);
+    TW_HANDLE image = nullptr;
+    EXPECT_EQ(manager.Source(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &image), TWRC_FAILURE);
+    EXPECT_EQ(manager.Condition(), TWCC_SEQERROR);
+    EXPECT_EQ(image, nullptr);
+}
+
 }  // namespace
