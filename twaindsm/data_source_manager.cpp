@@ -56,7 +56,7 @@ TW_UINT16 DataSourceManager::Entry(TW_IDENTITY* origin, TW_IDENTITY* destination
 TW_UINT16 DataSourceManager::Dispatch(TW_IDENTITY*, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
     switch (dat) {
         case DAT_PARENT:
-            return Parent(msg);
+            return Parent(msg, data);
         case DAT_IDENTITY:
             return Identity(msg, static_cast<TW_IDENTITY*>(data));
         case DAT_CAPABILITY:
@@ -94,16 +94,18 @@ TW_UINT16 DataSourceManager::Status(TW_STATUS* status) {
     return TWRC_SUCCESS;
 }
 
-TW_UINT16 DataSourceManager::Parent(TW_UINT16 msg) {
+TW_UINT16 DataSourceManager::Parent(TW_UINT16 msg, void* parent) {
     if (msg == MSG_OPENDSM) {
         auto session = std::make_unique<SaneSession>();
         if (!session->ok()) return Fail(TWCC_BUMMER);
         session_ = std::move(session);
+        parent_ = parent != nullptr ? *static_cast<void**>(parent) : nullptr;
         state_ = 3;
         return TWRC_SUCCESS;
     }
     sources_.clear();
     nextSource_ = 0;
+    parent_ = nullptr;
     session_.reset();
     state_ = 2;
     return TWRC_SUCCESS;
@@ -160,6 +162,7 @@ TW_UINT16 DataSourceManager::OpenSource(TW_IDENTITY* identity) {
 }
 
 TW_UINT16 DataSourceManager::CloseSource() {
+    ui_.reset();
     transfer_.reset();
     negotiation_.reset();
     settings_.reset();
@@ -184,16 +187,44 @@ TW_UINT16 DataSourceManager::Layout(TW_UINT16 msg, TW_IMAGELAYOUT* layout) {
     return Reply(negotiation_->GetLayout(msg, *layout));
 }
 
-TW_UINT16 DataSourceManager::UserInterface(TW_UINT16 msg, const TW_USERINTERFACE*) {
+TW_UINT16 DataSourceManager::UserInterface(TW_UINT16 msg, const TW_USERINTERFACE* ui) {
     if (msg == MSG_DISABLEDS) {
+        ui_.reset();
         transfer_->Stop();
         state_ = 4;
         return TWRC_SUCCESS;
     }
+    if (ui->ShowUI != 0) return ShowDialog(*ui);
     const Answer started = transfer_->StartPage();
     if (started.returnCode != TWRC_SUCCESS) return Reply(started);
     state_ = 5;
     return TWRC_SUCCESS;
+}
+
+TW_UINT16 DataSourceManager::ShowDialog(const TW_USERINTERFACE& ui) {
+    if (!makeUi_) return Fail(TWCC_BUMMER);
+    void* parent = ui.hParent != nullptr ? ui.hParent : parent_;
+    ui_ = makeUi_(openSource_->productName, settings_->Summary(), parent,
+                  {[this] { ScanFromDialog(); }, [this] { CloseFromDialog(); }});
+    if (!ui_) return Fail(TWCC_BUMMER);
+    state_ = 5;
+    return TWRC_SUCCESS;
+}
+
+// A page the user asked for; a device that breaks down asks to be closed,
+// since the application waits for the source's word alone.
+void DataSourceManager::ScanFromDialog() {
+    ui_->SetReady(false);
+    if (transfer_->StartPage().returnCode != TWRC_SUCCESS) transfer_->QueueCloseRequest();
+}
+
+void DataSourceManager::CloseFromDialog() {
+    ui_->SetReady(false);
+    transfer_->QueueCloseRequest();
+}
+
+void DataSourceManager::DialogReady() {
+    if (ui_) ui_->SetReady(true);
 }
 
 TW_UINT16 DataSourceManager::Event(TW_EVENT* event) {
@@ -213,6 +244,7 @@ TW_UINT16 DataSourceManager::PendingTransfers(TW_UINT16 msg, TW_PENDINGXFERS* pe
         pending->Count = transfer_->EndPage();
     }
     state_ = pending->Count == 0 ? 5 : 6;
+    if (state_ == 5) DialogReady();
     return TWRC_SUCCESS;
 }
 

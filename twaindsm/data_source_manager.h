@@ -15,6 +15,7 @@
 #include "twaindsm/scan_settings.h"
 #include "twaindsm/source_list.h"
 #include "twaindsm/source_transfer.h"
+#include "twaindsm/source_user_interface.h"
 #include "twainport/twain_protocol.h"
 
 namespace twaindsm {
@@ -27,6 +28,9 @@ public:
     static DataSourceManager& Instance();
 
     void SetSourcesListed(SourcesListed hook) { sourcesListed_ = std::move(hook); }
+    // What shows the source's dialog when the application enables it with
+    // its user interface; without it such an enabling fails.
+    void SetUserInterfaceMaker(SourceUserInterfaceMaker maker) { makeUi_ = std::move(maker); }
 
     TW_UINT16 Entry(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT32 dg, TW_UINT16 dat,
                     TW_UINT16 msg, TW_MEMREF data);
@@ -35,7 +39,7 @@ private:
     TW_UINT16 Dispatch(TW_IDENTITY* destination, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
     TW_UINT16 Fail(TW_UINT16 condition);
     TW_UINT16 Status(TW_STATUS* status);
-    TW_UINT16 Parent(TW_UINT16 msg);
+    TW_UINT16 Parent(TW_UINT16 msg, void* parent);
     TW_UINT16 Identity(TW_UINT16 msg, TW_IDENTITY* identity);
     TW_UINT16 NextSource(TW_IDENTITY* identity);
     TW_UINT16 OpenSource(TW_IDENTITY* identity);
@@ -45,6 +49,12 @@ private:
     TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY* capability);
     TW_UINT16 Layout(TW_UINT16 msg, TW_IMAGELAYOUT* layout);
     TW_UINT16 UserInterface(TW_UINT16 msg, const TW_USERINTERFACE* ui);
+    // Enabled with the source's dialog: pages start when the user asks.
+    TW_UINT16 ShowDialog(const TW_USERINTERFACE& ui);
+    void ScanFromDialog();
+    void CloseFromDialog();
+    // The dialog, if shown, may ask for the next page once none is pending.
+    void DialogReady();
     TW_UINT16 Event(TW_EVENT* event);
     TW_UINT16 PendingTransfers(TW_UINT16 msg, TW_PENDINGXFERS* pending);
     // A transfer's answer; the state becomes 7 once the transfer began.
@@ -61,6 +71,9 @@ private:
     std::unique_ptr<Negotiation> negotiation_;
     std::unique_ptr<SourceTransfer> transfer_;
     SourcesListed sourcesListed_;
+    SourceUserInterfaceMaker makeUi_;
+    std::unique_ptr<SourceUserInterface> ui_;
+    void* parent_ = nullptr;  // the application's window given at MSG_OPENDSM
 };
 
 }  // namespace twaindsm

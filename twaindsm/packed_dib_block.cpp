@@ -35,7 +35,8 @@ void PutPalette(std::uint8_t* at, int bitsPerPixel) {
 
 void* PackedDibBlock(const PageReader& page, double dpi) {
     const PageFormat& format = page.format();
-    const std::uint64_t height = page.RowsRead();
+    // The rows the reader holds: none of them was taken by strips before.
+    const std::uint64_t height = page.rows().size() / format.rowBytes;
     const std::uint64_t stride = imaging::DibStride(format.width, format.bitsPerPixel);
     const std::uint32_t colours = format.bitsPerPixel == 1 ? 2 : format.bitsPerPixel == 8 ? 256 : 0;
     const std::uint64_t bitsOffset = imaging::kInfoHeaderSize + 4ull * colours;

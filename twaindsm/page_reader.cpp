@@ -7,6 +7,8 @@ namespace twaindsm {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// The most room taken for a page before its rows come.
+constexpr std::size_t kMostReserved = 256 * 1024 * 1024;
 
 bool IsPlane(ScanParameters::Format format) {
     return format == ScanParameters::Format::Red || format == ScanParameters::Format::Green ||
@@ -44,12 +46,24 @@ std::optional<PageFormat> FormatOf(const ScanParameters& p) {
 
 }  // namespace
 
-std::optional<PageReader> PageReader::Begin(SaneDevice& device) {
+std::optional<PageReader> PageReader::Begin(SaneDevice& device, std::vector<std::uint8_t> room) {
     const std::optional<ScanParameters> parameters = device.Parameters();
     if (!parameters) return std::nullopt;
     const std::optional<PageFormat> format = FormatOf(*parameters);
     if (!format) return std::nullopt;
-    return PageReader(device, *parameters, *format);
+    return PageReader(device, *parameters, *format, std::move(room));
+}
+
+PageReader::PageReader(SaneDevice& device, const ScanParameters& parameters,
+                       const PageFormat& format, std::vector<std::uint8_t> room)
+    : device_(&device), parameters_(parameters), format_(format), rows_(std::move(room)) {
+    rows_.clear();
+    // The whole page's room at once: growing it row by row would move every
+    // row read so far again and again.
+    if (format_.lines > 0) {
+        rows_.reserve(
+            std::min(static_cast<std::size_t>(format_.lines) * format_.rowBytes, kMostReserved));
+    }
 }
 
 ScanStatus PageReader::Fill(std::size_t rows) {
@@ -90,20 +104,31 @@ ScanStatus PageReader::ReadChunk() {
     if (status != ScanStatus::Good) return status;
     const auto lineBytes = static_cast<std::size_t>(parameters_.bytesPerLine);
     for (std::size_t i = 0; i < read;) {
+        // Whole lines go straight from the chunk; a line split between
+        // chunks is put together first.
+        if (line_.empty() && read - i >= lineBytes) {
+            TakeLine(chunk + i);
+            i += lineBytes;
+            continue;
+        }
         const std::size_t part = std::min(read - i, lineBytes - line_.size());
         line_.insert(line_.end(), chunk + i, chunk + i + part);
         i += part;
         if (line_.size() == lineBytes) {
-            if (IsPlane(parameters_.format)) {
-                std::vector<std::uint8_t>& plane = planes_[PlaneIndex(parameters_.format)];
-                plane.insert(plane.end(), line_.begin(), line_.end());
-            } else {
-                AppendLine(line_.data());
-            }
+            TakeLine(line_.data());
             line_.clear();
         }
     }
     return ScanStatus::Good;
+}
+
+void PageReader::TakeLine(const std::uint8_t* line) {
+    if (IsPlane(parameters_.format)) {
+        std::vector<std::uint8_t>& plane = planes_[PlaneIndex(parameters_.format)];
+        plane.insert(plane.end(), line, line + parameters_.bytesPerLine);
+    } else {
+        AppendLine(line);
+    }
 }
 
 void PageReader::AppendLine(const std::uint8_t* line) {
@@ -148,10 +173,20 @@ void PageReader::MergePlanes() {
         plane.clear();
 }
 
+std::vector<std::uint8_t> PageReader::ReleaseRows() {
+    rows_.clear();
+    return std::move(rows_);
+}
+
 std::size_t PageReader::Take(std::uint8_t* out, std::size_t rows) {
     const std::size_t count = std::min(rows, RowsRead() - taken_);
-    std::memcpy(out, rows_.data() + taken_ * format_.rowBytes, count * format_.rowBytes);
+    std::memcpy(out, rows_.data() + (taken_ - dropped_) * format_.rowBytes,
+                count * format_.rowBytes);
     taken_ += count;
+    if (taken_ == RowsRead()) {
+        dropped_ = taken_;
+        rows_.clear();
+    }
     return count;
 }
 

@@ -2,7 +2,9 @@
 // pixel types: black and white 1 bit a pixel (1 = black), grey 8 bits
 // (0 = black), colour 24 bits in R, G, B order. 16-bit samples keep their
 // high byte; the three frames of a three-pass scan are merged. Rows are kept
-// as read until the page is done, so an unknown length simply grows.
+// as read until they are taken (a page of known length has its room from the
+// start; an unknown length simply grows); once every row read is taken, the
+// room is used again for the rows that follow.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +27,10 @@ struct PageFormat {
 
 class PageReader {
 public:
-    // The page of a scan just started; none when its parameters cannot be
-    // read or its format is none this manager delivers.
-    static std::optional<PageReader> Begin(SaneDevice& device);
+    // The page of a scan just started, its rows kept in `room` (the room of
+    // an earlier page, so that its memory is used again); none when its
+    // parameters cannot be read or its format is none this manager delivers.
+    static std::optional<PageReader> Begin(SaneDevice& device, std::vector<std::uint8_t> room = {});
 
     const PageFormat& format() const { return format_; }
 
@@ -37,16 +40,22 @@ public:
     ScanStatus Fill(std::size_t rows);
     // Copies up to `rows` of the rows not yet taken to `out`; how many.
     std::size_t Take(std::uint8_t* out, std::size_t rows);
-    std::size_t RowsRead() const { return rows_.size() / format_.rowBytes; }
+    std::size_t RowsRead() const { return dropped_ + rows_.size() / format_.rowBytes; }
     std::size_t RowsTaken() const { return taken_; }
     bool Complete() const { return complete_; }
+    // The rows of a page none of which was taken: the whole page once it is
+    // complete.
     const std::vector<std::uint8_t>& rows() const { return rows_; }
+    // The room of the rows, emptied, for the next page.
+    std::vector<std::uint8_t> ReleaseRows();
 
 private:
-    PageReader(SaneDevice& device, const ScanParameters& parameters, const PageFormat& format)
-        : device_(&device), parameters_(parameters), format_(format) {}
+    PageReader(SaneDevice& device, const ScanParameters& parameters, const PageFormat& format,
+               std::vector<std::uint8_t> room);
     // Reads one chunk of the current frame; Eof at the frame's end.
     ScanStatus ReadChunk();
+    // A whole SANE line: to its frame's plane, or as a row.
+    void TakeLine(const std::uint8_t* line);
     void AppendLine(const std::uint8_t* line);
     // Reads what is left of a page whose rows are all there, up to SANE's end.
     void DrainEnd();
@@ -61,6 +70,7 @@ private:
     std::vector<std::uint8_t> rows_;
     std::vector<std::uint8_t> planes_[3];  // three-pass: the red, green and blue frames
     std::size_t taken_ = 0;
+    std::size_t dropped_ = 0;  // rows taken and let go from the front of rows_
     bool complete_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace twaindsm {
 namespace {
@@ -195,6 +196,32 @@ std::optional<bool> ScanSettings::PaperLoaded() const {
     const std::optional<double> loaded = device_.Number(SANE_NAME_PAGE_LOADED);
     if (!loaded) return std::nullopt;
     return *loaded != 0;
+}
+
+std::string ScanSettings::Summary() const {
+    std::string summary;
+    char text[96];
+    if (const std::optional<double> dpi = Resolution()) {
+        std::snprintf(text, sizeof text, "%g dpi ", *dpi);
+        summary += text;
+    }
+    switch (PixelType().value_or(0)) {
+        case TWPT_BW:
+            summary += "白黒 ";
+            break;
+        case TWPT_RGB:
+            summary += "カラー ";
+            break;
+        default:
+            summary += "グレー ";
+    }
+    if (const std::optional<Area> area = CurrentArea()) {
+        std::snprintf(text, sizeof text, "%.1f × %.1f mm", area->right - area->left,
+                      area->bottom - area->top);
+        summary += text;
+    }
+    if (FeederEnabled()) summary += " ADF";
+    return summary;
 }
 
 }  // namespace twaindsm

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "twaindsm/sane_device.h"
@@ -49,6 +50,10 @@ public:
     bool EnableFeeder(bool on);
     // Whether the paper sensor sees a sheet; none without a sensor.
     std::optional<bool> PaperLoaded() const;
+
+    // The settings in force in a line for the source's dialog, such as
+    // "300 dpi グレー 200.0 × 200.0 mm".
+    std::string Summary() const;
 
 private:
     // The mode that gives `type`, and the depth it needs (0: leave it).

@@ -20,7 +20,7 @@ TW_UINT32 WholeRows(std::size_t rowBytes, std::size_t bytes) {
 }  // namespace
 
 Answer SourceTransfer::StartPage() {
-    page_.reset();
+    DropPage();
     pagesDone_ = 0;
     dpi_ = settings_.Resolution().value_or(0);
     switch (device_.Start()) {
@@ -44,8 +44,13 @@ Answer SourceTransfer::StartPage() {
 }
 
 bool SourceTransfer::BeginPage() {
-    page_ = PageReader::Begin(device_);
+    page_ = PageReader::Begin(device_, std::move(room_));
     return page_.has_value();
+}
+
+void SourceTransfer::DropPage() {
+    if (page_) room_ = page_->ReleaseRows();
+    page_.reset();
 }
 
 std::optional<TW_UINT16> SourceTransfer::NextEvent() {
@@ -105,7 +110,8 @@ Answer SourceTransfer::Strip(TW_IMAGEMEMXFER& strip) {
 }
 
 Answer SourceTransfer::Native(TW_HANDLE& image) {
-    if (!page_) return {TWRC_FAILURE, TWCC_SEQERROR};
+    // A page begun by strips goes on by strips.
+    if (!page_ || page_->RowsTaken() > 0) return {TWRC_FAILURE, TWCC_SEQERROR};
     const ScanStatus status = page_->Fill(SIZE_MAX);
     if (status != ScanStatus::Eof) return Finished(status);
     image = PackedDibBlock(*page_, dpi_);
@@ -120,7 +126,7 @@ Answer SourceTransfer::Finished(ScanStatus status) const {
 
 TW_UINT16 SourceTransfer::EndPage() {
     const bool whole = page_ && page_->Complete();
-    page_.reset();
+    DropPage();
     ++pagesDone_;
     const TW_INT16 wanted = negotiation_.transferCount();
     if (whole && settings_.FeederEnabled() && (wanted < 0 || pagesDone_ < wanted)) {
@@ -131,7 +137,7 @@ TW_UINT16 SourceTransfer::EndPage() {
 }
 
 void SourceTransfer::Stop() {
-    page_.reset();
+    DropPage();
     events_.clear();
     device_.Cancel();
 }

@@ -41,6 +41,8 @@ public:
 private:
     // The page of the scan just started; false when it cannot be delivered.
     bool BeginPage();
+    // Lets the page go, keeping its room for the next.
+    void DropPage();
     // The status of a page's reading as a return code.
     Answer Finished(ScanStatus status) const;
 
@@ -49,7 +51,8 @@ private:
     Negotiation& negotiation_;
     std::deque<TW_UINT16> events_;
     std::optional<PageReader> page_;
-    double dpi_ = 0;  // read at the start: options may not be read while scanning
+    std::vector<std::uint8_t> room_;  // a page's rows, kept from page to page
+    double dpi_ = 0;                  // read at the start: options may not be read while scanning
     int pagesDone_ = 0;
 };
 

@@ -4,10 +4,8 @@
 #include <QWidget>
 
 namespace twainport {
-namespace {
 
-// The widget the handle names, only when it is one of the application's.
-QWidget* WidgetOf(void* handle) {
+QWidget* LiveWidget(void* handle) {
     if (handle == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return nullptr;
     }
@@ -17,28 +15,26 @@ QWidget* WidgetOf(void* handle) {
     return nullptr;
 }
 
-}  // namespace
-
 bool QtParentWindow::IsWindow(void* handle) const {
-    return WidgetOf(handle) != nullptr;
+    return LiveWidget(handle) != nullptr;
 }
 
 bool QtParentWindow::IsEnabled(void* handle) const {
-    QWidget* widget = WidgetOf(handle);
+    QWidget* widget = LiveWidget(handle);
     return widget != nullptr && widget->isEnabled();
 }
 
 void QtParentWindow::SetEnabled(void* handle, bool enabled) {
-    if (QWidget* widget = WidgetOf(handle)) widget->setEnabled(enabled);
+    if (QWidget* widget = LiveWidget(handle)) widget->setEnabled(enabled);
 }
 
 bool QtParentWindow::IsActive(void* handle) const {
-    QWidget* widget = WidgetOf(handle);
+    QWidget* widget = LiveWidget(handle);
     return widget != nullptr && widget->isActiveWindow();
 }
 
 void QtParentWindow::Activate(void* handle) {
-    if (QWidget* widget = WidgetOf(handle)) widget->activateWindow();
+    if (QWidget* widget = LiveWidget(handle)) widget->activateWindow();
 }
 
 void InstallQtParentWindow() {

@@ -4,7 +4,13 @@
 
 #include "twainport/parent_window.h"
 
+class QWidget;
+
 namespace twainport {
+
+// The widget a handle names, only when it is one of the application's live
+// widgets; null otherwise (also without a widget application).
+QWidget* LiveWidget(void* handle);
 
 class QtParentWindow final : public ParentWindow {
 public:

@@ -57,8 +57,8 @@ Page MemoryPage(SaneManager& manager) {
         strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, setup.Preferred, buffer.data()};
         page.result = manager.Source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip);
         if (page.result != TWRC_SUCCESS && page.result != TWRC_XFERDONE) break;
-        EXPECT_EQ(strip.YOffset, page.rows);
-        EXPECT_LE(strip.BytesWritten, setup.Preferred);
+        EXPECT_EQ(+strip.YOffset, page.rows);  // a copy: the field is packed
+        EXPECT_LE(+strip.BytesWritten, +setup.Preferred);
         page.bytesPerRow = strip.BytesPerRow;
         page.rows += strip.Rows;
         page.bytes.insert(page.bytes.end(), buffer.begin(), buffer.begin() + strip.BytesWritten);
@@ -234,6 +234,25 @@ TEST(TransferTest, TransferTripletsWaitForTheirTurn) {
     EXPECT_EQ(manager.Source(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
     EXPECT_EQ(pending.Count, 0);
     EXPECT_EQ(manager.Source(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_FAILURE);
+}
+
+// The rows strips took are gone from the manager, so a native image of the
+// rest would be short of them: it is refused.
+TEST(TransferTest, APageBegunByStripsIsNotTakenAsANativeImage) {
+    SaneManager manager;
+    manager.OpenManagerAndSource(kSource);
+    SetSmallArea(manager, TWPT_GRAY);
+    ASSERT_EQ(Enable(manager), TWRC_SUCCESS);
+    ASSERT_EQ(NextEvent(manager), MSG_XFERREADY);
+    std::vector<unsigned char> buffer(200 * 10);
+    TW_IMAGEMEMXFER strip{};
+    strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, static_cast<TW_UINT32>(buffer.size()),
+                    buffer.data()};
+    ASSERT_EQ(manager.Source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip), TWRC_SUCCESS);
+    TW_HANDLE image = nullptr;
+    EXPECT_EQ(manager.Source(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &image), TWRC_FAILURE);
+    EXPECT_EQ(manager.Condition(), TWCC_SEQERROR);
+    EXPECT_EQ(image, nullptr);
 }
 
 }  // namespace
