@@ -78,6 +78,14 @@ public:
         return nullptr;
     }
 
+    // "big" (0) or "small" (1).
+    QTreeWidgetItem* Folder(int which) { return Item(which == 0 ? "big" : "small"); }
+
+    // The centre of a tree folder on the screen.
+    QPoint Over(QTreeWidgetItem* item) {
+        return Tree().viewport()->mapToGlobal(Tree().visualItemRect(item).center());
+    }
+
     void Click(QTreeWidgetItem* item) {
         QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
                           Tree().visualItemRect(item).center());
