@@ -3,9 +3,9 @@
 // dragged (their outlines following the pointer), and saves a picture of the
 // window: the screenshot of the band and the drag outlines is made with it.
 // With "folder", three selected cells are dragged over another folder of the
-// tree instead (its drop highlight shown); with "rows", three selected rows
-// of the list pane are (their picture following the pointer).
-//   show_pane_mouse OUT.png [folder|rows]   (under an X server: xvfb-run,
+// tree instead (its drop highlight shown); with "row", a row of the list
+// pane is (its icon and title following the pointer).
+//   show_pane_mouse OUT.png [folder|row]   (under an X server: xvfb-run,
 //                                            with a private HOME and XDG
 //                                            folders)
 #include <sys/stat.h>
@@ -96,10 +96,12 @@ QTreeWidgetItem* TreeFolder(CFolderTree& tree, const char* name) {
     return nullptr;
 }
 
-// Presses on the list's row `row` and drags the selected rows over `target`.
+// Presses on the icon of the list's row `row` and drags the selected rows
+// over `target`: the picture stays right of the pointer.
 void DragRows(CListPane& list, int row, QPoint target) {
     QWidget& client = *list.viewport();
-    const QPoint from = list.visualRect(list.model()->index(row, 0)).center();
+    const QRect title = list.visualRect(list.model()->index(row, 0));
+    const QPoint from(title.left() + 6, title.center().y());
     Send(client, QEvent::MouseButtonPress, from);
     Send(client, QEvent::MouseMove, from + QPoint(-20, 10));
     QCursor::setPos(target);
@@ -111,9 +113,9 @@ void DragRows(CListPane& list, int row, QPoint target) {
 int main(int argc, char* argv[]) {
     const std::string mode = argc == 3 ? argv[2] : "";
     const bool toFolder = mode == "folder";
-    const bool rows = mode == "rows";
-    if (argc != 2 && !toFolder && !rows) {
-        std::fprintf(stderr, "usage: %s OUT.png [folder|rows]\n", argv[0]);
+    const bool row = mode == "row";
+    if (argc != 2 && !toFolder && !row) {
+        std::fprintf(stderr, "usage: %s OUT.png [folder|row]\n", argv[0]);
         return 2;
     }
     QApplication application(argc, argv);
@@ -132,7 +134,7 @@ int main(int argc, char* argv[]) {
     ProfileStore profile(platform::JoinPath(desk, "MortenaB.conf"));
     profile.WriteString("DesktopHistory0", desk + "/");
     profile.WriteString("CurrentFolderPath", folder);
-    if (rows) profile.WriteInt("RightMode", static_cast<int>(PaneMode::List));
+    if (row) profile.WriteInt("RightMode", static_cast<int>(PaneMode::List));
     AbsentViewerService viewer;
     FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     AbsentScannerFrontEnd scanner;
@@ -149,16 +151,19 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&frame)) return 1;
     QTest::qWait(500);
 
-    if (rows) {
+    if (row) {
         CListPane& list = documents.View()->ListPane();
         if (list.RowCount() != kDocuments) return 1;
         QTreeWidgetItem* target = TreeFolder(documents.View()->Tree(), "請求書");
         if (target == nullptr) return 1;
-        for (const int row : {1, 2, 6})
-            list.selectionModel()->select(list.model()->index(row, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.selectionModel()->select(list.model()->index(2, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
         CFolderTree& tree = documents.View()->Tree();
-        DragRows(list, 2, tree.viewport()->mapToGlobal(tree.visualItemRect(target).center()));
+        const QRect over = tree.visualItemRect(target);
+        // Right of the folder's name, so that the picture leaves it to be read.
+        DragRows(list, 2,
+                 tree.viewport()->mapToGlobal(
+                     QPoint(tree.viewport()->width() - 100, over.center().y())));
         QTest::qWait(200);
         return frame.grab().save(QString::fromUtf8(argv[1])) ? 0 : 1;
     }
