@@ -34,6 +34,7 @@
 #include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_picture.h"
 #include "platform/paths.h"
@@ -62,6 +63,7 @@ public:
         if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
         QCoreApplication::processEvents();
         Pane().viewport()->installEventFilter(&paints_);
+        View().ListPane().viewport()->installEventFilter(&paints_);
     }
 
     CFolderTree& Tree() { return documents_.View()->Tree(); }
@@ -91,7 +93,7 @@ public:
                           Tree().visualItemRect(item).center());
     }
 
-    // Selects the folder with a click and returns once the pane's first
+    // Selects the folder with a click and returns once the shown pane's first
     // screen is painted and the display has what was painted (the X server
     // answered a round trip after the flush).
     // Nothing happens when the folder is selected already.
@@ -111,7 +113,7 @@ public:
     }
 
 private:
-    // Counts the paints of the pane's cell area.
+    // Counts the paints of the panes' client areas.
     class PaintCounter : public QObject {
     public:
         int count = 0;
