@@ -200,7 +200,7 @@ private:
     // True when a press or release belongs to a drag and goes no further.
     bool DragTakesPress(const QMouseEvent& event);
     bool DragTakesRelease(const QMouseEvent& event);
-    void OnBeginDrag(int row, QPoint point);
+    void OnBeginDrag(QPoint point);
     void OnMouseMove(QPoint point, bool ctrl);
     void OnLButtonUp(bool ctrl);
     // The picture, the cursor and the target's highlight gone.
@@ -226,9 +226,10 @@ private:
     int clickedRow_ = -1;
     bool pressEndedEdit_ = false;
     bool releaseSwallowed_ = false;
-    // A row drag: the row pressed and where, the picture, what it would
-    // drop on now, and the entry last reported as under the pointer.
-    int dragRow_ = -1;
+    // A row drag: whether the left press was on a row and where, the
+    // picture, what it would drop on now, and the entry last reported as
+    // under the pointer.
+    bool dragArmed_ = false;
     QPoint dragStart_;
     std::unique_ptr<QLabel> dragImage_;
     QPoint hotSpot_;

@@ -77,7 +77,7 @@ bool CListPane::DragTakesPress(const QMouseEvent& event) {
     if (dragCancelled_ && (event.buttons() & ~event.button()) != 0) return true;
     dragCancelled_ = false;
     const QModelIndex hit = indexAt(event.position().toPoint());
-    dragRow_ = event.button() == Qt::LeftButton && hit.isValid() ? hit.row() : -1;
+    dragArmed_ = event.button() == Qt::LeftButton && hit.isValid();
     dragStart_ = event.position().toPoint();
     return false;
 }
@@ -94,15 +94,17 @@ bool CListPane::DragTakesRelease(const QMouseEvent& event) {
         dragCancelled_ = !left;
         return true;
     }
-    if (left) dragRow_ = -1;
+    if (left) dragArmed_ = false;
     return false;
 }
 
-void CListPane::OnBeginDrag(int row, QPoint point) {
+// The picture is the one selected row's, or the outline of all of them.
+void CListPane::OnBeginDrag(QPoint point) {
     const std::vector<int> selected = SelectedEntries();
     if (selected.empty()) return;
-    const list_drag_images::DragImage image =
-        selected.size() == 1 ? MakeRowDragImage(row) : MakeSelectionDragImage();
+    const list_drag_images::DragImage image = selected.size() == 1
+                                                  ? MakeRowDragImage(model_.RowOf(selected[0]))
+                                                  : MakeSelectionDragImage();
     titleClick_.stop();
     pressedSelectedRow_ = -1;
     dropTarget_ = {};
@@ -132,7 +134,7 @@ void CListPane::OnMouseMove(QPoint point, bool ctrl) {
 void CListPane::EndDrag() {
     dragImage_.reset();
     dragCursor_.Hide();
-    dragRow_ = -1;
+    dragArmed_ = false;
     setState(NoState);
     if (dropTarget_ != PaneDropTarget{}) host_.ShowDropTarget({});
 }
@@ -182,9 +184,9 @@ void CListPane::mouseMoveEvent(QMouseEvent* event) {
     }
     if (dragCancelled_ && event->buttons() != Qt::NoButton) return;
     dragCancelled_ = false;
-    if (dragRow_ >= 0 && leftHeld) {
+    if (dragArmed_ && leftHeld) {
         if ((point - dragStart_).manhattanLength() < QApplication::startDragDistance()) return;
-        OnBeginDrag(dragRow_, point);
+        OnBeginDrag(point);
         if (Dragging()) OnMouseMove(point, CtrlHeld(*event));
         return;
     }

@@ -150,29 +150,42 @@ protected:
     std::unique_ptr<ListPanePort> listPort;
 };
 
-// Ctrl held at the release copies, released before it moves; the folder is
-// highlighted while the rows are over it and the cursor tells copy or move.
+// Ctrl held at the release copies, released before it moves; pressed over
+// the folder, the cursor turns to copying at once. The folder is highlighted
+// while the rows are over it.
 TEST_F(ListPaneDragTest, RowsDraggedOntoATreeFolderAreCopiedWithCtrlAndMovedWithout) {
     struct Case {
         const char* name;
+        // Ctrl during the moves, then the key event sent over the folder
+        // (none: QEvent::None).
+        bool ctrlMoving;
+        QEvent::Type key;
         bool ctrlAtRelease;
         Titles rows;
         Titles sourceFiles;
     };
+    const Titles allFiles = {"a.png", "b.png", "c.png", "d.png", "e.png"};
     const std::vector<Case> cases = {
-        {"Ctrl held", true, kFive, {"a.png", "b.png", "c.png", "d.png", "e.png"}},
-        {"Ctrl let go", false, {"a", "c", "e"}, {"a.png", "c.png", "e.png"}},
+        {"Ctrl held", true, QEvent::None, true, kFive, allFiles},
+        {"Ctrl let go",
+         true,
+         QEvent::KeyRelease,
+         false,
+         {"a", "c", "e"},
+         {"a.png", "c.png", "e.png"}},
+        {"Ctrl pressed", false, QEvent::KeyPress, true, kFive, allFiles},
     };
     for (const Case& c : cases) {
         Prepare();
         Select({"b", "d"});
-        DragOver("b", kOverTarget, Qt::ControlModifier);
+        DragOver("b", kOverTarget, c.ctrlMoving ? Qt::ControlModifier : Qt::NoModifier);
         EXPECT_EQ(host.shownTargets, std::vector<PaneDropTarget>{kOverTarget}) << c.name;
-        EXPECT_EQ(Cursor(), Qt::DragCopyCursor) << c.name;
+        EXPECT_EQ(Cursor(), c.ctrlMoving ? Qt::DragCopyCursor : Qt::DragMoveCursor) << c.name;
         EXPECT_EQ(list->DragPicture().size(), list->MakeSelectionDragImage().picture.size());
-        if (!c.ctrlAtRelease) {
-            Key(QEvent::KeyRelease, Qt::Key_Control);
-            EXPECT_EQ(Cursor(), Qt::DragMoveCursor) << c.name;
+        if (c.key != QEvent::None) {
+            Key(c.key, Qt::Key_Control);
+            EXPECT_EQ(Cursor(), c.ctrlAtRelease ? Qt::DragCopyCursor : Qt::DragMoveCursor)
+                << c.name;
         }
         Release(c.ctrlAtRelease ? Qt::ControlModifier : Qt::NoModifier);
         EXPECT_FALSE(list->Dragging());
