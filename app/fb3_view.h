@@ -130,7 +130,8 @@ public:
     void ShowDropTarget(const PaneDropTarget& target) override;
     std::optional<PaneDropFolder> DropFolder(std::uintptr_t folderItem) override;
     DocumentTransfer* Transfer() override;
-    void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) override;
+    void ImportDroppedFiles(const std::vector<std::string>& paths,
+                            std::optional<QPoint> contentPoint) override;
     void DuplicatePage(int index, bool nextToSource) override;
     // The view has no hits: the search sheet shows them.
     void OpenHit(int /*index*/, int /*action*/) override {}

@@ -29,7 +29,10 @@ std::optional<PaneDropFolder> CFB3View::DropFolder(std::uintptr_t folderItem) {
                           .current = item == tree_->currentItem()};
 }
 
-void CFB3View::ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) {
+// An empty folder path or a short disk stops the import before any file,
+// whichever pane the files were dropped on.
+void CFB3View::ImportDroppedFiles(const std::vector<std::string>& paths,
+                                  std::optional<QPoint> contentPoint) {
     const std::string folder = document_.Holder().GetPath();
     if (folder.empty()) {
         return platform::Warn("インポート先のフォルダを発見できませんでした。\n処理を中断します。",
@@ -38,8 +41,10 @@ void CFB3View::ImportDroppedFiles(const std::vector<std::string>& paths, QPoint 
     if (CheckDiskFreeSpace(folder)) return;
     {
         const std::unique_ptr<ImportProgress> progress = document_.ShowImportProgress();
+        std::optional<PanePoint> dropPoint;
+        if (contentPoint) dropPoint = PanePoint{.x = contentPoint->x(), .y = contentPoint->y()};
         document_.ImportFileList(*progress, paths, platform::WithTrailingSeparator(folder),
-                                 PanePoint{.x = contentPoint.x(), .y = contentPoint.y()});
+                                 dropPoint);
     }
     document_.MakeListForThumbView(folder, false);
 }

@@ -311,8 +311,15 @@ QTreeWidgetItem* CFolderTree::ItemOfKey(std::uintptr_t key) const {
     return nullptr;
 }
 
+// The folders next to the highlighted one come into view, so that a drag
+// held at the tree's edge scrolls it.
 void CFolderTree::ShowDropHighlight(std::uintptr_t key) {
-    SetDropHighlight(ItemOfKey(key));
+    QTreeWidgetItem* item = ItemOfKey(key);
+    if (item != nullptr && item != highlighted_) {
+        for (QTreeWidgetItem* next : {itemAbove(item), itemBelow(item)})
+            if (next != nullptr) scrollToItem(next);
+    }
+    SetDropHighlight(item);
 }
 
 void CFolderTree::contextMenuEvent(QContextMenuEvent* event) {

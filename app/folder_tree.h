@@ -67,7 +67,8 @@ public:
     // Documents dragged from the panes: the key of the folder under the
     // screen point `global` (0: none), the item of a key while the tree
     // still has it (null once it is gone), and the drop highlight of a
-    // key's item (0: none), which leaves the selection as it is.
+    // key's item (0: none), which leaves the selection as it is and brings
+    // the folders above and below it into view.
     std::uintptr_t FolderKeyAt(QPoint global) const;
     QTreeWidgetItem* ItemOfKey(std::uintptr_t key) const;
     void ShowDropHighlight(std::uintptr_t key);

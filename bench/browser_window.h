@@ -34,6 +34,7 @@
 #include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "panes/thumbnail_picture.h"
 #include "platform/paths.h"
@@ -62,6 +63,7 @@ public:
         if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
         QCoreApplication::processEvents();
         Pane().viewport()->installEventFilter(&paints_);
+        View().ListPane().viewport()->installEventFilter(&paints_);
     }
 
     CFolderTree& Tree() { return documents_.View()->Tree(); }
@@ -78,12 +80,20 @@ public:
         return nullptr;
     }
 
+    // "big" (0) or "small" (1).
+    QTreeWidgetItem* Folder(int which) { return Item(which == 0 ? "big" : "small"); }
+
+    // The centre of a tree folder on the screen.
+    QPoint Over(QTreeWidgetItem* item) {
+        return Tree().viewport()->mapToGlobal(Tree().visualItemRect(item).center());
+    }
+
     void Click(QTreeWidgetItem* item) {
         QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
                           Tree().visualItemRect(item).center());
     }
 
-    // Selects the folder with a click and returns once the pane's first
+    // Selects the folder with a click and returns once the shown pane's first
     // screen is painted and the display has what was painted (the X server
     // answered a round trip after the flush).
     // Nothing happens when the folder is selected already.
@@ -103,7 +113,7 @@ public:
     }
 
 private:
-    // Counts the paints of the pane's cell area.
+    // Counts the paints of the panes' client areas.
     class PaintCounter : public QObject {
     public:
         int count = 0;

@@ -10,14 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCursor>
-#include <QProcess>
 #include <chrono>
-#include <filesystem>
 
 #include "bench/browser_window.h"
 #include "bench/document_folder.h"
 #include "bench/frame_step.h"
 #include "bench/peer_comparison.h"
+#include "bench/stack_page_files.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 
@@ -31,29 +30,8 @@ const bool compared =
                  .peer = "BM_PlainRubberBandStep",
                  .goalSeconds = kFrameSeconds});
 
-// The page files of the documents' stacks, as the folder's rows name them.
-std::vector<std::string> StackPageFiles() {
-    std::vector<std::string> names;
-    for (int stack = 1; stack <= kStacks; ++stack) {
-        for (int page = 1; page <= kPagesPerStack; ++page)
-            names.push_back(TitleOf(stack) + "-" + std::to_string(page) + ".jpg");
-    }
-    return names;
-}
-
-void FillWithPages(const std::string& folder) {
-    FillFolder(folder);
-    const std::string page = A4Pages::Get().Path("jpeg", 200);
-    for (const std::string& name : StackPageFiles())
-        std::filesystem::copy_file(page, platform::JoinPath(folder, name));
-}
-
 // Which of "big" and "small" holds the 100 documents now.
 int documentsIn = 0;
-
-QTreeWidgetItem* FolderItem(Browser& browser, int which) {
-    return browser.Item(which == 0 ? "big" : "small");
-}
 
 Browser& TheBrowser() {
     static auto* browser = new Browser(FillWithPages);
@@ -73,12 +51,6 @@ int SelectStacks(Browser& browser) {
     return selected;
 }
 
-// The centre of a tree folder on the screen.
-QPoint Over(Browser& browser, QTreeWidgetItem* item) {
-    CFolderTree& tree = browser.Tree();
-    return tree.viewport()->mapToGlobal(tree.visualItemRect(item).center());
-}
-
 // Drags the selected cells over `target` and lets them go there: the
 // release is the time taken.
 double DropOn(Browser& browser, QTreeWidgetItem* target) {
@@ -88,7 +60,7 @@ double DropOn(Browser& browser, QTreeWidgetItem* target) {
     QCursor::setPos(client.mapToGlobal(from));
     pane.ArmCellDrag(true);
     pane.BeginCellDrag();
-    const QPoint over = Over(browser, target);
+    const QPoint over = browser.Over(target);
     QCursor::setPos(over);
     pane.TrackCellDrag(false, over - client.mapToGlobal(from));
     QCoreApplication::processEvents();
@@ -101,10 +73,10 @@ double DropOn(Browser& browser, QTreeWidgetItem* target) {
 void BM_Move100DocumentsByDrag(benchmark::State& state) {
     Browser& browser = TheBrowser();
     for (auto _ : state) {
-        browser.SelectAndWaitForPaint(FolderItem(browser, documentsIn));
+        browser.SelectAndWaitForPaint(browser.Folder(documentsIn));
         if (SelectStacks(browser) != kStacks) state.SkipWithError("stacks missing");
         const int before = browser.Cells();
-        state.SetIterationTime(DropOn(browser, FolderItem(browser, 1 - documentsIn)));
+        state.SetIterationTime(DropOn(browser, browser.Folder(1 - documentsIn)));
         if (browser.Cells() != before - kStacks) state.SkipWithError("not moved");
         documentsIn = 1 - documentsIn;
     }
@@ -112,35 +84,9 @@ void BM_Move100DocumentsByDrag(benchmark::State& state) {
 BENCHMARK(BM_Move100DocumentsByDrag)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `cp` of the 300 page files into the other folder, then `rm` of the
-// sources, each program started once with every name.
+// sources.
 void BM_CopyThenRemove300Files(benchmark::State& state) {
-    const std::string root(platform::FolderOf(TheBrowser().Big()));
-    const std::string folders[] = {platform::JoinPath(root, "peer-a"),
-                                   platform::JoinPath(root, "peer-b")};
-    for (const std::string& folder : folders) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    const std::string page = A4Pages::Get().Path("jpeg", 200);
-    for (const std::string& name : StackPageFiles())
-        std::filesystem::copy_file(page, platform::JoinPath(folders[0], name));
-    int from = 0;
-    for (auto _ : state) {
-        QStringList copy;
-        QStringList remove;
-        for (const std::string& name : StackPageFiles()) {
-            copy << QString::fromStdString(platform::JoinPath(folders[from], name));
-            remove << copy.back();
-        }
-        copy << QString::fromStdString(folders[1 - from]);
-        const auto start = std::chrono::steady_clock::now();
-        const bool done =
-            QProcess::execute("cp", copy) == 0 && QProcess::execute("rm", remove) == 0;
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!done) state.SkipWithError("cp or rm failed");
-        from = 1 - from;
-    }
+    CopyThenRemoveStackPages(state, std::string(platform::FolderOf(TheBrowser().Big())));
 }
 BENCHMARK(BM_CopyThenRemove300Files)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -148,7 +94,7 @@ BENCHMARK(BM_CopyThenRemove300Files)->UseManualTime()->Unit(benchmark::kMillisec
 // folder to another, the drop highlight following.
 void BM_DragStepOverTheTree(benchmark::State& state) {
     Browser& browser = TheBrowser();
-    browser.SelectAndWaitForPaint(FolderItem(browser, documentsIn));
+    browser.SelectAndWaitForPaint(browser.Folder(documentsIn));
     CThumbnailPane& pane = browser.Pane();
     if (SelectStacks(browser) != kStacks) state.SkipWithError("stacks missing");
     QWidget& client = *pane.viewport();
@@ -156,8 +102,8 @@ void BM_DragStepOverTheTree(benchmark::State& state) {
     QCursor::setPos(at);
     pane.ArmCellDrag(true);
     pane.BeginCellDrag();
-    const QPoint targets[] = {Over(browser, FolderItem(browser, 1 - documentsIn)),
-                              Over(browser, browser.Tree().RootItem())};
+    const QPoint targets[] = {browser.Over(browser.Folder(1 - documentsIn)),
+                              browser.Over(browser.Tree().RootItem())};
     int step = 0;
     for (auto _ : state) {
         const QPoint to = targets[step++ % 2];
@@ -167,7 +113,7 @@ void BM_DragStepOverTheTree(benchmark::State& state) {
         TimeStep(state, [&] { pane.TrackCellDrag(false, delta); });
     }
     // Let go over the folder shown, where nothing is done.
-    const QPoint shown = Over(browser, FolderItem(browser, documentsIn));
+    const QPoint shown = browser.Over(browser.Folder(documentsIn));
     QCursor::setPos(shown);
     pane.TrackCellDrag(false, shown - at);
     pane.EndCellDrag(false, client.mapFromGlobal(shown));

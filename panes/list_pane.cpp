@@ -137,6 +137,11 @@ CListPane::CListPane(ThumbnailRecords& records, PaneHost& host, ProfileStore* pr
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Rows are dragged by the pane's own tracking; files come from file
+    // managers; moves without a button report the row under the pointer.
+    setDragEnabled(false);
+    viewport()->setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
     titleClick_.setSingleShot(true);
     connect(&titleClick_, &QTimer::timeout, this, [this] {
         if (clickedRow_ >= 0 && clickedRow_ < RowCount()) edit(model_.index(clickedRow_, 0));
@@ -177,6 +182,7 @@ void CListPane::WriteColumnWidths() {
 
 void CListPane::DeleteAllRows() {
     model_.Clear();
+    hoveredEntry_ = kNothingReported;
 }
 
 void CListPane::AddRow(int index, const StackInfo* stack, const ItemInfo& item) {
@@ -271,6 +277,7 @@ void CListPane::mousePressEvent(QMouseEvent* event) {
         releaseSwallowed_ = true;
         return setFocus();
     }
+    if (DragTakesPress(*event)) return;
     const QModelIndex hit = indexAt(event->position().toPoint());
     const bool titleOfSelected = hit.isValid() && hit.column() == list_pane_rows::kTitleColumn &&
                                  event->button() == Qt::LeftButton &&
@@ -283,6 +290,7 @@ void CListPane::mousePressEvent(QMouseEvent* event) {
 
 void CListPane::mouseReleaseEvent(QMouseEvent* event) {
     if (std::exchange(releaseSwallowed_, false)) return;
+    if (DragTakesRelease(*event)) return;
     QTreeView::mouseReleaseEvent(event);
     const QModelIndex hit = indexAt(event->position().toPoint());
     if (pressedSelectedRow_ < 0 || !hit.isValid() || hit.row() != pressedSelectedRow_) return;

@@ -10,18 +10,23 @@
 // through ThumbnailRecords, the view is reached through PaneHost.
 #pragma once
 
+#include <QLabel>
+#include <QPixmap>
 #include <QPoint>
 #include <QTimer>
 #include <QTreeView>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "panes/drag_cursor.h"
+#include "panes/list_drag_images.h"
 #include "panes/list_pane_model.h"
+#include "panes/pane_host.h"
 #include "panes/pane_selection.h"
 #include "store/item_entry.h"
 #include "store/records.h"
 
-class PaneHost;
 class ProfileStore;
 class ThumbnailRecords;
 
@@ -131,9 +136,24 @@ private:
 
 public:
     // Dragging rows and dropped files (list_pane_drag.cpp).
-    // Copies (`copy`) or moves the selected documents into the drop folder.
+    // A left press on a row and a move beyond the start distance drag the
+    // selected rows, tracked by the pane itself: their picture follows the
+    // pointer over the view, a folder of the tree under it is highlighted,
+    // and the release copies (Ctrl) or moves them there, or starts a
+    // launcher button's program on them. Escape or another button ends the
+    // drag with no drop.
+    bool Dragging() const { return dragImage_ != nullptr; }
+    // The picture following the pointer; null when no drag runs.
+    QPixmap DragPicture() const;
+    // The pictures of the row `row` and of every selected row, and where
+    // they stand in the pane (viewport coordinates).
+    list_drag_images::DragImage MakeRowDragImage(int row) const;
+    list_drag_images::DragImage MakeSelectionDragImage() const;
+    // Copies (`copy`) or moves the selected documents into the drop folder;
+    // the documents moved leave the list.
     void CopyMoveToFolder(bool copy);
-    // Imports files dropped on the pane into the current folder.
+    // Imports files dropped on the pane into the current folder, with no
+    // place for them (the list has none).
     void OnDropFiles(const std::vector<std::string>& paths);
 
     // Removes the holder entries `indices` and their rows; every other
@@ -184,6 +204,21 @@ private:
     bool ShowFailure(std::int32_t code);
     void ReadColumnWidths();
     void WriteColumnWidths();
+    // Dragging rows (list_pane_drag.cpp); points in viewport coordinates.
+    // True when a press or release belongs to a drag and goes no further.
+    bool DragTakesPress(const QMouseEvent& event);
+    bool DragTakesRelease(const QMouseEvent& event);
+    void OnBeginDrag(QPoint point);
+    void OnMouseMove(QPoint point, bool ctrl);
+    void OnLButtonUp(bool ctrl);
+    // The picture, the cursor and the target's highlight gone.
+    void EndDrag();
+    // Ends a drag with no drop; the rest of its press goes nowhere.
+    void CancelDrag();
+    void ReportHoveredRow(QPoint point);
+    list_drag_images::DragRow DragRowOf(int row) const;
+    // The widget the drag picture moves over: the view holding the pane.
+    QWidget& ImageHost();
 
     ThumbnailRecords& records_;
     PaneHost& host_;
@@ -199,4 +234,18 @@ private:
     int clickedRow_ = -1;
     bool pressEndedEdit_ = false;
     bool releaseSwallowed_ = false;
+    // A row drag: whether the left press was on a row and where, the
+    // picture, what it would drop on now, and the entry last reported as
+    // under the pointer.
+    bool dragArmed_ = false;
+    QPoint dragStart_;
+    std::unique_ptr<QLabel> dragImage_;
+    QPoint hotSpot_;
+    PaneDropTarget dropTarget_;
+    DragCursor dragCursor_;
+    bool dragCancelled_ = false;
+    // The rows were filled anew since the last report: the next one is made
+    // whatever it says.
+    static constexpr int kNothingReported = -2;
+    int hoveredEntry_ = kNothingReported;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-// Room left of the title for the row's icon.
-constexpr int kIconRoom = 19;
 constexpr int kTextLeft = 2;
 constexpr int kTextTop = 1;
 

@@ -12,6 +12,9 @@ class ListRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    // Room left of the title for the row's icon.
+    static constexpr int kIconRoom = 19;
+
     explicit ListRowDelegate(CListPane& pane);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -106,11 +106,13 @@ public:
     // The steps of copying or moving the current folder's documents to
     // another folder; null in hit mode.
     virtual DocumentTransfer* Transfer() = 0;
-    // Imports `paths`, dropped on the pane at `contentPoint` (content
-    // coordinates), into the current folder, the k-th file's document
-    // placed 20 k pixels right of and below the point, then fills the pane
-    // anew (folder mode).
-    virtual void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) = 0;
+    // Imports `paths`, dropped on the pane, into the current folder, then
+    // fills the pane anew (folder mode). With a `contentPoint` (content
+    // coordinates) the k-th file's document is placed 20 k pixels right of
+    // and below it; without one (a pane that has no places) the documents
+    // get no stored position.
+    virtual void ImportDroppedFiles(const std::vector<std::string>& paths,
+                                    std::optional<QPoint> contentPoint) = 0;
 
     // Duplicates the page holder entry `index` shows (a stack's current
     // page, or the item) as a new single item with its own cell, placed

@@ -1,6 +1,5 @@
 #include "panes/thumbnail_pane.h"
 
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
@@ -124,7 +123,6 @@ CThumbnailPane::CThumbnailPane(int mode, ThumbnailRecords& records, PaneHost& ho
 }
 
 CThumbnailPane::~CThumbnailPane() {
-    if (dragCursorShown_) QGuiApplication::restoreOverrideCursor();
     if (mode_ == kFolderMode && profile_ != nullptr) {
         profile_->WriteInt(kAutoSortKey, autoSort_ ? 1 : 0);
     }

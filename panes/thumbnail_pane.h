@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "panes/drag_cursor.h"
 #include "panes/pane_host.h"
 #include "panes/pane_selection.h"
 #include "store/records.h"
@@ -273,7 +274,7 @@ private:
     void ShowTagged(const char* tag);
 
     // What a cell drag would drop on.
-    enum class DropKind { None, Pane, Folder, Launch };
+    using DropKind = DragCursor::Target;
     void DeselectAll();
     void StepBand(QPoint pointer);
     void EndBand();
@@ -285,7 +286,6 @@ private:
     QRect OutlineOf(const ThumbnailSlot& slot);
     void SetDropTargetCell(int index);
     void RepaintCell(int index);
-    void ShowDragCursor(bool ctrl);
     void MoveDraggedCells(const std::vector<QRect>& outlines);
     void DropOnCell(int target);
     // Forgets the documents at `indices` (cells and holder entries) and
@@ -318,7 +318,7 @@ private:
     DropKind dropKind_ = DropKind::None;
     PaneDropTarget dropOutside_;
     int dropTargetCell_ = -1;
-    bool dragCursorShown_ = false;
+    DragCursor dragCursor_;
     bool reportPending_ = false;
     bool selectPending_ = false;
     bool selectRefused_ = false;

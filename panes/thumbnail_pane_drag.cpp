@@ -4,7 +4,6 @@
 // documents into a folder of the tree; files dropped from a file manager.
 #include <QCursor>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <algorithm>
@@ -95,7 +94,7 @@ void CThumbnailPane::TrackCellDrag(bool ctrl, QPoint delta) {
     SetDropTargetCell(cell);
     outlines_->Cover();
     outlines_->MoveBy(delta);
-    ShowDragCursor(ctrl);
+    dragCursor_.Show(dropKind_, ctrl);
 }
 
 void CThumbnailPane::SetDropTargetCell(int index) {
@@ -111,35 +110,11 @@ void CThumbnailPane::RepaintCell(int index) {
     if (CThumbnailCell* cell = slots_[static_cast<std::size_t>(index)]->Cell()) cell->repaint();
 }
 
-void CThumbnailPane::ShowDragCursor(bool ctrl) {
-    Qt::CursorShape shape = Qt::ForbiddenCursor;
-    switch (dropKind_) {
-        case DropKind::None:
-            break;
-        case DropKind::Pane:
-            shape = Qt::DragMoveCursor;
-            break;
-        case DropKind::Folder:
-            shape = ctrl ? Qt::DragCopyCursor : Qt::DragMoveCursor;
-            break;
-        case DropKind::Launch:
-            shape = Qt::DragLinkCursor;
-            break;
-    }
-    if (dragCursorShown_) {
-        QGuiApplication::changeOverrideCursor(QCursor(shape));
-    } else {
-        QGuiApplication::setOverrideCursor(QCursor(shape));
-        dragCursorShown_ = true;
-    }
-}
-
 bool CThumbnailPane::EndCellDrag(bool ctrl, QPoint point) {
     if (!outlines_) return false;
     const std::vector<QRect> outlines = outlines_->Rects();
     outlines_.reset();
-    if (dragCursorShown_) QGuiApplication::restoreOverrideCursor();
-    dragCursorShown_ = false;
+    dragCursor_.Hide();
     const bool inside = viewport()->rect().contains(point);
     const bool moved = dragMoved_;
     if (dropKind_ == DropKind::Launch) {
@@ -176,7 +151,7 @@ bool CThumbnailPane::EndCellDrag(bool ctrl, QPoint point) {
 void CThumbnailPane::HandleCellKey(int type, int key) {
     if (type == 2 && key == Qt::Key_Delete && !cellDragArmed_ && !band_) return OnDeleteItems();
     if (key == Qt::Key_Control && outlines_ && dropKind_ == DropKind::Folder) {
-        ShowDragCursor(type == 1);
+        dragCursor_.Show(dropKind_, type == 1);
     }
 }
 
@@ -308,25 +283,21 @@ void CThumbnailPane::OnDropFiles(const std::vector<std::string>& paths, QPoint p
 }
 
 void CThumbnailPane::dragEnterEvent(QDragEnterEvent* event) {
-    if (mode_ != kFolderMode || DroppedFilePaths(event->mimeData()).empty()) {
-        return event->ignore();
-    }
-    event->acceptProposedAction();
+    if (mode_ != kFolderMode) return event->ignore();
+    AcceptFileDrag(*event);
 }
 
 void CThumbnailPane::dragMoveEvent(QDragMoveEvent* event) {
-    if (mode_ != kFolderMode || DroppedFilePaths(event->mimeData()).empty()) {
-        return event->ignore();
-    }
-    event->acceptProposedAction();
+    if (mode_ != kFolderMode) return event->ignore();
+    AcceptFileDrag(*event);
 }
 
 // The import runs once the drop has been answered, so that the program the
 // files came from is not kept waiting.
 void CThumbnailPane::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths = DroppedFilePaths(event->mimeData());
-    if (mode_ != kFolderMode || paths.empty()) return event->ignore();
-    event->acceptProposedAction();
+    if (mode_ != kFolderMode) return event->ignore();
+    std::vector<std::string> paths = AcceptFileDrag(*event);
+    if (paths.empty()) return;
     const QPoint point = event->position().toPoint();
     QMetaObject::invokeMethod(
         this, [this, paths = std::move(paths), point] { OnDropFiles(paths, point); },

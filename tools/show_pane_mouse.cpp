@@ -3,9 +3,11 @@
 // dragged (their outlines following the pointer), and saves a picture of the
 // window: the screenshot of the band and the drag outlines is made with it.
 // With "folder", three selected cells are dragged over another folder of the
-// tree instead (its drop highlight shown).
-//   show_pane_mouse OUT.png [folder]   (under an X server: xvfb-run, with a
-//                                       private HOME and XDG folders)
+// tree instead (its drop highlight shown); with "row", a row of the list
+// pane is (its icon and title following the pointer).
+//   show_pane_mouse OUT.png [folder|row]   (under an X server: xvfb-run,
+//                                            with a private HOME and XDG
+//                                            folders)
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "app/absent_viewer_service.h"
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
+#include "app/document/pane_mode.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
@@ -34,6 +37,7 @@
 #include "import/dlg_html_capture.h"
 #include "import/files/file_import_service.h"
 #include "import/outside/outside_request_runs.h"
+#include "panes/list_pane.h"
 #include "panes/pane_art.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
@@ -84,12 +88,34 @@ void Send(QWidget& widget, QEvent::Type type, QPoint at) {
     QCoreApplication::sendEvent(&widget, &event);
 }
 
+QTreeWidgetItem* TreeFolder(CFolderTree& tree, const char* name) {
+    for (int i = 0; i < tree.RootItem()->childCount(); ++i) {
+        if (tree.RootItem()->child(i)->text(0) == QString::fromUtf8(name))
+            return tree.RootItem()->child(i);
+    }
+    return nullptr;
+}
+
+// Presses on the icon of the list's row `row` and drags the selected rows
+// over `target`: the picture stays right of the pointer.
+void DragRows(CListPane& list, int row, QPoint target) {
+    QWidget& client = *list.viewport();
+    const QRect title = list.visualRect(list.model()->index(row, 0));
+    const QPoint from(title.left() + 6, title.center().y());
+    Send(client, QEvent::MouseButtonPress, from);
+    Send(client, QEvent::MouseMove, from + QPoint(-20, 10));
+    QCursor::setPos(target);
+    Send(client, QEvent::MouseMove, client.mapFromGlobal(target));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const bool toFolder = argc == 3 && std::string(argv[2]) == "folder";
-    if (argc != 2 && !toFolder) {
-        std::fprintf(stderr, "usage: %s OUT.png [folder]\n", argv[0]);
+    const std::string mode = argc == 3 ? argv[2] : "";
+    const bool toFolder = mode == "folder";
+    const bool row = mode == "row";
+    if (argc != 2 && !toFolder && !row) {
+        std::fprintf(stderr, "usage: %s OUT.png [folder|row]\n", argv[0]);
         return 2;
     }
     QApplication application(argc, argv);
@@ -108,6 +134,7 @@ int main(int argc, char* argv[]) {
     ProfileStore profile(platform::JoinPath(desk, "MortenaB.conf"));
     profile.WriteString("DesktopHistory0", desk + "/");
     profile.WriteString("CurrentFolderPath", folder);
+    if (row) profile.WriteInt("RightMode", static_cast<int>(PaneMode::List));
     AbsentViewerService viewer;
     FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     AbsentScannerFrontEnd scanner;
@@ -124,16 +151,28 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&frame)) return 1;
     QTest::qWait(500);
 
+    if (row) {
+        CListPane& list = documents.View()->ListPane();
+        if (list.RowCount() != kDocuments) return 1;
+        QTreeWidgetItem* target = TreeFolder(documents.View()->Tree(), "請求書");
+        if (target == nullptr) return 1;
+        list.selectionModel()->select(list.model()->index(2, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        CFolderTree& tree = documents.View()->Tree();
+        const QRect over = tree.visualItemRect(target);
+        // Right of the folder's name, so that the picture leaves it to be read.
+        DragRows(list, 2,
+                 tree.viewport()->mapToGlobal(
+                     QPoint(tree.viewport()->width() - 100, over.center().y())));
+        QTest::qWait(200);
+        return frame.grab().save(QString::fromUtf8(argv[1])) ? 0 : 1;
+    }
     CThumbnailPane& pane = documents.View()->ThumbnailPane();
     if (pane.CellCount() != kDocuments) return 1;
     QWidget& client = *pane.viewport();
     if (toFolder) {
         CFolderTree& tree = documents.View()->Tree();
-        QTreeWidgetItem* target = nullptr;
-        for (int i = 0; i < tree.RootItem()->childCount(); ++i) {
-            if (tree.RootItem()->child(i)->text(0) == QString::fromUtf8("請求書"))
-                target = tree.RootItem()->child(i);
-        }
+        QTreeWidgetItem* target = TreeFolder(tree, "請求書");
         if (target == nullptr) return 1;
         for (const int i : {1, 2, 6})
             pane.Cell(i)->SetSelected(true);

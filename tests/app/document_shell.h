@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QString>
 #include <QTest>
+#include <QTreeWidgetItem>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
+#include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/recording_prompter.h"
@@ -32,6 +35,14 @@ inline std::unique_ptr<CMainFrame> ShowMainFrame(CommandRouter& router, ProfileS
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     QCoreApplication::processEvents();
     return frame;
+}
+
+// The folder `name` right below the tree's desktop; null when none.
+inline QTreeWidgetItem* TreeFolder(CFolderTree& tree, const QString& name) {
+    QTreeWidgetItem* root = tree.RootItem();
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == name) return root->child(i);
+    return nullptr;
 }
 
 struct DocumentShell {

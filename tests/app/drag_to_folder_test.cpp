@@ -47,13 +47,6 @@ protected:
     CThumbnailPane& Pane() { return shell.view->ThumbnailPane(); }
     CFolderTree& Tree() { return shell.view->Tree(); }
 
-    QTreeWidgetItem* TreeFolder(const QString& name) {
-        QTreeWidgetItem* root = Tree().RootItem();
-        for (int i = 0; i < root->childCount(); ++i)
-            if (root->child(i)->text(0) == name) return root->child(i);
-        return nullptr;
-    }
-
     // The mouse event at the screen point `global` sent to `widget`, the
     // pointer put there first.
     static void Send(QWidget& widget, QEvent::Type type, QPoint global,
@@ -69,7 +62,7 @@ protected:
     // folder `name` (Ctrl held from the first move when `copy`), and checks
     // what is shown there before the release.
     void DragCellToFolder(int index, const QString& name, bool copy) {
-        QTreeWidgetItem* folder = TreeFolder(name);
+        QTreeWidgetItem* folder = testing_support::TreeFolder(Tree(), name);
         ASSERT_NE(folder, nullptr);
         QTreeWidgetItem* selected = Tree().currentItem();
         CThumbnailCell& cell = *Pane().Cell(index);

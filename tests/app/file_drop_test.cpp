@@ -18,16 +18,19 @@
 
 #include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
+#include "app/document/pane_mode.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
 #include "import/capture_dialog_run.h"
 #include "import/files/file_import_service.h"
+#include "panes/list_pane.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
+#include "store/disk_checks.h"
 #include "store/result_codes.h"
 #include "tests/app/document_fixture.h"
 #include "tests/app/document_shell.h"
@@ -287,6 +290,59 @@ TEST_F(FileDropTest, FilesDroppedWithNoFolderShownAreToldAndLeftAlone) {
                   "インポート先のフォルダを発見できませんでした。\n処理を中断します。"});
     EXPECT_EQ(prompts.prompter.shown.front().message.caption, "インポート");
     EXPECT_EQ(platform::KindOf(desk + "/A/photo.jpg"), platform::EntryKind::Missing);
+}
+
+// Files dropped on the list go to the shown folder with no stored place
+// (the list has none); a folder among them is told once; the list shows
+// the new documents.
+TEST_F(FileDropTest, AFolderAndTwoFilesDroppedOnTheListImportTheTwoFilesWithNoPlace) {
+    ::mkdir((files + "/sub").c_str(), 0700);
+    SavePages(files + "/second.jpg", imaging::kFormatJpeg, 24, 1);
+    profile.WriteInt("RightMode", static_cast<int>(PaneMode::List));
+    Open();
+    CListPane& list = documents.View()->ListPane();
+    ASSERT_TRUE(list.isVisible());
+    DropFiles({files + "/photo.jpg", files + "/sub", files + "/second.jpg"}, QPoint(150, 60),
+              list.viewport());
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"「 " + files +
+                                       "/sub 」をインポートしようとしました。\nフォルダはインポー"
+                                       "トできません。"});
+    EXPECT_EQ(ItemsWithPlaces(),
+              (std::vector<std::string>{"a1.txt@0,0", "photo.jpg@0,0", "second.jpg@0,0"}));
+    EXPECT_EQ(list.RowCount(), 3);
+}
+
+// With no folder path the files never go to the root, and with a short
+// disk they are not started: each is told, nothing is imported.
+TEST_F(FileDropTest, FilesDroppedOnTheListWithAnEmptyFolderPathOrAFullDiskAreNotImported) {
+    profile.WriteInt("RightMode", static_cast<int>(PaneMode::List));
+    Open();
+    CListPane& list = documents.View()->ListPane();
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::string text;
+    } cases[] = {
+        {"empty path", [this] { documents.Document().Holder().SetPath(""); },
+         "インポート先のフォルダを発見できませんでした。\n処理を中断します。"},
+        {"full disk",
+         [] {
+             SetFreeSpaceSource(
+                 [](const std::string&) { return std::optional<std::uint64_t>(4096); });
+         },
+         "空き容量が不足しています。"},
+    };
+    for (const auto& c : cases) {
+        prompts.prompter.shown.clear();
+        c.prepare();
+        DropFiles({files + "/photo.jpg"}, QPoint(150, 60), list.viewport());
+        SetFreeSpaceSource({});
+        EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{c.text}) << c.name;
+        EXPECT_EQ(platform::KindOf("/photo.jpg"), platform::EntryKind::Missing) << c.name;
+        EXPECT_EQ(platform::KindOf(desk + "/A/photo.jpg"), platform::EntryKind::Missing) << c.name;
+        documents.Document().Holder().SetPath(desk + "/A");
+    }
 }
 
 }  // namespace

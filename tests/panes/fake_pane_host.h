@@ -54,7 +54,8 @@ struct FakePaneHost final : PaneHost {
         return found->second;
     }
     DocumentTransfer* Transfer() override { return transfer; }
-    void ImportDroppedFiles(const std::vector<std::string>& paths, QPoint contentPoint) override {
+    void ImportDroppedFiles(const std::vector<std::string>& paths,
+                            std::optional<QPoint> contentPoint) override {
         droppedFiles.push_back({paths, contentPoint});
     }
     void DuplicatePage(int index, bool nextToSource) override {
@@ -91,7 +92,7 @@ struct FakePaneHost final : PaneHost {
     std::string lastExportPath;
     std::map<std::uintptr_t, PaneDropFolder> dropFolders;
     DocumentTransfer* transfer = nullptr;
-    std::vector<std::pair<std::vector<std::string>, QPoint>> droppedFiles;
+    std::vector<std::pair<std::vector<std::string>, std::optional<QPoint>>> droppedFiles;
     std::vector<std::pair<int, bool>> duplicatedPages;
     std::vector<std::pair<int, int>> openedHits;
     int removedHits = 0;
