@@ -220,6 +220,10 @@ TEST(TransferTest, BackendQuirksStillGiveWholePages) {
 TEST(TransferTest, TransferTripletsWaitForTheirTurn) {
     SaneManager manager;
     manager.OpenManagerAndSource(kSource);
+    // A page small enough for the test backend's reader to hand over whole
+    // before the reset cancels it: cancelling a reader still blocked on a
+    // full pipe can hang the backend.
+    SetSmallArea(manager, TWPT_GRAY);
     TW_IMAGEINFO info{};
     EXPECT_EQ(manager.Source(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_FAILURE);
     EXPECT_EQ(manager.Condition(), TWCC_SEQERROR);
