@@ -4,29 +4,14 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/peer_program.h"
 #include "bench/scratch_folder.h"
 #include "platform/paths.h"
-
-extern char** environ;
-
-// Runs the program with the arguments; false when it failed.
-inline bool RunPeerProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    return ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-           ::waitpid(child, &status, 0) == child && status == 0;
-}
 
 // Times `cp` of `files` into a new empty folder per iteration; with
 // `flushed`, then `sync` of the copies.

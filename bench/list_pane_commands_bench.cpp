@@ -18,11 +18,11 @@
 #include "bench/browser_window.h"
 #include "bench/document_folder.h"
 #include "bench/peer_comparison.h"
+#include "bench/peer_program.h"
 #include "panes/list_pane.h"
 #include "panes/popup_menu_runner.h"
 #include "panes/shift_state.h"
 #include "platform/atomic_file.h"
-#include "platform/outside_process.h"
 #include "store/sql_transaction.h"
 #include "tests/support/recording_prompter.h"
 
@@ -123,12 +123,10 @@ BENCHMARK(BM_Delete200Of500Rows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Rm200DocumentsFiles(benchmark::State& state) {
     Browser& browser = TheBrowser();
-    const std::string rm = platform::FindProgram("rm");
-    if (rm.empty()) std::abort();
     for (auto _ : state) {
         state.PauseTiming();
         Refill(browser);
-        std::vector<std::string> arguments = {"-f", "--"};
+        std::vector<std::string> arguments = {"rm", "-f", "--"};
         for (int row = 0; row < kRows; ++row) {
             if (!Deleted(row)) continue;
             const std::string page = platform::JoinPath(browser.Big(), Title(row + 1) + ".tif");
@@ -136,9 +134,7 @@ void BM_Rm200DocumentsFiles(benchmark::State& state) {
             arguments.push_back(page + ".txt");
         }
         state.ResumeTiming();
-        platform::OutsideProcess remove;
-        if (!remove.Start({.program = rm, .arguments = arguments}) ||
-            (remove.Wait(), !remove.Succeeded())) {
+        if (!RunPeerProgram(arguments)) {
             state.SkipWithError("rm failed");
             return;
         }

@@ -14,8 +14,8 @@
 
 #include "bench/browser_window.h"
 #include "bench/peer_comparison.h"
+#include "bench/peer_program.h"
 #include "platform/atomic_file.h"
-#include "platform/outside_process.h"
 #include "platform/private_messages.h"
 #include "store/item_holder.h"
 #include "store/sql_transaction.h"
@@ -121,20 +121,16 @@ BENCHMARK(BM_Delete200DocumentsToTrash)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_Mv200FilesToTrash(benchmark::State& state) {
     Browser& browser = TheBrowser();
-    const std::string mv = platform::FindProgram("mv");
-    if (mv.empty()) std::abort();
     for (auto _ : state) {
         state.PauseTiming();
         Refill(browser, false);
         const std::string files = platform::JoinPath(Trash(), "files");
         std::filesystem::create_directories(files);
-        std::vector<std::string> arguments = {"-n", "-t", files};
+        std::vector<std::string> arguments = {"mv", "-n", "-t", files};
         for (int n = 1; n <= kElements; ++n)
             arguments.push_back(platform::JoinPath(browser.Big(), PageTitle(n) + ".tif"));
         state.ResumeTiming();
-        platform::OutsideProcess move;
-        if (!move.Start({.program = mv, .arguments = arguments}) ||
-            (move.Wait(), !move.Succeeded())) {
+        if (!RunPeerProgram(arguments)) {
             state.SkipWithError("mv failed");
             return;
         }

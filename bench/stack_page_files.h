@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QProcess>
-#include <QStringList>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "bench/a4_pages.h"
 #include "bench/document_folder.h"
+#include "bench/peer_program.h"
 #include "platform/paths.h"
 
 // The page files of the documents' stacks, as the folder's rows name them.
@@ -50,16 +49,15 @@ inline void CopyThenRemoveStackPages(benchmark::State& state, const std::string&
         std::filesystem::copy_file(page, platform::JoinPath(folders[0], name));
     int from = 0;
     for (auto _ : state) {
-        QStringList copy;
-        QStringList remove;
+        std::vector<std::string> copy = {"cp"};
+        std::vector<std::string> remove = {"rm"};
         for (const std::string& name : StackPageFiles()) {
-            copy << QString::fromStdString(platform::JoinPath(folders[from], name));
-            remove << copy.back();
+            copy.push_back(platform::JoinPath(folders[from], name));
+            remove.push_back(copy.back());
         }
-        copy << QString::fromStdString(folders[1 - from]);
+        copy.push_back(folders[1 - from]);
         const auto start = std::chrono::steady_clock::now();
-        const bool done =
-            QProcess::execute("cp", copy) == 0 && QProcess::execute("rm", remove) == 0;
+        const bool done = RunPeerProgram(copy) && RunPeerProgram(remove);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!done) state.SkipWithError("cp or rm failed");
