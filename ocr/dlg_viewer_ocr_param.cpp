@@ -1,0 +1,1 @@
+#include "ocr/dlg_viewer_ocr_param.h"

@@ -1,0 +1,1 @@
+#include "ocr/kvt_ocr2.h"

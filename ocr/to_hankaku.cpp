@@ -1,0 +1,1 @@
+#include "ocr/to_hankaku.h"

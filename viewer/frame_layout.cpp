@@ -1,0 +1,1 @@
+#include "viewer/frame_layout.h"

@@ -1,0 +1,1 @@
+#include "viewer/scale_to_gray.h"

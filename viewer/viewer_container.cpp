@@ -1,0 +1,1 @@
+#include "viewer/viewer_container.h"
