@@ -7,10 +7,7 @@
 #include <optional>
 #include <string>
 
-// $XDG_RUNTIME_DIR/Corvanta-MortenaB, or /tmp/Corvanta-MortenaB-<uid> when
-// there is no runtime folder: made with mode 0700 when missing; nothing when
-// it is not a folder of this user's own (a link, another user's folder) or
-// cannot be made.
+// The program's private per-user folder (platform::ProgramRuntimeFolder()).
 std::optional<std::string> InstanceFolder();
 
 class InstanceLock {

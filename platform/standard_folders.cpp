@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,6 +25,29 @@ bool EnsurePrivateFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat status {};
     return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+namespace {
+
+// Makes the folder (0700) when missing; true when it is then a real folder
+// owned by this user, its mode brought to 0700.
+bool EnsureOwnPrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) return false;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) return false;
+    return (status.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ProgramRuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime != nullptr && runtime[0] == '/'
+                                   ? JoinPath(runtime, "Corvanta-MortenaB")
+                                   : "/tmp/Corvanta-MortenaB-" + std::to_string(::getuid());
+    if (!EnsureOwnPrivateFolder(folder)) return std::nullopt;
+    return folder;
 }
 
 std::optional<std::string> SettingsFolder() {

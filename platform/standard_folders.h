@@ -19,6 +19,13 @@ std::optional<std::string> XdgFolder(const char* variable, std::string_view fall
 // created or is not a folder.
 bool EnsurePrivateFolder(const std::string& folder);
 
+// The program's private per-user folder of sockets and locks:
+// $XDG_RUNTIME_DIR/Corvanta-MortenaB, or /tmp/Corvanta-MortenaB-<uid> when
+// there is no runtime folder; no trailing "/". Made with mode 0700 when
+// missing; nothing when it is not a folder of this user's own (a link,
+// another user's folder) or cannot be made.
+std::optional<std::string> ProgramRuntimeFolder();
+
 // $XDG_CONFIG_HOME/Corvanta/, created (mode 0700) when missing; nothing when
 // it cannot be created.
 std::optional<std::string> SettingsFolder();

@@ -6,11 +6,15 @@
 #include <iterator>
 
 #include "twainport/capability_setters.h"
+#include "twainport/hot_button.h"
 #include "twainport/image_layout.h"
 #include "twainport/qt_parent_window.h"
+#include "twainport/qt_window_endpoints.h"
+#include "twainport/scanner_settings_folder.h"
 #include "twainport/transfer_progress.h"
 #include "twainport/twain_read.h"
 #include "twainport/twain_session.h"
+#include "twainport/work_temp_dir.h"
 
 namespace {
 
@@ -33,6 +37,24 @@ int Guarded(int failed, Call call) noexcept {
     try {
         twainport::InstallQtParentWindow();
         return call(twainport::TwainConnection::Instance());
+    } catch (...) {
+        return failed;
+    }
+}
+
+std::string ScannerIniPath() {
+    return twainport::ScannerSettingsPath(twainport::ScannerSettingsFile::TwainScannerIni)
+        .value_or("");
+}
+
+// Runs the call on the hot button over "TwainScanner.ini" and the
+// application's widgets; what it throws becomes `failed`.
+template <typename Call>
+int OnHotButton(int failed, Call call) noexcept {
+    try {
+        twainport::QtWindowEndpoints endpoints;
+        twainport::HotButton button(ScannerIniPath(), endpoints);
+        return call(button);
     } catch (...) {
         return failed;
     }
@@ -117,6 +139,44 @@ int SetBanColorType(int colorTypes) {
 
 int GetOnPaperTwainADF(void) {
     return Guarded(0, [](auto& c) { return twainport::GetOnPaperTwainADF(c); });
+}
+
+int LockedSourceOfTwainPortDLL(void) {
+    return OnHotButton(1, [](auto& button) {
+        button.Lock();
+        return 1;
+    });
+}
+
+int SetTwainPortBusyStat(int state) {
+    return OnHotButton(1, [&](auto& button) {
+        button.SetBusyState(state);
+        return 1;
+    });
+}
+
+int IsComeFromScannerHotButton(void* mainFrame, void* application, const char* commandLine) {
+    return OnHotButton(0, [&](auto& button) {
+        return button.Register(mainFrame, application, commandLine) ? 1 : 0;
+    });
+}
+
+// 1 for any request of the button, whatever came of it.
+int CanPostHotButtonMessage(const char* commandLine, uintptr_t wParam, intptr_t lParam) {
+    return OnHotButton(0, [&](auto& button) {
+        return button.Forward(commandLine, static_cast<std::int64_t>(wParam), lParam) ==
+                       twainport::HotButtonForward::NotFromButton
+                   ? 0
+                   : 1;
+    });
+}
+
+int SetTwainPortWorkTempDir(const char* folder) {
+    try {
+        return twainport::SetWorkTempDir(ScannerIniPath(), folder) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 }  // extern "C"

@@ -53,6 +53,8 @@ enum TwainPortOrdinal { TWAINPORT_EXPORT_TABLE(TWAINPORT_ORDINAL_ENUMERATOR) };
 
 #define TWAINPORT_API __attribute__((visibility("default")))
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -81,6 +83,17 @@ TWAINPORT_API int SetLightSource(void);
 TWAINPORT_API int SetAutoBright(void);
 TWAINPORT_API int SetBanColorType(int colorTypes);
 TWAINPORT_API int GetOnPaperTwainADF(void);
+
+/* The scanner button and the busy state, kept in "TwainScanner.ini": the
+   main program registers its main window, a program the button started
+   forwards the button's request to it; the scanner work folder. */
+TWAINPORT_API int LockedSourceOfTwainPortDLL(void);
+TWAINPORT_API int SetTwainPortBusyStat(int state);
+TWAINPORT_API int IsComeFromScannerHotButton(void* mainFrame, void* application,
+                                             const char* commandLine);
+TWAINPORT_API int CanPostHotButtonMessage(const char* commandLine, uintptr_t wParam,
+                                          intptr_t lParam);
+TWAINPORT_API int SetTwainPortWorkTempDir(const char* folder);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
+#include "platform/registered_messages.h"
 
 extern "C" {
 
@@ -11,5 +12,9 @@ void ProbeWarn(const char* text) {
 
 int ProbePrivateMessageType() {
     return platform::PrivateMessageEvent::EventType();
+}
+
+int ProbeRegisteredMessage(const char* name) {
+    return platform::RegisterMessageName(name);
 }
 }

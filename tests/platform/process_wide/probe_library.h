@@ -1,6 +1,6 @@
-// A small shared library of the tests that reaches the process's prompter and
-// private-message event type from inside another module, as the scanner
-// libraries do.
+// A small shared library of the tests that reaches the process's prompter,
+// private-message event type and registered message names from inside another module, as the
+// scanner libraries do.
 #pragma once
 
 #define PROBE_API __attribute__((visibility("default")))
@@ -12,4 +12,7 @@ PROBE_API void ProbeWarn(const char* text);
 
 // The event type of private messages as this module sees it.
 PROBE_API int ProbePrivateMessageType();
+
+// The number of a registered message name as this module sees it.
+PROBE_API int ProbeRegisteredMessage(const char* name);
 }

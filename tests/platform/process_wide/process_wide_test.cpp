@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/private_messages.h"
+#include "platform/registered_messages.h"
 #include "tests/platform/process_wide/probe_library.h"
 #include "tests/support/recording_prompter.h"
 
@@ -17,6 +18,15 @@ TEST(ProcessWideStateTest, AnotherLibraryShowsItsMessagesThroughTheInstalledProm
 
 TEST(ProcessWideStateTest, AnotherLibrarySeesTheSamePrivateMessageType) {
     EXPECT_EQ(ProbePrivateMessageType(), platform::PrivateMessageEvent::EventType());
+}
+
+// Whichever module registers a name first, the other gets the same number.
+TEST(ProcessWideStateTest, AnotherLibraryGetsTheSameRegisteredMessageNumbers) {
+    const int fromProgram = platform::RegisterMessageName("ProcessWideStateTest.ProgramFirst");
+    EXPECT_EQ(ProbeRegisteredMessage("ProcessWideStateTest.ProgramFirst"), fromProgram);
+    const int fromLibrary = ProbeRegisteredMessage("ProcessWideStateTest.LibraryFirst");
+    EXPECT_EQ(platform::RegisterMessageName("ProcessWideStateTest.LibraryFirst"), fromLibrary);
+    EXPECT_NE(fromProgram, fromLibrary);
 }
 
 }  // namespace
