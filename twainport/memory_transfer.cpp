@@ -268,7 +268,13 @@ void Transfer::Copy(const TW_IMAGEMEMXFER& strip) {
     const TW_UINT32 bytesWritten = strip.BytesWritten;
     const TW_UINT32 rows = strip.Rows;
     const std::size_t written = std::min(bytesWritten, bufferSize_);
-    CopyStrip(Rows(), {buffer_.get(), written, strip.BytesPerRow, rows}, rowsDone_);
+    const DibRows page = Rows();
+    CopyStrip(page, {buffer_.get(), written, strip.BytesPerRow, rows}, rowsDone_);
+    if (rowsDone_ < page.height) {
+        progress_.DrawStrip(connection_.preview,
+                            {page, colours_.data(), colours_.size() / 4, rowsDone_, rows,
+                             (flags_ & kReadRowExactPreview) != 0});
+    }
     rowsDone_ += rows;
 }
 
@@ -312,7 +318,8 @@ ReadResult Transfer::Run() {
     buffer_.reset(new (std::nothrow) std::uint8_t[bufferSize_]);
     if (buffer_ == nullptr) return Refuse(TwainMessage::NoMemory);
     if (!connection_.indicatorsOn && (CurrentTestState().flags4 & kNoLibraryProgress) == 0) {
-        progress_.Show(kProgressSteps);
+        progress_.Show({kProgressSteps, connection_.parent, connection_.showUi,
+                        connection_.openedName == "CanoScan 9950F"});
         progressShown_ = true;
     }
     const bool lateCancel = connection_.openedName == "EPSON GT-7400";
@@ -329,7 +336,8 @@ ReadResult Transfer::Run() {
         }
         if (rc == TWRC_SUCCESS) {
             StepProgress();
-            if (progressShown_ && !(lateCancel && strips_ < 3) && progress_.Pump()) {
+            if (progressShown_ && !(lateCancel && strips_ < 3) &&
+                progress_.Pump() == kCancelPressed) {
                 return EndWith(ReadResult::Cancelled);
             }
             continue;
@@ -343,7 +351,7 @@ ReadResult Transfer::Run() {
             if (pending.Count == 0) connection_.transferDone();
             if (progressShown_) {
                 progress_.Finish();
-                if (progress_.Pump()) return EndWith(ReadResult::Cancelled);
+                if (progress_.Pump() == kCancelPressed) return EndWith(ReadResult::Cancelled);
                 progress_.Close();
             }
             return Done();

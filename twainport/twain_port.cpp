@@ -9,9 +9,9 @@
 #include "twainport/hot_button.h"
 #include "twainport/image_layout.h"
 #include "twainport/qt_parent_window.h"
+#include "twainport/qt_transfer_progress.h"
 #include "twainport/qt_window_endpoints.h"
 #include "twainport/scanner_settings_folder.h"
-#include "twainport/transfer_progress.h"
 #include "twainport/twain_read.h"
 #include "twainport/twain_session.h"
 #include "twainport/work_temp_dir.h"
@@ -74,7 +74,7 @@ int OpenTwain(void* parent, const char* source) {
 
 int ReadTwain(void* preview, void** dib, unsigned flags) {
     return Guarded(0, [&](auto& c) {
-        twainport::NoTransferProgress progress;
+        twainport::QtTransferProgress progress;
         return static_cast<int>(twainport::ReadTwain(c, preview, dib, flags, progress));
     });
 }

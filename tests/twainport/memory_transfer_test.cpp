@@ -339,25 +339,87 @@ TEST_F(MemoryTransferTest, APaletteImageTakesTheSourcesColours) {
 }
 
 // What the transfer tells its progress window, answering cancel from the
-// pump of the given strip on (0: never).
+// pump of the given strip on (0: never), and the strips it draws.
 class RecordingProgress final : public twainport::TransferProgress {
 public:
     explicit RecordingProgress(int cancelAtPump) : cancelAtPump_(cancelAtPump) {}
-    void Show(int steps) override { events.push_back("show " + std::to_string(steps)); }
+    void Show(const twainport::ProgressStart& start) override {
+        started = start;
+        events.push_back("show " + std::to_string(start.steps));
+    }
     void Step() override { events.push_back("step"); }
     void Finish() override { events.push_back("finish"); }
-    bool Pump() override {
+    int Pump() override {
         events.push_back("pump");
-        return cancelAtPump_ != 0 && ++pumps_ >= cancelAtPump_;
+        return cancelAtPump_ != 0 && ++pumps_ >= cancelAtPump_ ? twainport::kCancelPressed
+                                                               : twainport::kNotCancelled;
     }
     void Close() override { events.push_back("close"); }
+    void DrawStrip(void* preview, const twainport::PreviewStrip& strip) override {
+        draws.push_back({preview, strip.firstRow, strip.rows, strip.page.height, strip.rowExact});
+    }
 
+    struct Draw {
+        void* preview;
+        std::uint64_t firstRow;
+        std::uint64_t rows;
+        std::uint32_t pageHeight;
+        bool rowExact;
+        friend bool operator==(const Draw&, const Draw&) = default;
+    };
     std::vector<std::string> events;
+    twainport::ProgressStart started;
+    std::vector<Draw> draws;
 
 private:
     int cancelAtPump_;
     int pumps_ = 0;
 };
+
+// Each strip is drawn into the preview once copied, as long as it starts
+// within the page; the flag asks for the row-exact preview.
+TEST_F(MemoryTransferTest, StripsWithinThePageAreDrawnIntoThePreview) {
+    struct Case {
+        const char* name;
+        int height;
+        unsigned flags;
+        std::vector<RecordingProgress::Draw> draws;
+    };
+    int preview = 0;
+    const Case cases[] = {
+        {"scaled",
+         30,
+         0x100,
+         {{&preview, 0, 10, 30, false},
+          {&preview, 10, 10, 30, false},
+          {&preview, 20, 10, 30, false}}},
+        {"row-exact",
+         30,
+         0x110,
+         {{&preview, 0, 10, 30, true}, {&preview, 10, 10, 30, true}, {&preview, 20, 10, 30, true}}},
+        {"strips beyond the page",
+         15,
+         0x100,
+         {{&preview, 0, 10, 15, false}, {&preview, 10, 10, 15, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase();
+        FakeDsmAddSource("Flatbed", "Maker", "Family");
+        const TW_IMAGEINFO info = Info(4, c.height, 8, TWPT_GRAY);
+        FakeDsmSetImageInfo(&info);
+        FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
+        for (int strip = 0; strip < 3; ++strip)
+            FakeDsmAddStrip(4, 10, Bytes(40, 1).data(), 40, 0);
+        ASSERT_EQ(twainport::OpenTwain(*connection_, parent(), "Flatbed"), 1);
+        RecordingProgress progress(0);
+        EXPECT_EQ(twainport::ReadTwain(*connection_, &preview, &dib_, c.flags, progress),
+                  ReadResult::LastPage);
+        EXPECT_EQ(progress.draws, c.draws);
+        EXPECT_EQ(progress.started.parent, parent());
+        EXPECT_FALSE(progress.started.keepCancelFocus);
+    }
+}
 
 // Without the source's indicators the library's own window follows the
 // strips and its Cancel ends the transfer; one source is only asked from
@@ -381,6 +443,11 @@ TEST_F(MemoryTransferTest, TheProgressWindowFollowsTheStripsAndCancels) {
          1,
          ReadResult::Cancelled,
          {"show 16", "step", "pump", "close"}},
+        {"the source whose Cancel keeps the focus",
+         "CanoScan 9950F",
+         0,
+         ReadResult::LastPage,
+         {"show 16", "step", "pump", "step", "pump", "finish", "pump", "close"}},
         {"asked from the third strip on",
          "EPSON GT-7400",
          1,
@@ -400,6 +467,7 @@ TEST_F(MemoryTransferTest, TheProgressWindowFollowsTheStripsAndCancels) {
         RecordingProgress progress(c.cancelAtPump);
         EXPECT_EQ(twainport::ReadTwain(*connection_, nullptr, &dib_, 0x100, progress), c.expected);
         EXPECT_EQ(progress.events, c.events);
+        EXPECT_EQ(progress.started.keepCancelFocus, std::string(c.source) == "CanoScan 9950F");
         EXPECT_EQ(dib_ != nullptr, c.expected == ReadResult::LastPage);
         EXPECT_EQ(FakeDsmState(), 4);
         ExpectFlagsInStepWithTheManager();
