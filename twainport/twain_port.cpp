@@ -8,6 +8,7 @@
 #include "twainport/capability_setters.h"
 #include "twainport/hot_button.h"
 #include "twainport/image_layout.h"
+#include "twainport/qt_conversion_notice.h"
 #include "twainport/qt_parent_window.h"
 #include "twainport/qt_transfer_progress.h"
 #include "twainport/qt_window_endpoints.h"
@@ -36,6 +37,7 @@ template <typename Call>
 int Guarded(int failed, Call call) noexcept {
     try {
         twainport::InstallQtParentWindow();
+        twainport::InstallQtConversionNotice();
         return call(twainport::TwainConnection::Instance());
     } catch (...) {
         return failed;

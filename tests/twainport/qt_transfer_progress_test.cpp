@@ -11,7 +11,7 @@
 #include "platform/global_block.h"
 #include "tests/support/qt_application.h"
 #include "tests/twainport/connection_fixture.h"
-#include "twainport/notice_window.h"
+#include "twainport/qt_conversion_notice.h"
 #include "twainport/twain_read.h"
 
 namespace {
@@ -177,13 +177,21 @@ TEST_F(QtTransferProgressTest, TheCanvasGoesWithTheTransfer) {
     EXPECT_TRUE(preview.children().isEmpty());
 }
 
-TEST_F(QtTransferProgressTest, TheNoticeWindowDisablesItsOwnerWhileShown) {
-    auto notice = std::make_unique<twainport::NoticeWindow>();
-    notice->ShowOver(&owner_, false);
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_FALSE(owner_.isEnabled());
-    notice.reset();
+// The notice is shown over its owner while the conversion's scope lasts.
+TEST_F(QtTransferProgressTest, TheConversionNoticeDisablesItsOwnerWhileShown) {
+    twainport::QtConversionNotice notice;
+    twainport::InstallConversionNotice(&notice);
+    {
+        const twainport::ConversionNoticeScope converting(&owner_);
+        ASSERT_NE(notice.window(), nullptr);
+        EXPECT_TRUE(notice.window()->isVisible());
+        EXPECT_FALSE(owner_.isEnabled());
+    }
+    EXPECT_EQ(notice.window(), nullptr);
     EXPECT_TRUE(owner_.isEnabled());
+    twainport::InstallConversionNotice(nullptr);
+    const twainport::ConversionNoticeScope none(&owner_);
+    EXPECT_TRUE(owner_.isEnabled()) << "nothing is shown without the Qt form";
 }
 
 // A transfer from the fake manager, whose Cancel is pressed in the window
