@@ -1,6 +1,7 @@
-# The transfer tests of the TWAIN library and its SANE manager run once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer: a second build of
-# the project with MB_SANITIZE into build/sanitized, configured and built
+# The transfer tests of the TWAIN library and its SANE manager (and the
+# library's hot button and preview placement) run once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer: a second build of the
+# project with MB_SANITIZE into build/sanitized, configured and built
 # together with this one, of those two test programs only.
 include(ExternalProject)
 set(MB_SANITIZED_DIR ${CMAKE_BINARY_DIR}/sanitized)
@@ -32,7 +33,7 @@ set(MB_SANITIZED_ENVIRONMENT
   UBSAN_OPTIONS=print_stacktrace=1)
 add_test(NAME sanitized_twainport_transfers
   COMMAND ${MB_SANITIZED_DIR}/tests/twainport_test
-    --gtest_filter=MemoryTransferTest.*:TwainReadTest.*)
+    --gtest_filter=MemoryTransferTest.*:TwainReadTest.*:HotButtonTest.*:StripPreviewTest.*)
 add_test(NAME sanitized_twaindsm_transfers
   COMMAND ${MB_SANITIZED_DIR}/tests/twaindsm_test
     --gtest_filter=TransferTest.*:LibraryOverSaneTest.*:InjectedReadStatusTest.*:AutomaticScanTest.*)
