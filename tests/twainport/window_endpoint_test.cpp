@@ -1,10 +1,13 @@
 #include "twainport/window_endpoint.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QObject>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -77,6 +80,32 @@ TEST_F(WindowEndpointTest, NothingReachesAWindowThatCannotTakeIt) {
     EXPECT_FALSE(std::filesystem::exists(*twainport::WindowEndpointPath(id)))
         << "the socket goes with its endpoint";
     EXPECT_EQ(Post(id, 1, 2), EndpointAnswer::NoAnswer);
+    EXPECT_TRUE(window_.messages.empty());
+}
+
+// A request that is not a hot-button post gets no answer and reaches no
+// window.
+TEST_F(WindowEndpointTest, ARequestOfAnotherKindIsClosedUnanswered) {
+    ASSERT_TRUE(endpoint_->Listen());
+    const std::string path = *twainport::WindowEndpointPath(endpoint_->id());
+    const ssize_t answered = twainport_testing::PostWhilePumping([path] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        ssize_t got = -2;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            const std::string junk(sizeof(twainport::HotScanRequest), 'x');
+            char answer = 0;
+            if (::send(fd, junk.data(), junk.size(), MSG_NOSIGNAL) ==
+                static_cast<ssize_t>(junk.size())) {
+                got = ::recv(fd, &answer, 1, 0);
+            }
+        }
+        ::close(fd);
+        return got;
+    });
+    EXPECT_EQ(answered, 0) << "closed without an answer";
     EXPECT_TRUE(window_.messages.empty());
 }
 
