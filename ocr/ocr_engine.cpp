@@ -189,6 +189,10 @@ int OcrEngine::GetImageHeight() const {
     return state_->height;
 }
 
+const std::vector<std::uint8_t>& OcrEngine::GetGreyPixels() const {
+    return state_->grey;
+}
+
 void OcrEngine::SetResolution(short dpi) {
     state_->resolution = dpi;
 }
