@@ -19,6 +19,8 @@ struct CharBox {
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool operator==(const CharBox&) const = default;
 };
 
 // Called during recognition with the progress in percent (about once per

@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+namespace ocr {
+
+void PrintTo(const CharBox& b, std::ostream* out) {
+    *out << "(" << b.left << "," << b.top << "," << b.right << "," << b.bottom << ")";
+}
+
+}  // namespace ocr
+
 namespace {
 
 using ocr::CharBox;
@@ -24,14 +32,6 @@ struct Sheet {
     ocr::GreyView View() const { return {pixels.data(), width, height}; }
 };
 
-bool operator==(const CharBox& a, const CharBox& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-void PrintTo(const CharBox& b, std::ostream* out) {
-    *out << "(" << b.left << "," << b.top << "," << b.right << "," << b.bottom << ")";
-}
-
 struct Case {
     const char* name;
     std::vector<CharBox> ink;
@@ -49,7 +49,11 @@ TEST(LineBoxesTest, SharesTheLinesInkOutAmongItsCharacters) {
          U"い1",
          {{10, 10, 49, 49}, {60, 10, 75, 49}}},
         // Two characters that touch: the line is shared by their widths.
-        {"touching characters", {{10, 10, 89, 49}}, {10, 10, 89, 49}, U"あい", {{10, 10, 49, 49}, {50, 10, 89, 49}}},
+        {"touching characters",
+         {{10, 10, 89, 49}},
+         {10, 10, 89, 49},
+         U"あい",
+         {{10, 10, 49, 49}, {50, 10, 89, 49}}},
         // A column: taller than wide, read from the top.
         {"column",
          {{10, 10, 49, 45}, {10, 55, 49, 90}},
