@@ -36,6 +36,12 @@ bool IsVertical(short direction) {
     return direction == 3 || direction == 4;
 }
 
+// Layouts and region kinds as page segmentation modes: one vertical column
+// is one block of vertical text; several vertical columns, several
+// horizontal ones and the automatic layout go to the automatic analysis;
+// one horizontal column is one column; a table is read as scattered text,
+// so that its cells are not run together into lines. English has only the
+// horizontal layouts.
 tesseract::PageSegMode SegmentationMode(short language, short form, short direction) {
     if (language == 0 && direction == 3) return tesseract::PSM_SINGLE_BLOCK_VERT_TEXT;
     if (language == 0 && direction == 4) return tesseract::PSM_AUTO;
@@ -146,30 +152,35 @@ void OcrEngine::State::Assemble(tesseract::ResultIterator& it) {
     LineBoxes line;
     const GreyView page{grey.data(), width, height};
     char32_t previous = 0;  // the last character written, 0 at a line start
-    bool first = true;
+    // A line break or blank the engine reported before characters that are
+    // still to come; symbols without a character carry it further.
+    bool breakDue = false;
+    bool blankDue = false;
     do {
-        if (it.Empty(tesseract::RIL_SYMBOL)) continue;
+        if (!text.empty()) {
+            breakDue = breakDue || it.IsAtBeginningOf(tesseract::RIL_PARA) ||
+                       (crMode == 0 && it.IsAtBeginningOf(tesseract::RIL_TEXTLINE));
+            blankDue = blankDue || it.IsAtBeginningOf(tesseract::RIL_TEXTLINE) ||
+                       (it.IsAtBeginningOf(tesseract::RIL_WORD) && it.BlanksBeforeWord() > 0);
+        }
         const std::unique_ptr<char[]> symbol(it.GetUTF8Text(tesseract::RIL_SYMBOL));
         std::u32string chars = CodePoints(symbol ? symbol.get() : "");
         std::erase_if(chars, [](char32_t c) { return CharKindOf(c) == 0; });
-        if (chars.empty()) continue;
-        const bool blockStart = it.IsAtBeginningOf(tesseract::RIL_PARA);
-        const bool lineStart = it.IsAtBeginningOf(tesseract::RIL_TEXTLINE);
-        if (!first && (blockStart || (lineStart && crMode == 0))) {
-            text += "\r\n";
-            previous = 0;
-        } else if (!first && blancMode == 1 && previous != 0 &&
-                   (lineStart ||
-                    (it.IsAtBeginningOf(tesseract::RIL_WORD) && it.BlanksBeforeWord() > 0)) &&
-                   !IsJapanese(previous) && !IsJapanese(chars.front())) {
-            text += ' ';
+        if (!chars.empty()) {
+            if (breakDue) {
+                text += "\r\n";
+                previous = 0;
+            } else if (blankDue && blancMode == 1 && !IsJapanese(previous) &&
+                       !IsJapanese(chars.front())) {
+                text += ' ';
+            }
+            breakDue = blankDue = false;
+            for (char32_t c : chars) {
+                AppendUtf8(text, c);
+                line.Add(c);
+            }
+            previous = chars.back();
         }
-        first = false;
-        for (char32_t c : chars) {
-            AppendUtf8(text, c);
-            line.Add(c);
-        }
-        previous = chars.back();
         if (it.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_SYMBOL))
             line.Flush(LineBoxAt(it), page, boxes);
     } while (it.Next(tesseract::RIL_SYMBOL));
