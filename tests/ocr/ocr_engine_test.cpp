@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "ocr/char_kinds.h"
+#include "platform/imaging/file_formats.h"
+#include "platform/imaging/imaging_control.h"
 #include "tests/ocr/painted_page.h"
 #include "tests/support/test_environment.h"
 
@@ -191,6 +193,27 @@ TEST_F(OcrEngineTest, AnAreaRoundOneLineGivesThatLineOnly) {
     EXPECT_EQ(engine_.GetText(), "ABC123\r\n");
     ASSERT_EQ(engine_.GetCharBoxes().size(), 6u);
     EXPECT_TRUE(line.contains(RectOf(engine_.GetCharBoxes().front())));
+}
+
+// A 1-bit page (white as 0 or as 1) reads as the grey one does.
+TEST_F(OcrEngineTest, ReadsOneBitG4Pages) {
+    const QImage mono = OneLinePage(500, QStringLiteral("確認ABC"))
+                            .image()
+                            .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    for (const bool whiteIsZero : {false, true}) {
+        QImage page = mono;
+        if (whiteIsZero) {
+            page.invertPixels();
+            page.setColorTable({mono.colorTable()[1], mono.colorTable()[0]});
+        }
+        imaging::ImagingControl control;
+        control.SetBitmap(std::make_shared<imaging::Image>(imaging::MakeImage(page, 1, 300, 300)));
+        const std::string path = dir_ / "page.tif";
+        ASSERT_EQ(control.Save(path, imaging::kFormatTiffG4, 1, 0, 0), 0);
+        ASSERT_EQ(engine_.SetImageFile(path), 0);
+        ASSERT_EQ(engine_.Recognize(), 0);
+        EXPECT_EQ(engine_.GetText(), "確認ABC\r\n") << whiteIsZero;
+    }
 }
 
 TEST_F(OcrEngineTest, ABlankPageGivesSuccessAndNoText) {
