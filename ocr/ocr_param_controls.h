@@ -1,0 +1,48 @@
+// The controls both OCR parameter dialogs share: region kind, language,
+// layout, the six character kinds, line breaks, blanks and half-width
+// output, with the rules that enable them. The dialog that holds them loads
+// its parameters into them and reads them back.
+#pragma once
+
+#include <QWidget>
+
+#include "ocr/ocr_params.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+
+namespace ocr {
+
+class OcrParamControls final : public QWidget {
+public:
+    explicit OcrParamControls(QWidget* parent);
+
+    // Shows `params` (CharAttr's bits tick the kind boxes) and applies the
+    // control states.
+    void Show(const OcrParams& params);
+    // The parameters the controls hold, CharAttr built from the kind boxes.
+    OcrParams Read() const;
+
+    // The layout list for the language chosen (keeping its entry where it is
+    // still offered, else 自動判別); the kinds and half-width choice only for
+    // Japanese; the blank choice only for Japanese with a break after every
+    // line.
+    void ApplyStates();
+
+    // True, after the message "認識字種が一つも設定されていません。", when
+    // `params` are Japanese with no kind ticked (English takes no kind as
+    // every kind).
+    static bool RefuseNoCharKind(const OcrParams& params);
+
+private:
+    QButtonGroup* form_;
+    QButtonGroup* language_;
+    QButtonGroup* insertCR_;
+    QButtonGroup* blanks_;
+    QButtonGroup* hankaku_;
+    QComboBox* layout_;
+    QCheckBox* kinds_[6];
+};
+
+}  // namespace ocr
