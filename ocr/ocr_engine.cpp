@@ -1,1 +1,351 @@
 #include "ocr/ocr_engine.h"
+
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "ocr/char_kinds.h"
+#include "platform/imaging/imaging_control.h"
+
+namespace ocr {
+namespace {
+
+// The largest side the engine takes: the control's sizes are 16-bit.
+constexpr int kMaxSide = 32767;
+constexpr short kMaxResolution = 400;
+
+bool HoldsLanguageData(const std::string& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().extension() == ".traineddata") return true;
+    }
+    return false;
+}
+
+bool IsVertical(short direction) {
+    return direction == 3 || direction == 4;
+}
+
+tesseract::PageSegMode SegmentationMode(short language, short form, short direction) {
+    if (language == 0 && direction == 3) return tesseract::PSM_SINGLE_BLOCK_VERT_TEXT;
+    if (language == 0 && direction == 4) return tesseract::PSM_AUTO;
+    if (form == 1) return tesseract::PSM_SPARSE_TEXT;
+    return direction == 1 ? tesseract::PSM_SINGLE_COLUMN : tesseract::PSM_AUTO;
+}
+
+// The part `index` of `count` equal parts of `box` along the reading
+// direction.
+CharBox Share(const CharBox& box, int index, int count, bool vertical) {
+    CharBox part = box;
+    const int from = vertical ? box.top : box.left;
+    const int length = (vertical ? box.bottom : box.right) - from + 1;
+    const int start = from + length * index / count;
+    const int end = std::max(start, from + length * (index + 1) / count - 1);
+    (vertical ? part.top : part.left) = start;
+    (vertical ? part.bottom : part.right) = end;
+    return part;
+}
+
+// The characters of one word with the boxes the engine gave their symbols;
+// boxes without width or height are replaced by their share of the word.
+class WordBoxes {
+public:
+    void Add(const CharBox& box, bool rough) { chars_.push_back({box, rough}); }
+
+    void Flush(const CharBox& word, int width, int height, std::vector<CharBox>& out) {
+        const bool vertical = word.bottom - word.top > word.right - word.left;
+        const int count = static_cast<int>(chars_.size());
+        for (int i = 0; i < count; ++i) {
+            CharBox box = chars_[i].rough ? Share(word, i, count, vertical) : chars_[i].box;
+            box.left = std::clamp(box.left, 0, width - 1);
+            box.right = std::clamp(box.right, box.left, width - 1);
+            box.top = std::clamp(box.top, 0, height - 1);
+            box.bottom = std::clamp(box.bottom, box.top, height - 1);
+            out.push_back(box);
+        }
+        chars_.clear();
+    }
+
+private:
+    struct Char {
+        CharBox box;
+        bool rough;
+    };
+    std::vector<Char> chars_;
+};
+
+std::optional<CharBox> BoxAt(const tesseract::ResultIterator& it,
+                             tesseract::PageIteratorLevel level) {
+    CharBox box;
+    if (!it.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom)) return std::nullopt;
+    box.right -= 1;  // the engine's right and bottom lie past the box
+    box.bottom -= 1;
+    return box;
+}
+
+struct MonitorLink {
+    tesseract::ETEXT_DESC desc;
+    const RecognitionMonitor* monitor = nullptr;
+    bool cancelled = false;
+};
+
+bool AskMonitor(void* link, int) {
+    auto* self = static_cast<MonitorLink*>(link);
+    if (!self->cancelled && *self->monitor) self->cancelled = (*self->monitor)(self->desc.progress);
+    return self->cancelled;
+}
+
+}  // namespace
+
+struct OcrEngine::State {
+    tesseract::TessBaseAPI api;
+    std::string engineFolder;
+    // The language and folder the instance holds; empty language: none.
+    std::string loadedLanguage;
+    std::string loadedFolder;
+    std::string blacklist;
+
+    std::vector<std::uint8_t> grey;  // one byte per pixel, rows without padding
+    int width = 0;
+    int height = 0;
+    int fileDpi = 0;
+
+    short resolution = -1;  // -1: the image's own
+    short form = 0;
+    short language = 0;
+    short direction = 0;
+    short crMode = 0;
+    short blancMode = 0;
+    short charAttr = 0;
+    short areaMode = 0;
+    std::optional<CharBox> area;
+    bool areaRefused = false;
+
+    std::string text;
+    std::vector<CharBox> boxes;
+
+    short CheckSettings() const;
+    short LoadLanguage();
+    short Prepare();
+    void Assemble(tesseract::ResultIterator& it);
+};
+
+short OcrEngine::State::CheckSettings() const {
+    if (grey.empty()) return kOcrNoImage;
+    const bool resolutionOk = resolution == -1 || (resolution > 0 && resolution <= kMaxResolution);
+    const bool settingsOk = form >= 0 && form <= 2 && language >= 0 && language <= 1 &&
+                            direction >= 0 && direction <= 4 && crMode >= 0 && crMode <= 1 &&
+                            blancMode >= 0 && blancMode <= 1 && charAttr >= 0 &&
+                            charAttr <= kAllKinds;
+    return resolutionOk && settingsOk && !areaRefused ? kOcrOk : kOcrBadParameter;
+}
+
+short OcrEngine::State::LoadLanguage() {
+    const std::string wanted = language == 1 ? "eng" : IsVertical(direction) ? "jpn_vert" : "jpn";
+    const std::string folder = HoldsLanguageData(engineFolder) ? engineFolder : std::string();
+    if (wanted == loadedLanguage && folder == loadedFolder) return kOcrOk;
+    loadedLanguage.clear();
+    blacklist.clear();
+    if (!folder.empty() &&
+        !std::filesystem::exists(std::filesystem::path(folder) / (wanted + ".traineddata")))
+        return kOcrNoLanguageData;
+    if (api.Init(folder.empty() ? nullptr : folder.c_str(), wanted.c_str(),
+                 tesseract::OEM_LSTM_ONLY) != 0)
+        return kOcrNoLanguageData;
+    // Notes on resolution and layout go nowhere; failures of Init still
+    // reach the error stream.
+    api.SetVariable("debug_file", "/dev/null");
+    loadedLanguage = wanted;
+    loadedFolder = folder;
+    return kOcrOk;
+}
+
+short OcrEngine::State::Prepare() {
+    if (const short status = CheckSettings(); status != kOcrOk) return status;
+    if (const short status = LoadLanguage(); status != kOcrOk) return status;
+    api.SetPageSegMode(SegmentationMode(language, form, direction));
+    // The kinds apply to Japanese; English reads Latin text whatever is set.
+    const std::string wanted = language == 0 ? CharactersOutside(charAttr) : std::string();
+    if (wanted != blacklist) {
+        api.SetVariable("tessedit_char_blacklist", wanted.c_str());
+        blacklist = wanted;
+    }
+    return kOcrOk;
+}
+
+void OcrEngine::State::Assemble(tesseract::ResultIterator& it) {
+    WordBoxes word;
+    char32_t previous = 0;  // the last character written, 0 at a line start
+    bool first = true;
+    do {
+        if (it.Empty(tesseract::RIL_SYMBOL)) continue;
+        const std::unique_ptr<char[]> symbol(it.GetUTF8Text(tesseract::RIL_SYMBOL));
+        std::u32string chars = CodePoints(symbol ? symbol.get() : "");
+        std::erase_if(chars, [](char32_t c) { return CharKindOf(c) == 0; });
+        if (chars.empty()) continue;
+        const bool blockStart = it.IsAtBeginningOf(tesseract::RIL_PARA);
+        const bool lineStart = it.IsAtBeginningOf(tesseract::RIL_TEXTLINE);
+        if (!first && (blockStart || (lineStart && crMode == 0))) {
+            text += "\r\n";
+            previous = 0;
+        } else if (!first && blancMode == 1 && previous != 0 &&
+                   (lineStart ||
+                    (it.IsAtBeginningOf(tesseract::RIL_WORD) && it.BlanksBeforeWord() > 0)) &&
+                   !IsJapanese(previous) && !IsJapanese(chars.front())) {
+            text += ' ';
+        }
+        first = false;
+        const std::optional<CharBox> box = BoxAt(it, tesseract::RIL_SYMBOL);
+        const bool rough = !box || box->right < box->left || box->bottom < box->top;
+        const int count = static_cast<int>(chars.size());
+        for (int i = 0; i < count; ++i) {
+            AppendUtf8(text, chars[i]);
+            word.Add(rough ? CharBox{}
+                           : Share(*box, i, count, box->bottom - box->top > box->right - box->left),
+                     rough);
+        }
+        previous = chars.back();
+        if (it.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL)) {
+            const CharBox wordBox = BoxAt(it, tesseract::RIL_WORD).value_or(CharBox{});
+            word.Flush(wordBox, width, height, boxes);
+        }
+    } while (it.Next(tesseract::RIL_SYMBOL));
+    word.Flush(CharBox{}, width, height, boxes);
+    if (!text.empty()) text += "\r\n";
+}
+
+OcrEngine::OcrEngine() : state_(std::make_unique<State>()) {}
+
+OcrEngine::~OcrEngine() = default;
+
+int OcrEngine::GetImageWidth() const {
+    return state_->width;
+}
+
+int OcrEngine::GetImageHeight() const {
+    return state_->height;
+}
+
+void OcrEngine::SetResolution(short dpi) {
+    state_->resolution = dpi;
+}
+
+void OcrEngine::SetForm(short form) {
+    state_->form = form;
+}
+
+void OcrEngine::SetLanguage(short language) {
+    state_->language = language;
+}
+
+void OcrEngine::SetLetterDirection(short direction) {
+    state_->direction = direction;
+}
+
+void OcrEngine::SetInsertCRMode(short mode) {
+    state_->crMode = mode;
+}
+
+void OcrEngine::SetBlancOutMode(short mode) {
+    state_->blancMode = mode;
+}
+
+void OcrEngine::SetCharAttr(short kinds) {
+    state_->charAttr = kinds;
+}
+
+void OcrEngine::SetAreaMode(short mode) {
+    state_->areaMode = mode;
+}
+
+short OcrEngine::GetAreaStatus() const {
+    return 1;
+}
+
+short OcrEngine::SetEngineFolder(const std::string& folder) {
+    state_->engineFolder = folder;
+    return kOcrOk;
+}
+
+short OcrEngine::SetImageFile(const std::string& path) {
+    State& s = *state_;
+    s.text.clear();
+    s.boxes.clear();
+    s.area.reset();
+    s.areaRefused = false;
+    s.grey.clear();
+    s.width = s.height = 0;
+    imaging::ImagingControl control;
+    if (control.Load(path, 0, 1, 1) != imaging::kStatusOk) return kOcrNoImage;
+    const imaging::Image& image = control.image();
+    if (image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide) return kOcrNoImage;
+    const QImage grey = image.pixels.convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull()) return kOcrNoImage;
+    s.width = grey.width();
+    s.height = grey.height();
+    s.fileDpi = image.xRes;
+    s.grey.resize(static_cast<std::size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y)
+        std::copy_n(grey.constScanLine(y), s.width,
+                    s.grey.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+    return kOcrOk;
+}
+
+short OcrEngine::SetArea(int left, int top, int right, int bottom) {
+    State& s = *state_;
+    const bool inside = left >= 0 && top >= 0 && left <= right && top <= bottom &&
+                        right < s.width && bottom < s.height;
+    s.areaRefused = !inside;
+    s.area = inside ? std::optional<CharBox>(CharBox{left, top, right, bottom}) : std::nullopt;
+    return inside ? kOcrOk : kOcrBadParameter;
+}
+
+short OcrEngine::AnalyzePage() {
+    return state_->Prepare();
+}
+
+short OcrEngine::Recognize(const RecognitionMonitor& monitor) {
+    State& s = *state_;
+    s.text.clear();
+    s.boxes.clear();
+    if (const short status = s.Prepare(); status != kOcrOk) return status;
+    // Tesseract's parallel loops stay on this thread; the setting is the
+    // calling thread's own, so it is made wherever recognition runs.
+    omp_set_max_active_levels(0);
+    s.api.SetImage(s.grey.data(), s.width, s.height, 1, s.width);
+    s.api.SetSourceResolution(s.resolution == -1 ? s.fileDpi : s.resolution);
+    if (s.areaMode == 1 && s.area)
+        s.api.SetRectangle(s.area->left, s.area->top, s.area->right - s.area->left + 1,
+                           s.area->bottom - s.area->top + 1);
+    MonitorLink link;
+    link.monitor = &monitor;
+    link.desc.cancel = &AskMonitor;
+    link.desc.cancel_this = &link;
+    const int result = s.api.Recognize(&link.desc);
+    short status = link.cancelled ? kOcrCancelled : result != 0 ? kOcrEngineFailed : kOcrOk;
+    if (status == kOcrOk) {
+        if (const std::unique_ptr<tesseract::ResultIterator> it(s.api.GetIterator()); it)
+            s.Assemble(*it);
+    }
+    s.api.Clear();
+    return status;
+}
+
+const std::string& OcrEngine::GetText() const {
+    return state_->text;
+}
+
+const std::vector<CharBox>& OcrEngine::GetCharBoxes() const {
+    return state_->boxes;
+}
+
+}  // namespace ocr
