@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <array>
@@ -19,51 +18,20 @@ namespace {
 
 constexpr int kJapanese = 0;
 
-struct Choice {
-    const char* id;
-    const char* text;
-};
-
 constexpr std::array<const char*, 5> kLayouts = {"自動判別", "横書き一段組", "横書き多段組",
                                                  "縦書き一段組", "縦書き多段組"};
+// The groups placed on the left of the kind boxes; the others follow two to
+// a row below.
+constexpr int kBesideKinds = 3;
 // English offers the horizontal layouts only.
 constexpr int kEnglishLayouts = 3;
 
-constexpr std::array<Choice, 6> kKinds = {{{"c10229", "ひらがな"},
-                                           {"c10230", "カタカナ"},
-                                           {"c10231", "漢字"},
-                                           {"c10232", "数字"},
-                                           {"c10233", "英字"},
-                                           {"c10234", "記号"}}};
-
-// A group box titled `title` holding one radio button per choice, their
-// group's ids the values 0, 1, ...
-QButtonGroup* AddRadioGroup(QWidget& parent, QGridLayout& grid, int row, const char* title,
-                            std::initializer_list<Choice> choices) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), &parent);
-    auto* line = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(&parent);
-    for (const Choice& choice : choices) {
-        auto* button = new QRadioButton(QString::fromUtf8(choice.text), box);
-        button->setObjectName(QString::fromLatin1(choice.id));
-        group->addButton(button, group->buttons().size());
-        line->addWidget(button);
-    }
-    line->addStretch();
-    grid.addWidget(box, row, 0);
-    return group;
-}
-
-// Checks the button of `value`, the first one for a value the group does
-// not offer.
-void Check(QButtonGroup& group, int value) {
-    QAbstractButton* button = group.button(value);
-    (button ? button : group.button(0))->setChecked(true);
-}
-
-int Checked(const QButtonGroup& group) {
-    return std::max(group.checkedId(), 0);
-}
+constexpr std::array<OcrParamControls::Choice, 6> kKinds = {{{"c10229", "ひらがな"},
+                                                             {"c10230", "カタカナ"},
+                                                             {"c10231", "漢字"},
+                                                             {"c10232", "数字"},
+                                                             {"c10233", "英字"},
+                                                             {"c10234", "記号"}}};
 
 void Enable(QButtonGroup& group, bool enabled) {
     for (QAbstractButton* button : group.buttons())
@@ -72,12 +40,11 @@ void Enable(QButtonGroup& group, bool enabled) {
 
 }  // namespace
 
-OcrParamControls::OcrParamControls(QWidget* parent) : QWidget(parent) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    language_ = AddRadioGroup(*this, *grid, 0, "言語", {{"c10235", "日本語"}, {"c10236", "英語"}});
-    form_ = AddRadioGroup(*this, *grid, 1, "領域種別",
-                          {{"c10222", "自動"}, {"c10223", "表"}, {"c10224", "文章"}});
+OcrParamControls::OcrParamControls(QWidget* parent)
+    : QWidget(parent), grid_(new QGridLayout(this)) {
+    grid_->setContentsMargins(0, 0, 0, 0);
+    language_ = AddChoice("言語", {{"c10235", "日本語"}, {"c10236", "英語"}});
+    form_ = AddChoice("領域種別", {{"c10222", "自動"}, {"c10223", "表"}, {"c10224", "文章"}});
     auto* layoutBox = new QGroupBox(QStringLiteral("段組"), this);
     layout_ = new QComboBox(layoutBox);
     layout_->setObjectName(QStringLiteral("c10221"));
@@ -85,7 +52,7 @@ OcrParamControls::OcrParamControls(QWidget* parent) : QWidget(parent) {
     auto* layoutLine = new QHBoxLayout(layoutBox);
     layoutLine->addWidget(layout_);
     layoutLine->addStretch();
-    grid->addWidget(layoutBox, 2, 0);
+    Place(layoutBox);
 
     auto* kindBox = new QGroupBox(QStringLiteral("認識字種"), this);
     auto* kindGrid = new QGridLayout(kindBox);
@@ -94,15 +61,46 @@ OcrParamControls::OcrParamControls(QWidget* parent) : QWidget(parent) {
         kinds_[i]->setObjectName(QString::fromLatin1(kKinds[i].id));
         kindGrid->addWidget(kinds_[i], static_cast<int>(i % 3), static_cast<int>(i / 3));
     }
-    grid->addWidget(kindBox, 0, 1, 3, 1);
+    grid_->addWidget(kindBox, 0, 1, kBesideKinds, 1);
 
-    insertCR_ =
-        AddRadioGroup(*this, *grid, 3, "改行挿入", {{"c10225", "毎行"}, {"c10226", "ブロック"}});
-    blanks_ = AddRadioGroup(*this, *grid, 4, "空白", {{"c10227", "なし"}, {"c10228", "あり"}});
-    hankaku_ = AddRadioGroup(*this, *grid, 5, "出力文字", {{"c10237", "全角"}, {"c10238", "半角"}});
+    insertCR_ = AddChoice("改行挿入", {{"c10225", "毎行"}, {"c10226", "ブロック"}});
+    blanks_ = AddChoice("空白", {{"c10227", "なし"}, {"c10228", "あり"}});
+    hankaku_ = AddChoice("出力文字", {{"c10237", "全角"}, {"c10238", "半角"}});
 
     connect(language_, &QButtonGroup::idClicked, this, &OcrParamControls::ApplyStates);
     connect(insertCR_, &QButtonGroup::idClicked, this, &OcrParamControls::ApplyStates);
+}
+
+QButtonGroup* OcrParamControls::AddChoice(const char* title,
+                                          std::initializer_list<Choice> choices) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), this);
+    auto* line = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(this);
+    for (const Choice& choice : choices) {
+        auto* button = new QRadioButton(QString::fromUtf8(choice.text), box);
+        button->setObjectName(QString::fromLatin1(choice.id));
+        group->addButton(button, group->buttons().size());
+        line->addWidget(button);
+    }
+    line->addStretch();
+    Place(box);
+    return group;
+}
+
+void OcrParamControls::Place(QWidget* box) {
+    const int row = placed_ < kBesideKinds ? placed_ : kBesideKinds + (placed_ - kBesideKinds) / 2;
+    const int column = placed_ < kBesideKinds ? 0 : (placed_ - kBesideKinds) % 2;
+    grid_->addWidget(box, row, column);
+    ++placed_;
+}
+
+void OcrParamControls::Check(QButtonGroup& group, int value) {
+    QAbstractButton* button = group.button(value);
+    (button ? button : group.button(0))->setChecked(true);
+}
+
+int OcrParamControls::Checked(const QButtonGroup& group) {
+    return std::max(group.checkedId(), 0);
 }
 
 void OcrParamControls::Show(const OcrParams& params) {

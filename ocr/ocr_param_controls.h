@@ -11,12 +11,26 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 
 namespace ocr {
 
 class OcrParamControls final : public QWidget {
 public:
+    struct Choice {
+        const char* id;  // the button's object name
+        const char* text;
+    };
+
     explicit OcrParamControls(QWidget* parent);
+
+    // Adds a group box titled `title` after the others, with one radio button
+    // per choice, whose ids in the group are the values 0, 1, ...
+    QButtonGroup* AddChoice(const char* title, std::initializer_list<Choice> choices);
+    // Checks the button of `value`, the first one for a value not offered.
+    static void Check(QButtonGroup& group, int value);
+    // The value of the checked button, 0 when none is.
+    static int Checked(const QButtonGroup& group);
 
     // Shows `params` (CharAttr's bits tick the kind boxes) and applies the
     // control states.
@@ -36,6 +50,11 @@ public:
     static bool RefuseNoCharKind(const OcrParams& params);
 
 private:
+    // Puts the next group box in its place of the grid.
+    void Place(QWidget* box);
+
+    QGridLayout* grid_;
+    int placed_ = 0;
     QButtonGroup* form_;
     QButtonGroup* language_;
     QButtonGroup* insertCR_;

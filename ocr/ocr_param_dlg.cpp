@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "ocr/ocr_engine.h"
 #include "ocr/ocr_param_controls.h"
 #include "platform/modal_runner.h"
 #include "platform/ok_cancel_buttons.h"
@@ -10,7 +11,7 @@
 COcrParamDlg::COcrParamDlg(QWidget* parent)
     : QDialog(parent),
       controls_(new ocr::OcrParamControls(this)),
-      params_{.CharAttr = ocr::kAllCharKinds} {
+      params_{.CharAttr = ocr::kAllKinds} {
     setObjectName(QStringLiteral("OcrParam"));
     setWindowTitle(QStringLiteral("OCRパラメータセット"));
     auto* layout = new QVBoxLayout(this);
@@ -25,7 +26,7 @@ int COcrParamDlg::DoModal() {
 
 void COcrParamDlg::InitDialog() {
     ocr::OcrParams shown = params_;
-    if (shown.CharAttr == 0) shown.CharAttr = ocr::kAllCharKinds;
+    if (shown.CharAttr == 0) shown.CharAttr = ocr::kAllKinds;
     controls_->Show(shown);
 }
 

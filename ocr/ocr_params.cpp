@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/core/profile_store.h"
+#include "ocr/ocr_engine.h"
 
 namespace ocr {
 namespace {
@@ -23,7 +24,7 @@ OcrParams ReadOcrParams(const ProfileStore& profile) {
         .Language = profile.GetInt(kLanguage, 0),
         .Form = profile.GetInt(kForm, 0),
         .LetterDirection = profile.GetInt(kLetterDirection, 0),
-        .CharAttr = profile.GetInt(kCharAttr, kAllCharKinds) & kAllCharKinds,
+        .CharAttr = profile.GetInt(kCharAttr, kAllKinds) & kAllKinds,
         .InsertCRMode = profile.GetInt(kInsertCRMode, 0),
         .BlancOutMode = profile.GetInt(kBlancOutMode, 0),
         .HankakuOutMode = profile.GetInt(kHankakuOutMode, 0),

@@ -11,19 +11,16 @@ struct OcrParams {
     int Language = 0;         // 0 Japanese, 1 English
     int Form = 0;             // region kind: 0 automatic, 1 table, 2 text
     int LetterDirection = 0;  // layout: 0 automatic, 1 and 2 horizontal, 3 and 4 vertical
-    int CharAttr =
-        0;  // kinds, bits: 1 hiragana, 2 katakana, 4 kanji, 8 digits, 16 Latin letters, 32 symbols
-    int InsertCRMode = 0;    // line breaks: 0 after every line, 1 after every block
-    int BlancOutMode = 0;    // blanks: 0 none, 1 kept
-    int HankakuOutMode = 0;  // 0 characters as recognised, 1 converted to half-width
+    int CharAttr = 0;         // the kinds to recognise, CharKind bits (ocr_engine.h)
+    int InsertCRMode = 0;     // line breaks: 0 after every line, 1 after every block
+    int BlancOutMode = 0;     // blanks: 0 none, 1 kept
+    int HankakuOutMode = 0;   // 0 characters as recognised, 1 converted to half-width
 
     bool operator==(const OcrParams&) const = default;
 };
 
 // A main-frame setting of this value hands the choice to the profile's key.
 inline constexpr int kOcrChoiceFromProfile = 2;
-// The six character kinds together.
-inline constexpr int kAllCharKinds = 0x3F;
 
 // The seven parameters from their keys, 0 when missing; CharAttr keeps only
 // its six kinds and has all of them when missing (the viewer's default 255
