@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "ocr/char_kinds.h"
+#include "ocr/line_boxes.h"
 #include "platform/imaging/imaging_control.h"
 
 namespace ocr {
@@ -42,51 +43,10 @@ tesseract::PageSegMode SegmentationMode(short language, short form, short direct
     return direction == 1 ? tesseract::PSM_SINGLE_COLUMN : tesseract::PSM_AUTO;
 }
 
-// The part `index` of `count` equal parts of `box` along the reading
-// direction.
-CharBox Share(const CharBox& box, int index, int count, bool vertical) {
-    CharBox part = box;
-    const int from = vertical ? box.top : box.left;
-    const int length = (vertical ? box.bottom : box.right) - from + 1;
-    const int start = from + length * index / count;
-    const int end = std::max(start, from + length * (index + 1) / count - 1);
-    (vertical ? part.top : part.left) = start;
-    (vertical ? part.bottom : part.right) = end;
-    return part;
-}
-
-// The characters of one word with the boxes the engine gave their symbols;
-// boxes without width or height are replaced by their share of the word.
-class WordBoxes {
-public:
-    void Add(const CharBox& box, bool rough) { chars_.push_back({box, rough}); }
-
-    void Flush(const CharBox& word, int width, int height, std::vector<CharBox>& out) {
-        const bool vertical = word.bottom - word.top > word.right - word.left;
-        const int count = static_cast<int>(chars_.size());
-        for (int i = 0; i < count; ++i) {
-            CharBox box = chars_[i].rough ? Share(word, i, count, vertical) : chars_[i].box;
-            box.left = std::clamp(box.left, 0, width - 1);
-            box.right = std::clamp(box.right, box.left, width - 1);
-            box.top = std::clamp(box.top, 0, height - 1);
-            box.bottom = std::clamp(box.bottom, box.top, height - 1);
-            out.push_back(box);
-        }
-        chars_.clear();
-    }
-
-private:
-    struct Char {
-        CharBox box;
-        bool rough;
-    };
-    std::vector<Char> chars_;
-};
-
-std::optional<CharBox> BoxAt(const tesseract::ResultIterator& it,
-                             tesseract::PageIteratorLevel level) {
+CharBox LineBoxAt(const tesseract::ResultIterator& it) {
     CharBox box;
-    if (!it.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom)) return std::nullopt;
+    if (!it.BoundingBox(tesseract::RIL_TEXTLINE, &box.left, &box.top, &box.right, &box.bottom))
+        return CharBox{};
     box.right -= 1;  // the engine's right and bottom lie past the box
     box.bottom -= 1;
     return box;
@@ -183,7 +143,8 @@ short OcrEngine::State::Prepare() {
 }
 
 void OcrEngine::State::Assemble(tesseract::ResultIterator& it) {
-    WordBoxes word;
+    LineBoxes line;
+    const GreyView page{grey.data(), width, height};
     char32_t previous = 0;  // the last character written, 0 at a line start
     bool first = true;
     do {
@@ -204,22 +165,15 @@ void OcrEngine::State::Assemble(tesseract::ResultIterator& it) {
             text += ' ';
         }
         first = false;
-        const std::optional<CharBox> box = BoxAt(it, tesseract::RIL_SYMBOL);
-        const bool rough = !box || box->right < box->left || box->bottom < box->top;
-        const int count = static_cast<int>(chars.size());
-        for (int i = 0; i < count; ++i) {
-            AppendUtf8(text, chars[i]);
-            word.Add(rough ? CharBox{}
-                           : Share(*box, i, count, box->bottom - box->top > box->right - box->left),
-                     rough);
+        for (char32_t c : chars) {
+            AppendUtf8(text, c);
+            line.Add(c);
         }
         previous = chars.back();
-        if (it.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL)) {
-            const CharBox wordBox = BoxAt(it, tesseract::RIL_WORD).value_or(CharBox{});
-            word.Flush(wordBox, width, height, boxes);
-        }
+        if (it.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_SYMBOL))
+            line.Flush(LineBoxAt(it), page, boxes);
     } while (it.Next(tesseract::RIL_SYMBOL));
-    word.Flush(CharBox{}, width, height, boxes);
+    line.Flush(CharBox{}, page, boxes);
     if (!text.empty()) text += "\r\n";
 }
 
@@ -233,6 +187,10 @@ int OcrEngine::GetImageWidth() const {
 
 int OcrEngine::GetImageHeight() const {
     return state_->height;
+}
+
+const std::vector<std::uint8_t>& OcrEngine::GetGreyPixels() const {
+    return state_->grey;
 }
 
 void OcrEngine::SetResolution(short dpi) {

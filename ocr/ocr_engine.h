@@ -5,6 +5,7 @@
 // time; one Tesseract instance lives as long as the engine.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ struct CharBox {
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool operator==(const CharBox&) const = default;
 };
 
 // Called during recognition with the progress in percent (about once per
@@ -55,6 +58,9 @@ public:
     // Size in pixels of the image of SetImageFile; 0 without one.
     int GetImageWidth() const;
     int GetImageHeight() const;
+    // The image in 8-bit grey, row after row without padding; empty without
+    // one.
+    const std::vector<std::uint8_t>& GetGreyPixels() const;
 
     // Resolution of the image in dpi (1 to 400); 0 takes the file's own.
     void SetResolution(short dpi);
