@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QImage>
-#include <QPainter>
 #include <QPushButton>
 
 #include "app/core/profile_store.h"
 #include "tests/ocr/ocr_dialog_controls.h"
+#include "tests/ocr/painted_page.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/scripted_modal_runner.h"
@@ -22,30 +20,16 @@ namespace {
 
 constexpr int kDpi = 300;
 
-// A region as the viewer saves it: a 1-bit BMP at 300 dpi holding one line
-// of katakana and digits painted in the Japanese family.
+// A region holding one line of katakana and full-width digits.
 void PaintRegion(const std::string& path) {
-    QImage image(900, 160, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int dotsPerMeter = static_cast<int>(kDpi / 0.0254 + 0.5);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    {
-        QPainter painter(&image);
-        QFont font(QStringLiteral("Noto Sans CJK JP"));
-        font.setPixelSize(80);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(40, 20, 840, 120), Qt::AlignVCenter,
-                         QStringLiteral("テスト２０２４"));
-    }
-    ASSERT_TRUE(
-        image.convertToFormat(QImage::Format_Mono).save(QString::fromStdString(path), "BMP"));
+    ocr_testing::PaintedPage page(600, 120);
+    page.AddLine(30, 75, QStringLiteral("テスト２０２４"));
+    ASSERT_TRUE(page.Save(path));
 }
 
 class DlgViewerOcrParamTest : public testing::Test {
 protected:
-    DlgViewerOcrParamTest() { PaintRegion(region); }
+    void SetUp() override { PaintRegion(region); }
 
     // Runs the dialog through the modal seam; `act` works the controls and
     // presses a button as a user would.
@@ -62,7 +46,7 @@ protected:
 
     QApplication& application = testing_support::EnsureApplication();
     testing_support::TempDir dir;
-    std::string region = dir / "region.bmp";
+    std::string region = dir / "region.png";
     testing_support::RecordingPrompterScope prompts;
     CDlgViewerOcrParam dialog;
 };
