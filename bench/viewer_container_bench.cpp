@@ -11,9 +11,11 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "app/core/settings_block.h"
 #include "bench/frame_step.h"
 #include "bench/peer_comparison.h"
 #include "viewer/viewer_container.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ QPoint Swept(QPoint from, int step) {
 
 void BM_ContainerSplitterDragStep(benchmark::State& state) {
     Application();
-    CViewerContainer container;
+    const ViewerState state;
+    const SettingsBlock settings{};
+    CViewerContainer container(state, settings);
     container.resize(1024, 768);
     container.show();
     if (!QTest::qWaitForWindowExposed(&container)) state.SkipWithError("not shown");

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_info_frame.h"
 
 using viewer::DragZone;
@@ -47,14 +48,14 @@ bool MovesHorizontalBar(DragZone zone) {
 
 }  // namespace
 
-CViewerContainer::CViewerContainer(QWidget* parent)
+CViewerContainer::CViewerContainer(const ViewerState& state, const SettingsBlock& settings,
+                                   QWidget* parent)
     : QWidget(parent),
-      imageFrame_(new QFrame(this)),
+      imageFrame_(new CViewerImageFrame(state, settings, this)),
       infoFrame_(new CViewerInfoFrame(this)),
       textFrame_(new QPlainTextEdit(this)),
       verticalTracker_(NewTracker(this)),
       horizontalTracker_(NewTracker(this)) {
-    imageFrame_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     textFrame_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setMouseTracking(true);
     const struct {
@@ -68,8 +69,11 @@ CViewerContainer::CViewerContainer(QWidget* parent)
         frame->setObjectName(name);
         frame->setProperty("controlId", id);
         frame->hide();
-        WatchActivation(frame);
     }
+    connect(imageFrame_, &CViewerImageFrame::activated, this,
+            [this] { Activate(viewer::kActiveImage); });
+    WatchActivation(infoFrame_);
+    WatchActivation(textFrame_);
 }
 
 void CViewerContainer::SetFrameMode(int mode) {
@@ -192,19 +196,25 @@ void CViewerContainer::mouseReleaseEvent(QMouseEvent* event) {
     drag_ = DragZone::None;
 }
 
-// A mouse press in a frame makes it the active frame, with the focus.
+// A mouse press in the text or registration-data frame activates it.
 bool CViewerContainer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) return false;
-    for (const int frame : {viewer::kActiveImage, viewer::kActiveInfo, viewer::kActiveText}) {
+    for (const int frame : {viewer::kActiveInfo, viewer::kActiveText}) {
         QWidget* widget = FrameWidget(frame);
-        if (watched != widget && !widget->isAncestorOf(qobject_cast<QWidget*>(watched))) continue;
-        if (frame != active_) {
-            widget->setFocus();
-            SetActiveFrame(frame);
+        if (watched == widget || widget->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+            Activate(frame);
+            break;
         }
-        break;
     }
     return false;
+}
+
+// A frame the user pressed a mouse button in takes the focus and becomes
+// the active frame.
+void CViewerContainer::Activate(int frame) {
+    if (frame == active_) return;
+    FrameWidget(frame)->setFocus();
+    SetActiveFrame(frame);
 }
 
 QWidget* CViewerContainer::FrameWidget(int frame) const {

@@ -4,18 +4,23 @@
 // bars of the tile mode and outlines the active frame in red.
 #pragma once
 
-#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
 #include "viewer/frame_layout.h"
 
+class CViewerImageFrame;
 class CViewerInfoFrame;
 class QPlainTextEdit;
+struct SettingsBlock;
+struct ViewerState;
 
 class CViewerContainer final : public QWidget {
 public:
-    explicit CViewerContainer(QWidget* parent = nullptr);
+    // The image frame shows the page of `state` with the colours of
+    // `settings`; both must outlive the container.
+    CViewerContainer(const ViewerState& state, const SettingsBlock& settings,
+                     QWidget* parent = nullptr);
 
     // Shows the frames of `mode` (see frame_layout.h) and lays them out;
     // nothing when the container is in that mode already.
@@ -37,7 +42,7 @@ public:
     viewer::BarPositions Bars() const { return bars_; }
     void SetBars(viewer::BarPositions bars) { bars_ = bars; }
 
-    QWidget* ImageFrame() const { return imageFrame_; }
+    CViewerImageFrame* ImageFrame() const { return imageFrame_; }
     QPlainTextEdit* TextFrame() const { return textFrame_; }
     CViewerInfoFrame* InfoFrame() const { return infoFrame_; }
 
@@ -52,12 +57,13 @@ protected:
 private:
     QWidget* FrameWidget(int frame) const;
     void GiveFocusToActiveFrame();
+    void Activate(int frame);
     void WatchActivation(QWidget* frame);
     void SetCursorForZone(viewer::DragZone zone);
     void TrackTo(QPoint position);
     void ShowTracker();
 
-    QFrame* imageFrame_;
+    CViewerImageFrame* imageFrame_;
     CViewerInfoFrame* infoFrame_;
     QPlainTextEdit* textFrame_;
     QWidget* verticalTracker_;

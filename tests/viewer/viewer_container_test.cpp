@@ -9,8 +9,11 @@
 #include <QTest>
 #include <string>
 
+#include "app/core/settings_block.h"
 #include "tests/support/qt_application.h"
+#include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_info_frame.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -46,7 +49,9 @@ protected:
     int LowestBarY() { return 600 - 6 * (container.InfoFrame()->LineHeight() + 2); }
 
     QApplication& application = testing_support::EnsureApplication();
-    CViewerContainer container;
+    ViewerState state;
+    SettingsBlock settings{};
+    CViewerContainer container{state, settings};
 };
 
 TEST_F(ViewerContainerTest, EachModeShowsItsFramesAndMakesItsFrameActive) {
