@@ -47,9 +47,9 @@ QPoint Swept(QPoint from, int step) {
 
 void BM_ContainerSplitterDragStep(benchmark::State& state) {
     Application();
-    const ViewerState state;
+    const ViewerState viewerState;
     const SettingsBlock settings{};
-    CViewerContainer container(state, settings);
+    CViewerContainer container(viewerState, settings);
     container.resize(1024, 768);
     container.show();
     if (!QTest::qWaitForWindowExposed(&container)) state.SkipWithError("not shown");

@@ -46,6 +46,21 @@ bool MovesHorizontalBar(DragZone zone) {
     return zone == DragZone::Horizontal || zone == DragZone::Crossing;
 }
 
+// The one frame a single-frame mode shows; 0 for the tile (and any other
+// mode), which shows all three.
+int SingleFrameOf(int mode) {
+    switch (mode) {
+        case viewer::kFrameModeImage:
+            return viewer::kActiveImage;
+        case viewer::kFrameModeText:
+            return viewer::kActiveText;
+        case viewer::kFrameModeInfo:
+            return viewer::kActiveInfo;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 CViewerContainer::CViewerContainer(const ViewerState& state, const SettingsBlock& settings,
@@ -85,33 +100,10 @@ void CViewerContainer::SetFrameMode(int mode) {
 }
 
 void CViewerContainer::ShowFrames(bool show) {
-    if (!show) {
-        for (QWidget* frame : {FrameWidget(viewer::kActiveImage), FrameWidget(viewer::kActiveText),
-                               FrameWidget(viewer::kActiveInfo)}) {
-            frame->hide();
-        }
-        return;
-    }
-    const auto showOnly = [this](int active) {
-        active_ = active;
-        for (const int frame : {viewer::kActiveImage, viewer::kActiveText, viewer::kActiveInfo})
-            FrameWidget(frame)->setVisible(frame == active);
-    };
-    switch (mode_) {
-        case viewer::kFrameModeImage:
-            showOnly(viewer::kActiveImage);
-            break;
-        case viewer::kFrameModeText:
-            showOnly(viewer::kActiveText);
-            break;
-        case viewer::kFrameModeInfo:
-            showOnly(viewer::kActiveInfo);
-            break;
-        default:
-            imageFrame_->show();
-            textFrame_->show();
-            infoFrame_->show();
-    }
+    const int only = SingleFrameOf(mode_);
+    if (show && only != 0) active_ = only;
+    for (const int frame : {viewer::kActiveImage, viewer::kActiveText, viewer::kActiveInfo})
+        FrameWidget(frame)->setVisible(show && (only == 0 || frame == only));
     update();
 }
 
@@ -132,11 +124,13 @@ void CViewerContainer::LayoutFrames() {
     if (layout->info) infoFrame_->setGeometry(ToRect(*layout->info));
     bars_ = layout->bars;
     update();
+    // The frames take the focus only while they show: the view sizes the
+    // container also while the browser is up.
     if (mode_ == viewer::kFrameModeTile) {
         GiveFocusToActiveFrame();
-    } else if (mode_ == viewer::kFrameModeText) {
+    } else if (mode_ == viewer::kFrameModeText && textFrame_->isVisible()) {
         textFrame_->setFocus();
-    } else if (mode_ == viewer::kFrameModeInfo) {
+    } else if (mode_ == viewer::kFrameModeInfo && infoFrame_->isVisible()) {
         infoFrame_->RestoreFocus();
     }
 }
