@@ -59,6 +59,14 @@ struct FileFacts {
     int bits = 0;
 };
 
+// A BMP whose header states no resolution (0 pixels per metre).
+void WriteBmpWithoutResolution(const std::string& path, const imaging::Image& page) {
+    WritePage(path, page, imaging::kFormatBmp);
+    std::string bytes = testing_support::ReadFile(path);
+    bytes.replace(38, 8, 8, '\0');
+    testing_support::WriteFile(path, bytes);
+}
+
 // Whether the control's image can be written as `format` with `bits`.
 bool Writable(CLead& lead, short format, short bits, const std::string& scratch) {
     imaging::ImagingControl probe;
@@ -276,6 +284,17 @@ TEST_F(ImageFrameTest, A600DpiOneBitPageInANarrowWindowIsGreyAtStep9AndPlainAtSt
     EXPECT_EQ(PaintedColours(), (std::set<QRgb>{0x000000, 0xFFFFFF}));
 }
 
+TEST_F(ImageFrameTest, AOneBitPageWithoutAResolutionCountsAs150DpiAndIsShownGrey) {
+    const std::string path = PagePath("bmp");
+    WriteBmpWithoutResolution(path, StripedPage(1200, 1600, 1, 300));
+    Open();
+    frame->LoadPageImage();
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+    EXPECT_EQ(frame->GrayThreshold(), 1000);
+    ASSERT_LT(frame->ZoomIndex(), 12);
+    EXPECT_EQ(frame->DisplayControl()->GetBitsPerPixel(), 8);
+}
+
 TEST_F(ImageFrameTest, ZoomStepsBeyondThreeAndEighteenOnlyBeep) {
     WritePage(PagePath("png"), StripedPage(2000, 2000, 24, 150), imaging::kFormatPng);
     Open();
@@ -415,10 +434,7 @@ TEST_F(ImageFrameTest, AThumbnailThatCannotBeStoredIsShownNotIgnored) {
 
 TEST_F(ImageFrameTest, ABmpThatStatesNoResolutionGetsTheSettingsResolutionForItsThumbnail) {
     const std::string path = PagePath("bmp");
-    WritePage(path, StripedPage(1600, 1200, 24, 150), imaging::kFormatBmp);
-    std::string bytes = testing_support::ReadFile(path);
-    bytes.replace(38, 8, 8, '\0');  // the header's pixels per metre
-    testing_support::WriteFile(path, bytes);
+    WriteBmpWithoutResolution(path, StripedPage(1600, 1200, 24, 150));
     ASSERT_EQ(FactsOf(path).format, imaging::kFormatBmp);
     Open();
     frame->LoadPageImage();
