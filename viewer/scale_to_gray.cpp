@@ -79,7 +79,15 @@ constexpr auto kPairs4 = PackedTable<256>(2, 4, ByCount<T4>);
 constexpr auto kPairs5 = PackedTable<1024>(2, 5, ByCount<T5>);
 constexpr auto kValues8 = PackedTable<256>(1, 8, ByCount<T8>);
 constexpr auto kValues10 = PackedTable<1024>(1, 10, ByCount<T10>);
-constexpr auto kHalves16 = PackedTable<256>(1, 8, ByCount<Tb>);
+// Both bytes of a 16-pixel group at once: Tb of the high byte plus Tb of the
+// low one.
+constexpr auto kWords16 = [] {
+    std::array<std::uint8_t, 65536> table{};
+    for (std::uint32_t word = 0; word < 65536; ++word)
+        table[word] =
+            static_cast<std::uint8_t>(Tb(std::popcount(word >> 8)) + Tb(std::popcount(word & 255)));
+    return table;
+}();
 constexpr auto kQuadsTwoThirds = [] {
     std::array<std::uint32_t, 64> table{};
     for (std::uint32_t pattern = 0; pattern < 64; ++pattern)
@@ -115,12 +123,11 @@ std::uint32_t Quad10(const std::uint8_t* row, int q) {
     return quad;
 }
 
-std::uint32_t Quad16(const std::uint8_t* row, int q) {
-    const std::uint8_t* p = row + 8 * q;
-    std::uint32_t quad = 0;
-    for (int i = 0; i < 4; ++i)
-        quad |= (kHalves16[p[2 * i]] + kHalves16[p[2 * i + 1]]) << (8 * i);
-    return quad;
+// The 16-pixel kernel adds pixel by pixel: one lookup per pixel and row
+// leaves nothing to pack.
+void AddWords16(const std::uint8_t* row, std::uint8_t* out, int quads) {
+    for (int x = 0; x < 4 * quads; ++x)
+        out[x] = static_cast<std::uint8_t>(out[x] + kWords16[row[2 * x] << 8 | row[2 * x + 1]]);
 }
 
 std::uint32_t QuadTwoThirds(const std::uint8_t* row, int q) {
@@ -147,24 +154,26 @@ RowSpan OverlappingRows(int, int y, int targetHeight, int) {
     return {3 * (y / 2) + y % 2, 2};
 }
 
-// One source row with the pixels beyond the picture's width unset and room
-// behind it for every group and read of the kernel.
-class MaskedRow {
+// The end of a source row from byte `fromByte` on, with the pixels beyond
+// the picture's width unset and room behind it for every group and read of
+// the kernel.
+class MaskedTail {
 public:
-    MaskedRow(const CPictInfo& source, std::size_t bytesRead)
-        : width_(source.width), bytes_(bytesRead + 4, 0) {}
+    MaskedTail(const CPictInfo& source, std::size_t fromByte, std::size_t bytesRead)
+        : width_(source.width), from_(fromByte), bytes_(bytesRead + 4, 0) {}
 
     const std::uint8_t* Take(const std::uint8_t* row) {
-        const std::size_t whole = (static_cast<std::size_t>(width_) + 7) / 8;
+        const std::size_t whole = (static_cast<std::size_t>(width_) + 7) / 8 - from_;
         const std::size_t used = std::min(whole, bytes_.size() - 4);
-        std::memcpy(bytes_.data(), row, used);
-        if (width_ % 8 != 0 && used == whole)
+        std::memcpy(bytes_.data(), row + from_, used);
+        if (width_ % 8 != 0 && used == whole && used > 0)
             bytes_[used - 1] &= static_cast<std::uint8_t>(0xFF << (8 - width_ % 8));
         return bytes_.data();
     }
 
 private:
     int width_;
+    std::size_t from_;
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -179,26 +188,74 @@ std::uint8_t* TargetRow(CPictInfo& target, int y) {
 static_assert(std::endian::native == std::endian::little,
               "quads are summed into the target as little-endian words");
 
+// Adds the first `count` quads of `row` to the target row at `out`.
+template <std::uint32_t (*Quad)(const std::uint8_t*, int)>
+void AddQuads(const std::uint8_t* row, std::uint8_t* out, int count) {
+    for (int q = 0; q < count; ++q) {
+        std::uint32_t sum;
+        std::memcpy(&sum, out + 4 * q, 4);
+        sum += Quad(row, q);
+        std::memcpy(out + 4 * q, &sum, 4);
+    }
+}
+
 // Every target row over its whole bytes per row: the sum of the quads of its
-// source rows.
-template <std::uint32_t (*Quad)(const std::uint8_t*, int), RowSpan (*Rows)(int, int, int, int)>
+// source rows. The quads whose reads stay within whole bytes of the picture
+// read the source row itself (a multiple of four of them, so that the rest
+// begin on a byte); the rest read a masked copy of the row's end.
+template <void (*AddRow)(const std::uint8_t*, std::uint8_t*, int),
+          RowSpan (*Rows)(int, int, int, int)>
 void RunBlockKernel(int side, int bitsPerQuad, const CPictInfo& source, CPictInfo& target) {
     const int quads = target.bytesPerRow / 4;
-    MaskedRow masked(source, (static_cast<std::size_t>(quads) * bitsPerQuad + 7) / 8);
+    const int insideBytes = source.width / 8 - 4;
+    const int direct = std::min(quads, std::max(0, insideBytes * 8 / bitsPerQuad) / 4 * 4);
+    const std::size_t tailByte = static_cast<std::size_t>(direct) * bitsPerQuad / 8;
+    MaskedTail tail(source, tailByte,
+                    (static_cast<std::size_t>(quads - direct) * bitsPerQuad + 7) / 8);
     for (int y = 0; y < target.height; ++y) {
         std::uint8_t* out = TargetRow(target, y);
         const RowSpan rows = Rows(side, y, target.height, source.height);
         for (int r = std::max(rows.first, 0); r < rows.first + rows.count && r < source.height;
              ++r) {
-            const std::uint8_t* in = masked.Take(SourceRow(source, r));
-            for (int q = 0; q < quads; ++q) {
-                std::uint32_t sum;
-                std::memcpy(&sum, out + 4 * q, 4);
-                sum += Quad(in, q);
-                std::memcpy(out + 4 * q, &sum, 4);
-            }
+            const std::uint8_t* in = SourceRow(source, r);
+            AddRow(in, out, direct);
+            AddRow(tail.Take(in), out + 4 * direct, quads - direct);
         }
     }
+}
+
+// The 16-pixel kernel sums the block's rows of each target pixel in a
+// register and stores it once (its rows are many and its pixels few); the
+// pixels at the row's end are added row by row from masked copies as above.
+template <int (*Value)(const std::uint8_t*), int BytesPerPixel,
+          void (*AddRow)(const std::uint8_t*, std::uint8_t*, int)>
+void RunSummedKernel(int side, int bitsPerQuad, const CPictInfo& source, CPictInfo& target) {
+    const int quads = target.bytesPerRow / 4;
+    const int insideBytes = source.width / 8 - 4;
+    const int direct = std::min(quads, std::max(0, insideBytes * 8 / bitsPerQuad) / 4 * 4);
+    const std::size_t tailByte = static_cast<std::size_t>(direct) * bitsPerQuad / 8;
+    MaskedTail tail(source, tailByte,
+                    (static_cast<std::size_t>(quads - direct) * bitsPerQuad + 7) / 8);
+    std::vector<const std::uint8_t*> rows;
+    for (int y = 0; y < target.height; ++y) {
+        std::uint8_t* out = TargetRow(target, y);
+        const RowSpan span = BlockRows(side, y, target.height, source.height);
+        rows.clear();
+        for (int r = std::max(span.first, 0); r < span.first + span.count && r < source.height; ++r)
+            rows.push_back(SourceRow(source, r));
+        for (int x = 0; x < 4 * direct; ++x) {
+            int sum = 0;
+            for (const std::uint8_t* row : rows)
+                sum += Value(row + BytesPerPixel * x);
+            out[x] = static_cast<std::uint8_t>(sum);
+        }
+        for (const std::uint8_t* row : rows)
+            AddRow(tail.Take(row), out + 4 * direct, quads - direct);
+    }
+}
+
+int Value16(const std::uint8_t* p) {
+    return kWords16[p[0] << 8 | p[1]];
 }
 
 struct Kernel {
@@ -210,14 +267,14 @@ struct Kernel {
 };
 
 constexpr std::array kKernels{
-    Kernel{0.5, 0.5, 2, 8, RunBlockKernel<Quad2, BlockRows>},
-    Kernel{0.333, 0.3333, 3, 12, RunBlockKernel<Quad3, BlockRows>},
-    Kernel{0.25, 0.25, 4, 16, RunBlockKernel<Quad4, BlockRows>},
-    Kernel{0.2, 0.2, 5, 20, RunBlockKernel<Quad5, BlockRows>},
-    Kernel{0.125, 0.125, 8, 32, RunBlockKernel<Quad8, BlockRows>},
-    Kernel{0.1, 0.1, 10, 40, RunBlockKernel<Quad10, BlockRows>},
-    Kernel{0.063, 0.0625, 16, 64, RunBlockKernel<Quad16, BlockRows>},
-    Kernel{0.666, 0.6666, 3, 6, RunBlockKernel<QuadTwoThirds, OverlappingRows>},
+    Kernel{0.5, 0.5, 2, 8, RunBlockKernel<AddQuads<Quad2>, BlockRows>},
+    Kernel{0.333, 0.3333, 3, 12, RunBlockKernel<AddQuads<Quad3>, BlockRows>},
+    Kernel{0.25, 0.25, 4, 16, RunBlockKernel<AddQuads<Quad4>, BlockRows>},
+    Kernel{0.2, 0.2, 5, 20, RunBlockKernel<AddQuads<Quad5>, BlockRows>},
+    Kernel{0.125, 0.125, 8, 32, RunBlockKernel<AddQuads<Quad8>, BlockRows>},
+    Kernel{0.1, 0.1, 10, 40, RunBlockKernel<AddQuads<Quad10>, BlockRows>},
+    Kernel{0.063, 0.0625, 16, 64, RunSummedKernel<Value16, 2, AddWords16>},
+    Kernel{0.666, 0.6666, 3, 6, RunBlockKernel<AddQuads<QuadTwoThirds>, OverlappingRows>},
 };
 
 const Kernel* KernelFor(double ratio) {

@@ -111,6 +111,7 @@ void CViewerImageFrame::LoadPageImage() {
     fileFormat_ = imageCtrl_->GetInfoFormat();
     fileBits_ = imageCtrl_->GetInfoBits();
     saveQuality_ = 2;
+    bmpWithoutResolution_ = fileFormat_ == imaging::kFormatBmp && GetBmpDpi(imagePath_) == 0;
     SetGrayThreshold();
     zoomPerMille_ = viewer::ZoomPerMille(zoomIndex_);
     if (OneBitPage()) {
@@ -377,10 +378,11 @@ bool CViewerImageFrame::SaveWithFallbacks() {
 }
 
 // The page's thumbnail made from the image control (whose image it
-// consumes) and stored over the old one; a failure to store it is shown.
+// consumes) and stored over the old one; a failure to store it is shown. A
+// BMP whose file stated no resolution when it was loaded (the save has just
+// written one) is measured at the settings' BMP resolution.
 void CViewerImageFrame::MakeThumbnail() {
-    if (fileFormat_ == imaging::kFormatBmp && imageCtrl_->GetBitmapXRes() == kPlainBmpResolution &&
-        GetBmpDpi(imagePath_) == 0) {
+    if (bmpWithoutResolution_ && imageCtrl_->GetBitmapXRes() == kPlainBmpResolution) {
         const auto dpi = static_cast<short>(settings_.KankyoBmpRes);
         imageCtrl_->SetBitmapXRes(dpi);
         imageCtrl_->SetBitmapYRes(dpi);
@@ -400,6 +402,7 @@ void CViewerImageFrame::ReleasePage() {
     fileFormat_ = 0;
     fileBits_ = 0;
     saveQuality_ = 0;
+    bmpWithoutResolution_ = false;
     imageChanged_ = false;
     access_ = PageAccess::kEditable;
     zoomPerMille_ = 1000;

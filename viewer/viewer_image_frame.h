@@ -120,6 +120,7 @@ private:
     short fileFormat_ = 0;
     short fileBits_ = 0;
     short saveQuality_ = 0;
+    bool bmpWithoutResolution_ = false;  // a BMP page whose file stated no resolution
     CLead imageCtrl_;
     CLead displayCtrl_;
     int zoomIndex_ = 12;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/imaging_control.h"
 #include "store/folder_db.h"
+#include "store/show_folder_db_error.h"
 #include "tests/app/document_fixture.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
@@ -57,6 +59,14 @@ struct FileFacts {
     int bits = 0;
 };
 
+// A BMP whose header states no resolution (0 pixels per metre).
+void WriteBmpWithoutResolution(const std::string& path, const imaging::Image& page) {
+    WritePage(path, page, imaging::kFormatBmp);
+    std::string bytes = testing_support::ReadFile(path);
+    bytes.replace(38, 8, 8, '\0');
+    testing_support::WriteFile(path, bytes);
+}
+
 // Whether the control's image can be written as `format` with `bits`.
 bool Writable(CLead& lead, short format, short bits, const std::string& scratch) {
     imaging::ImagingControl probe;
@@ -72,6 +82,7 @@ FileFacts FactsOf(const std::string& path) {
 
 class ImageFrameTest : public ::testing::Test {
 protected:
+    ~ImageFrameTest() override { SetDocumentFolderDb(nullptr); }
     ImageFrameTest() {
         testing_support::EnsureApplication();
         testing_support::MakeDocumentFolder(folder, {testing_support::ItemRow(1, "page", "png", 1),
@@ -80,6 +91,7 @@ protected:
         state.folderDb = &db;
         state.folderPath = folder;
         EXPECT_EQ(db.GetItemInfo(1, state.item), 0);
+        SetDocumentFolderDb(&db);  // the program's document lends the viewer its database
         settings.KankyoBmpRes = 400;
         settings.KankyoColorBackColor = 0x808080;
     }
@@ -272,6 +284,17 @@ TEST_F(ImageFrameTest, A600DpiOneBitPageInANarrowWindowIsGreyAtStep9AndPlainAtSt
     EXPECT_EQ(PaintedColours(), (std::set<QRgb>{0x000000, 0xFFFFFF}));
 }
 
+TEST_F(ImageFrameTest, AOneBitPageWithoutAResolutionCountsAs150DpiAndIsShownGrey) {
+    const std::string path = PagePath("bmp");
+    WriteBmpWithoutResolution(path, StripedPage(1200, 1600, 1, 300));
+    Open();
+    frame->LoadPageImage();
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+    EXPECT_EQ(frame->GrayThreshold(), 1000);
+    ASSERT_LT(frame->ZoomIndex(), 12);
+    EXPECT_EQ(frame->DisplayControl()->GetBitsPerPixel(), 8);
+}
+
 TEST_F(ImageFrameTest, ZoomStepsBeyondThreeAndEighteenOnlyBeep) {
     WritePage(PagePath("png"), StripedPage(2000, 2000, 24, 150), imaging::kFormatPng);
     Open();
@@ -394,6 +417,61 @@ TEST_F(ImageFrameTest, ASaveThatFailsEverywhereIsReportedAndChangesNothing) {
     EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
     EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
     EXPECT_EQ(StoredThumb(), thumbBefore);
+}
+
+TEST_F(ImageFrameTest, AThumbnailThatCannotBeStoredIsShownNotIgnored) {
+    const std::string path = PagePath("png");
+    WritePage(path, StripedPage(300, 200, 24, 150), imaging::kFormatPng);
+    const ThumbInfo before = StoredThumb();
+    state.item.ItemNo = 99;  // the row is gone: the store refuses the thumbnail
+    Open();
+    frame->LoadPageImage();
+    frame->SetImageChanged();
+    EXPECT_TRUE(frame->SavePageImage());
+    EXPECT_EQ(prompts.prompter.texts().size(), 1u);
+    EXPECT_EQ(StoredThumb(), before);
+}
+
+TEST_F(ImageFrameTest, ABmpThatStatesNoResolutionGetsTheSettingsResolutionForItsThumbnail) {
+    const std::string path = PagePath("bmp");
+    WriteBmpWithoutResolution(path, StripedPage(1600, 1200, 24, 150));
+    ASSERT_EQ(FactsOf(path).format, imaging::kFormatBmp);
+    Open();
+    frame->LoadPageImage();
+    ASSERT_EQ(frame->ImageControl()->GetBitmapXRes(), 150);
+    frame->SetImageChanged();
+    ASSERT_TRUE(frame->SavePageImage());
+    int width = 0, height = 0;
+    CalcThumbnailSize(1600, 1200, width, height, 400, 400);
+    const ThumbInfo thumb = StoredThumb();
+    EXPECT_EQ(thumb.ThumbSizeX, width);
+    EXPECT_EQ(thumb.ThumbSizeY, height);
+}
+
+TEST_F(ImageFrameTest, TheWheelScrollsThePageWithinTheWindow) {
+    WritePage(PagePath("png"), StripedPage(300, 2000, 24, 150), imaging::kFormatPng);
+    Open();
+    frame->LoadPageImage();
+    ASSERT_EQ(frame->ZoomIndex(), 12);
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frame.get(), &event);
+        return frame->ImageControl()->dstRect().top();
+    };
+    EXPECT_EQ(wheel(-120), -30);
+    EXPECT_EQ(wheel(120), 0);
+    EXPECT_EQ(wheel(120), 0);
+}
+
+TEST_F(ImageFrameTest, APressOnThePageActivatesTheFrame) {
+    WritePage(PagePath("png"), StripedPage(300, 200, 24, 150), imaging::kFormatPng);
+    Open();
+    frame->LoadPageImage();
+    int activations = 0;
+    QObject::connect(frame.get(), &CViewerImageFrame::activated, [&] { ++activations; });
+    QTest::mouseClick(frame->ImageControl().GetControlWindow(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(activations, 1);
 }
 
 TEST_F(ImageFrameTest, ReleasingThePageResetsTheFrame) {
