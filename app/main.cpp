@@ -7,7 +7,6 @@
 #include "app/absent_scan_pipeline.h"
 #include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
-#include "app/absent_viewer_service.h"
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
@@ -22,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
+#include "viewer/image_viewer_service.h"
 
 int main(int argc, char* argv[]) {
     // Read before any thread starts; files are created under it from then on.
@@ -39,11 +39,11 @@ int main(int argc, char* argv[]) {
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
-    // Until their parts of the program are built, the viewer, the scanner,
-    // the search and the HTML renderer are absent: nothing to show, nothing to
-    // set up, their commands disabled, their requests told they failed, and
-    // HTML pages left without a picture.
-    AbsentViewerService viewer;
+    // Until their parts of the program are built, the scanner, the search
+    // and the HTML renderer are absent: nothing to set up, their commands
+    // disabled, their requests told they failed, and HTML pages left without
+    // a picture.
+    ImageViewerService viewer(AppProfile());
     FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;

@@ -15,6 +15,7 @@ inline constexpr std::string_view kImportWorkFolder = "import";  // import descr
 inline constexpr std::string_view kScanTempWorkFolder = "scantmp";
 inline constexpr std::string_view kScanOutWorkFolder = "scanout";
 inline constexpr std::string_view kOcrInWorkFolder = "ocrin";  // page images handed to OCR
+inline constexpr std::string_view kTmpWorkFolder = "tmp";  // the viewer's undo copy and OCR image
 
 // DataFolder() + "work/" + name + "/", made when missing; empty when it
 // cannot be made (or the data folder is not set).

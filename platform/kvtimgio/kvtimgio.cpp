@@ -129,6 +129,18 @@ void ClearCPictInfo(CPictInfo* pict) {
     InitCPictInfo(pict);
 }
 
+int AllocCPictRows(CPictInfo* pict, int32_t width, int32_t height, int16_t bits) {
+    return Guarded(0, [&] {
+        if (!pict) return 0;
+        kvtimgio::FreeOwned(pict);
+        pict->rows = nullptr;
+        pict->colorTable = nullptr;
+        pict->colorCount = 0;
+        if (bits != 1 && bits != 8 && bits != 24) return 0;
+        return kvtimgio::AllocateRows(pict, width, height, bits) ? 1 : 0;
+    });
+}
+
 int ConvertDIBToCPict(CPictInfo* out, const uint8_t* dib, size_t dibSize) {
     return Guarded(0, [&] {
         if (!out || !dib) return 0;

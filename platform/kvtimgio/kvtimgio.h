@@ -67,6 +67,12 @@ KVTIMGIO_API void ClearCPictInfo(CPictInfo* pict);
    uncompressed, bottom-up). 1 done; 0 for a damaged or unsupported DIB. */
 KVTIMGIO_API int ConvertDIBToCPict(CPictInfo* out, const uint8_t* dib, size_t dibSize);
 
+/* Frees what the library allocated for the record's rows and colour table
+   (colour count 0) and gives it zeroed rows of its own for a width x height
+   image of `bits` (1, 8 or 24) per pixel, rows padded to 4 bytes; the other
+   fields are kept. 1 done; 0 when they cannot be had, the rows then none. */
+KVTIMGIO_API int AllocCPictRows(CPictInfo* pict, int32_t width, int32_t height, int16_t bits);
+
 /* A new packed DIB (header, colour table, rows) of the record, in *dib with
    its size in *dibSize; freed with MIClearDIBHeader. 1 done, else 0. */
 KVTIMGIO_API int ConvertCPictToDIB(const CPictInfo* pict, uint8_t** dib, size_t* dibSize);

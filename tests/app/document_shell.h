@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ inline QTreeWidgetItem* TreeFolder(CFolderTree& tree, const QString& name) {
 }
 
 struct DocumentShell {
+    // Makes the viewer the shell binds, over the shell's profile.
+    using ViewerMaker = std::function<std::unique_ptr<ViewerService>(ProfileStore&)>;
+
+    // The shell over the fake viewer, or over the viewer `makeViewer` makes.
+    explicit DocumentShell(const ViewerMaker& makeViewer = nullptr)
+        : ownViewer(makeViewer ? makeViewer(profile) : nullptr) {}
     ~DocumentShell() { frame.reset(); }
 
     // Shows the main window on the desktop, its start-up showing
@@ -62,8 +69,11 @@ struct DocumentShell {
     RecordingPrompterScope prompts;
     ProfileStore profile{dir / "MortenaB.conf"};
     FakeShell fakes;
-    DocumentTemplate documents{profile, fakes.viewer, fakes.import};
-    ShellServices shell{documents,    fakes.viewer,   fakes.scanner,
+    std::unique_ptr<ViewerService> ownViewer;
+    ViewerService& viewerService =
+        ownViewer ? *ownViewer : static_cast<ViewerService&>(fakes.viewer);
+    DocumentTemplate documents{profile, viewerService, fakes.import};
+    ShellServices shell{documents,    viewerService,  fakes.scanner,
                         fakes.search, fakes.requests, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
