@@ -136,4 +136,57 @@ TEST(TwainPortExportsTest, TheSettingsAnswerThroughTheCBoundary) {
     ::dlclose(library);
 }
 
+// The source test's exports and the default source answer through the C
+// boundary in the private settings folder, bad arguments with their
+// failure results.
+TEST(TwainPortExportsTest, TheSourceTestExportsAnswerThroughTheCBoundary) {
+    testing_support::RecordingPrompterScope prompts;
+    testing_support::TempDir config;
+    testing_support::ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path());
+    void* library = ::dlopen(TWAINPORT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const auto symbol = [library](const char* name) { return ::dlsym(library, name); };
+    using Name = int (*)(const char*);
+    using State = int (*)(const char*, twainport::TwainTestState*);
+    using Test = int (*)(void*, const char*, twainport::TwainTestState*, int);
+    const auto setDefault = reinterpret_cast<Name>(symbol("SetTwainDefSource"));
+    const auto getDefault = reinterpret_cast<char* (*)()>(symbol("GetTwainDefSource"));
+    const auto getDefault2 = reinterpret_cast<int (*)(char*)>(symbol("GetTwainDefSource2"));
+    const auto write = reinterpret_cast<State>(symbol("WriteIniForTestStatNoudo"));
+    const auto read = reinterpret_cast<State>(symbol("ReadIniForTestStatNoudo"));
+    const auto test = reinterpret_cast<Test>(symbol("TestTwain"));
+    const auto registered = reinterpret_cast<Name>(symbol("IsRegisteredTwainSource"));
+
+    EXPECT_EQ(getDefault(), nullptr);
+    EXPECT_EQ(setDefault(""), 0);
+    EXPECT_EQ(setDefault(nullptr), 0);
+    ASSERT_EQ(setDefault("Flatbed"), 1);
+    ASSERT_NE(getDefault(), nullptr);
+    EXPECT_STREQ(getDefault(), "Flatbed");
+    char buffer[40] = {};
+    EXPECT_EQ(getDefault2(buffer), 1);
+    EXPECT_STREQ(buffer, "Flatbed");
+    EXPECT_EQ(getDefault2(nullptr), 0);
+
+    twainport::TwainTestState state{};
+    state.defaultDensities[0] = 22;
+    EXPECT_EQ(write(nullptr, &state), -1);
+    EXPECT_EQ(write("CanoScan 9950F", nullptr), -1);
+    ASSERT_EQ(write("CanoScan 9950F", &state), 1);
+    EXPECT_EQ(read("", &state), -1);
+    EXPECT_EQ(read("CanoScan 9950F", &state), 40) << "the length of its text";
+    EXPECT_EQ(state.currentDensities[0], 0);
+    EXPECT_EQ(registered("CanoScan 9950F"), 1);
+    EXPECT_EQ(registered("Flatbed"), 0);
+    EXPECT_EQ(registered(nullptr), 0);
+    EXPECT_EQ(test(nullptr, "Flatbed", &state, 2), -100);
+    EXPECT_EQ(test(nullptr, nullptr, &state, 2), -1);
+    EXPECT_EQ(test(nullptr, "CanoScan 9950F", nullptr, 2), -1);
+    EXPECT_EQ(test(nullptr, "CanoScan LiDE", &state, 2), 2);
+    EXPECT_EQ(reinterpret_cast<int (*)(TwainPortRect*)>(symbol("GetMaxLayout"))(nullptr), 0);
+    EXPECT_EQ(reinterpret_cast<void* (*)(void*)>(symbol("MakeDibToPalette"))(nullptr), nullptr);
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+    ::dlclose(library);
+}
+
 }  // namespace
