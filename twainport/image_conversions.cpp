@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,7 +42,7 @@ std::vector<std::int16_t> LibraryColours(const DibView& dib) {
 // R, G, B in `reordered`, the caller's rows unchanged), its colours.
 struct LibraryImage {
     PictRecord record;
-    Rows reordered;
+    std::unique_ptr<std::uint8_t[]> reordered;
     std::vector<std::int16_t> colours;
 };
 
@@ -54,13 +55,17 @@ void Describe(const DibView& dib, int dpi, LibraryImage& image) {
     r.bitsPerPixel = static_cast<std::int16_t>(dib.bits());
     r.resolution = static_cast<std::int16_t>(dib.Dpi(dpi));
     if (dib.bits() == 24) {
-        image.reordered.assign(dib.rows(), dib.rows() + dib.rowsSize());
+        image.reordered.reset(new std::uint8_t[dib.rowsSize()]);
         for (std::int32_t y = 0; y < dib.height(); ++y) {
-            std::uint8_t* row = image.reordered.data() + dib.stride() * y;
-            for (std::int32_t x = 0; x < dib.width(); ++x)
-                std::swap(row[3 * x], row[3 * x + 2]);
+            const std::uint8_t* in = dib.row(y);
+            std::uint8_t* out = image.reordered.get() + dib.stride() * y;
+            for (std::int32_t x = 0; x < dib.width(); ++x) {
+                out[3 * x] = in[3 * x + 2];
+                out[3 * x + 1] = in[3 * x + 1];
+                out[3 * x + 2] = in[3 * x];
+            }
         }
-        r.rows = image.reordered.data();
+        r.rows = image.reordered.get();
     } else {
         image.colours = LibraryColours(dib);
         r.colorCount = static_cast<std::int16_t>(dib.colourCount());
