@@ -78,6 +78,32 @@ TEST(TwainPortExportsTest, TheLibraryExportsTheScriptedTableNamesAndNothingElse)
     EXPECT_EQ(ExportedNames(), scripted);
 }
 
+// Callers bind by number: the library exports every name of the ordinal
+// table but DllMain, 37 of them, each the name its ordinal constant stands
+// for.
+TEST(TwainPortExportsTest, TheLibraryExportsThe37NamesOfTheOrdinalTable) {
+    struct Bound {
+        int ordinal;
+        const char* name;
+        int constant;
+    };
+#define TWAINPORT_BOUND(ordinal, name) Bound{ordinal, #name, TWAINPORT_ORDINAL_##name},
+    const Bound table[] = {TWAINPORT_EXPORT_TABLE(TWAINPORT_BOUND)};
+#undef TWAINPORT_BOUND
+    std::set<std::string> expected;
+    for (const Bound& entry : table) {
+        EXPECT_EQ(entry.constant, entry.ordinal) << entry.name;
+        if (std::string(entry.name) != "DllMain") expected.insert(entry.name);
+    }
+    EXPECT_EQ(expected.size(), 37u);
+    const std::set<std::string> exported = ExportedNames();
+    std::string missing;
+    for (const std::string& name : expected) {
+        if (!exported.contains(name)) missing += " " + name;
+    }
+    EXPECT_EQ(exported, expected) << "missing:" << missing;
+}
+
 // The exports run on the library's own connection and show their messages
 // through the prompter of the process.
 TEST(TwainPortExportsTest, TheExportsAnswerThroughTheCBoundary) {
