@@ -33,7 +33,7 @@ set(MB_SANITIZED_ENVIRONMENT
   UBSAN_OPTIONS=print_stacktrace=1)
 add_test(NAME sanitized_twainport_transfers
   COMMAND ${MB_SANITIZED_DIR}/tests/twainport_test
-    --gtest_filter=MemoryTransferTest.*:TwainReadTest.*:HotButtonTest.*:StripPreviewTest.*)
+    --gtest_filter=MemoryTransferTest.*:TwainReadTest.*:HotButtonTest.*:StripPreviewTest.*:ImageConversionsTest.*:ImageEdgeTest.*:DibPaletteTest.*)
 add_test(NAME sanitized_twaindsm_transfers
   COMMAND ${MB_SANITIZED_DIR}/tests/twaindsm_test
     --gtest_filter=TransferTest.*:LibraryOverSaneTest.*:InjectedReadStatusTest.*:AutomaticScanTest.*)

@@ -77,9 +77,19 @@ twainport::TwainTestState DescribeDevice(SaneDevice& device) {
         twainport::AdjustmentSupport(Ask(negotiation, ICAP_THRESHOLD), state.threshold,
                                      kNoThreshold);
     if (!Ask(negotiation, CAP_FEEDERENABLED)) state.flags4 |= kNoFeeder;
-    if (const std::optional<Area> bed = settings.Bed()) {
-        state.areaRight = static_cast<std::int32_t>(std::lround(bed->right * 10));
-        state.areaBottom = static_cast<std::int32_t>(std::lround(bed->bottom * 10));
+    // The bed as the library's probe reads it: the physical size answered in
+    // the manager's units, converted the same way.
+    const std::optional<ContainerValues> units = Ask(negotiation, ICAP_UNITS);
+    const std::optional<ContainerValues> width = Ask(negotiation, ICAP_PHYSICALWIDTH);
+    const std::optional<ContainerValues> height = Ask(negotiation, ICAP_PHYSICALHEIGHT);
+    if (units && width && height) {
+        const auto unit = static_cast<TW_UINT16>(units->current);
+        const auto right = twainport::AreaTenths(width->Number(width->current), unit);
+        const auto bottom = twainport::AreaTenths(height->Number(height->current), unit);
+        if (right && bottom) {
+            state.areaRight = *right;
+            state.areaBottom = *bottom;
+        }
     }
     return state;
 }

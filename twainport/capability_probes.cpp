@@ -129,4 +129,9 @@ std::uint32_t AdjustmentSupport(const std::optional<ContainerValues>& answer, Tw
     return unsupportedBit;
 }
 
+std::optional<std::int32_t> AreaTenths(double length, TW_UINT16 units) {
+    if (units != TWUN_INCHES && units != TWUN_CENTIMETERS) return std::nullopt;
+    return static_cast<std::int32_t>(length * (units == TWUN_INCHES ? 254.0 : 100.0));
+}
+
 }  // namespace twainport

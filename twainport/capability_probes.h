@@ -43,4 +43,9 @@ std::uint32_t UnsupportedPixelTypes(const std::optional<ContainerValues>& pixelT
 std::uint32_t AdjustmentSupport(const std::optional<ContainerValues>& answer, TwainRange& range,
                                 std::uint32_t unsupportedBit);
 
+// A physical length of the source as the maximum area holds it: tenths of a
+// millimetre, truncated, of a length in inches or centimetres (`units`);
+// nothing in other units.
+std::optional<std::int32_t> AreaTenths(double length, TW_UINT16 units);
+
 }  // namespace twainport

@@ -5,6 +5,7 @@
 
 #include "twainport/capability_calls.h"
 #include "twainport/capability_containers.h"
+#include "twainport/capability_probes.h"
 #include "twainport/capability_setters.h"
 #include "twainport/twain_test_state.h"
 #include "twainport/units_negotiation.h"
@@ -73,8 +74,8 @@ PhysicalSize MeasurePhysicalSize(TwainConnection& connection) {
     if (units == LayoutUnits::Pixels) {
         return {0, static_cast<std::int32_t>(*width), static_cast<std::int32_t>(*height)};
     }
-    PhysicalSize size{1, static_cast<std::int32_t>(*width * TenthsPerUnit(units)),
-                      static_cast<std::int32_t>(*height * TenthsPerUnit(units))};
+    const TW_UINT16 twainUnits = units == LayoutUnits::Inches ? TWUN_INCHES : TWUN_CENTIMETERS;
+    PhysicalSize size{1, *AreaTenths(*width, twainUnits), *AreaTenths(*height, twainUnits)};
     // A sheet feeder may report a length far beyond the page; the area
     // probed before is the better answer then. A zero width tells nothing.
     const TwainTestState& state = CurrentTestState();

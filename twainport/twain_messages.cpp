@@ -26,6 +26,10 @@ const char* TextOf(TwainMessage message) {
             return "ｽｷｬﾝ中にｴﾗｰが発生しました、ｽｷｬﾝできませんでした";
         case TwainMessage::UnknownError:
             return kUnknownError;
+        case TwainMessage::ColourImageFailed:
+            return "カラー画像の処理中にエラーが発生しました";
+        case TwainMessage::ImageFailed:
+            return "画像の処理中にエラーが発生しました";
     }
     return nullptr;
 }

@@ -16,6 +16,8 @@ enum class TwainMessage {
     NotConnected = 12,
     EndTransferFailed = 15,
     UnknownError = 17,
+    ColourImageFailed = 100,
+    ImageFailed = 101,
 };
 
 // Shows the message; a number without a text shows the unknown-error text

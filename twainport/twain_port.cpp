@@ -3,16 +3,25 @@
 // throws, and the checks of the ordinal table they are bound by.
 #include "twainport/twain_port.h"
 
+#include <cstring>
 #include <iterator>
+#include <string>
 
+#include "platform/utf8.h"
 #include "twainport/capability_setters.h"
+#include "twainport/default_source.h"
+#include "twainport/dib_palette.h"
 #include "twainport/hot_button.h"
+#include "twainport/image_conversions.h"
+#include "twainport/image_edge.h"
 #include "twainport/image_layout.h"
 #include "twainport/qt_conversion_notice.h"
 #include "twainport/qt_parent_window.h"
 #include "twainport/qt_transfer_progress.h"
 #include "twainport/qt_window_endpoints.h"
+#include "twainport/scan_work_folder.h"
 #include "twainport/scanner_settings_folder.h"
+#include "twainport/source_test.h"
 #include "twainport/twain_read.h"
 #include "twainport/twain_session.h"
 #include "twainport/work_temp_dir.h"
@@ -60,6 +69,22 @@ int OnHotButton(int failed, Call call) noexcept {
     } catch (...) {
         return failed;
     }
+}
+
+twainport::SavedTestStates Saved() {
+    return twainport::SavedTestStates::InSettingsFolder();
+}
+
+bool IsSourceName(const char* source) {
+    return source != nullptr && *source != '\0';
+}
+
+// The default source into a caller's 40-byte buffer; whether there was one.
+bool CopyDefaultSource(char* buffer) {
+    const std::optional<std::string> name = twainport::ReadDefaultSource();
+    if (!name) return false;
+    std::memcpy(buffer, name->c_str(), name->size() + 1);
+    return true;
 }
 
 }  // namespace
@@ -179,6 +204,95 @@ int SetTwainPortWorkTempDir(const char* folder) {
     } catch (...) {
         return 0;
     }
+}
+
+int TestTwain(void* parent, const char* source, TwainPortTestState* state, int mode) {
+    return Guarded(
+        -1, [&](auto& c) { return twainport::TestTwain(c, Saved(), parent, source, state, mode); });
+}
+
+int IsRegisteredTwainSource(const char* source) {
+    return Guarded(0, [&](auto&) { return IsSourceName(source) && Saved().IsRegistered(source); });
+}
+
+char* GetTwainDefSource(void) {
+    static char name[twainport::kDefaultSourceBytes + 1];
+    return Guarded(0, [](auto&) { return CopyDefaultSource(name) ? 1 : 0; }) == 1 ? name : nullptr;
+}
+
+int GetTwainDefSource2(char* buffer) {
+    return Guarded(0, [&](auto&) { return buffer != nullptr && CopyDefaultSource(buffer); });
+}
+
+int SetTwainDefSource(const char* source) {
+    return Guarded(
+        0, [&](auto&) { return IsSourceName(source) && twainport::WriteDefaultSource(source); });
+}
+
+int GetMaxLayout(TwainPortRect* out) {
+    return Guarded(0, [&](auto& c) {
+        twainport::LayoutRect layout;
+        if (out == nullptr || twainport::GetMaxLayout(c, &layout) != 1) return 0;
+        *out = {layout.left, layout.top, layout.right, layout.bottom};
+        return 1;
+    });
+}
+
+int ReadIniForTestStatNoudo(const char* source, TwainPortTestState* state) {
+    return Guarded(-1, [&](auto&) {
+        if (!IsSourceName(source) || state == nullptr) return -1;
+        return Saved().ReadDensities(source, *state);
+    });
+}
+
+int WriteIniForTestStatNoudo(const char* source, const TwainPortTestState* state) {
+    return Guarded(-1, [&](auto&) {
+        if (!IsSourceName(source) || state == nullptr) return -1;
+        return Saved().WriteDensities(source, *state) ? 1 : 0;
+    });
+}
+
+int ChangeGrayToBlack(void** out, void* gray, int dpi, int threshold, int progress) {
+    return Guarded(0, [&](auto& c) {
+        return twainport::ChangeGrayToBlack(out, gray, dpi, threshold, {progress != 0, c.parent});
+    });
+}
+
+int ChangeColorToGray(void** out, void* dib, int dpi, int progress) {
+    return Guarded(0, [&](auto& c) {
+        return twainport::ChangeColorToGray(out, dib, dpi, {progress != 0, c.parent});
+    });
+}
+
+int ColorImagePreProc(void** dib, void** colorPath) {
+    return Guarded(0, [&](auto&) {
+        return twainport::ColorImagePreProc(dib, colorPath, twainport::ScanWorkFolder());
+    });
+}
+
+int MakeBinaryGazou(void** out, void* dib, int dpi, int threshold, int progress, void** colorPath) {
+    return Guarded(0, [&](auto& c) {
+        return twainport::MakeBinaryGazou(out, dib, dpi, threshold, {progress != 0, c.parent},
+                                          colorPath, twainport::ScanWorkFolder());
+    });
+}
+
+int MakeImageEdge(void* dib, TwainPortRect* out) {
+    return Guarded(0, [&](auto&) {
+        twainport::LayoutRect found;
+        if (out == nullptr || twainport::MakeImageEdge(dib, &found) != 1) return 0;
+        *out = {found.left, found.top, found.right, found.bottom};
+        return 1;
+    });
+}
+
+void* MakeDibToPalette(void* dib) {
+    void* palette = nullptr;
+    Guarded(0, [&](auto&) {
+        palette = twainport::MakeDibToPalette(dib);
+        return 1;
+    });
+    return palette;
 }
 
 }  // extern "C"

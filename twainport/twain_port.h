@@ -56,6 +56,22 @@ enum TwainPortOrdinal { TWAINPORT_EXPORT_TABLE(TWAINPORT_ORDINAL_ENUMERATOR) };
 #include <stdint.h>
 
 #ifdef __cplusplus
+#include "twainport/twain_test_state.h"
+typedef twainport::TwainTestState TwainPortTestState;
+#else
+/* The 336-byte source test state of twainport/twain_test_state.h. */
+typedef struct TwainPortTestState TwainPortTestState;
+#endif
+
+/* A rectangle: in 0.1 mm for layouts, in pixels for images. */
+typedef struct TwainPortRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+} TwainPortRect;
+
+#ifdef __cplusplus
 extern "C" {
 #endif
 
@@ -94,6 +110,28 @@ TWAINPORT_API int IsComeFromScannerHotButton(void* mainFrame, void* application,
 TWAINPORT_API int CanPostHotButtonMessage(const char* commandLine, uintptr_t wParam,
                                           intptr_t lParam);
 TWAINPORT_API int SetTwainPortWorkTempDir(const char* folder);
+
+/* The source test state, its saved copies and density presets, and the
+   default source. GetTwainDefSource answers a static 40-byte buffer. */
+TWAINPORT_API int TestTwain(void* parent, const char* source, TwainPortTestState* state, int mode);
+TWAINPORT_API int IsRegisteredTwainSource(const char* source);
+TWAINPORT_API char* GetTwainDefSource(void);
+TWAINPORT_API int GetTwainDefSource2(char* buffer);
+TWAINPORT_API int SetTwainDefSource(const char* source);
+TWAINPORT_API int GetMaxLayout(TwainPortRect* out);
+TWAINPORT_API int ReadIniForTestStatNoudo(const char* source, TwainPortTestState* state);
+TWAINPORT_API int WriteIniForTestStatNoudo(const char* source, const TwainPortTestState* state);
+
+/* Operations on scanned pages as packed DIBs. The colour path is a block
+   holding the NUL-terminated path of the page's colour JPEG; the palette a
+   block of 4-byte entries (red, green, blue, flags), at most 256. */
+TWAINPORT_API int ChangeGrayToBlack(void** out, void* gray, int dpi, int threshold, int progress);
+TWAINPORT_API int ChangeColorToGray(void** out, void* dib, int dpi, int progress);
+TWAINPORT_API int ColorImagePreProc(void** dib, void** colorPath);
+TWAINPORT_API int MakeBinaryGazou(void** out, void* dib, int dpi, int threshold, int progress,
+                                  void** colorPath);
+TWAINPORT_API int MakeImageEdge(void* dib, TwainPortRect* out);
+TWAINPORT_API void* MakeDibToPalette(void* dib);
 
 #ifdef __cplusplus
 }

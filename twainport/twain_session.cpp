@@ -4,10 +4,9 @@
 #include <string>
 
 #include "platform/global_block.h"
-#include "platform/private_profile.h"
 #include "twainport/capability_calls.h"
+#include "twainport/default_source.h"
 #include "twainport/parent_window.h"
-#include "twainport/scanner_settings_folder.h"
 
 namespace twainport {
 namespace {
@@ -37,11 +36,6 @@ int ListSources(TwainConnection& connection, void* block) {
         ++count;
     }
     return count;
-}
-
-void RememberCurrentSource(const std::string& name) {
-    const auto file = ScannerSettingsPath(ScannerSettingsFile::TwainScannerIni);
-    if (file) platform::profile::WriteString("Current Source Sec", "SourceName", name, *file);
 }
 
 // What some sources need right after they open; false when it failed in a
@@ -89,7 +83,7 @@ int OpenTwain(TwainConnection& connection, void* parent, const char* source) {
         return 0;
     }
     const std::string name = connection.sourceName();
-    RememberCurrentSource(name);
+    WriteDefaultSource(name);
     connection.openedName = name;
     if (!PrepareSpecialSource(connection, name)) {
         connection.CloseAll();

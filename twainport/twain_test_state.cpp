@@ -1,10 +1,13 @@
 #include "twainport/twain_test_state.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/utf8.h"
 
 namespace twainport {
 namespace {
@@ -51,11 +54,30 @@ bool ReadNumber(std::string_view text, size_t& at, int base, std::uint32_t& valu
     std::uint64_t magnitude = 0;
     const auto [end, error] =
         std::from_chars(text.data() + at, text.data() + text.size(), magnitude, base);
-    if (error == std::errc::invalid_argument) return false;
+    // A number too large for the field spoils the text as a letter would.
+    if (error != std::errc{} || magnitude > UINT32_MAX) return false;
     at = static_cast<size_t>(end - text.data());
     const auto bits = static_cast<std::uint32_t>(magnitude);
     value = negative ? 0u - bits : bits;
     return true;
+}
+
+// Reads the comma-separated numbers into the fields in order, the first
+// `hexFields` in hexadecimal, up to the first that cannot be read; the count
+// read.
+template <size_t N>
+int ReadNumbers(std::string_view text, const std::array<std::uint32_t*, N>& fields, int hexFields) {
+    size_t at = 0;
+    for (int i = 0; i < static_cast<int>(N); ++i) {
+        if (i > 0) {
+            if (at >= text.size() || text[at] != ',') return i;
+            ++at;
+        }
+        std::uint32_t value = 0;
+        if (!ReadNumber(text, at, i < hexFields ? 16 : 10, value)) return i;
+        *fields[i] = value;
+    }
+    return static_cast<int>(N);
 }
 
 }  // namespace
@@ -77,18 +99,23 @@ std::string TestStateText(const TwainTestState& state) {
 }
 
 int ReadTestStateText(std::string_view text, TwainTestState& state) {
-    auto fields = FieldsOf(state);
-    size_t at = 0;
-    for (int i = 0; i < kFields; ++i) {
-        if (i > 0) {
-            if (at >= text.size() || text[at] != ',') return i;
-            ++at;
-        }
-        std::uint32_t value = 0;
-        if (!ReadNumber(text, at, i < kHexFields ? 16 : 10, value)) return i;
-        *fields[i] = value;
+    return ReadNumbers(text, FieldsOf(state), kHexFields);
+}
+
+std::string DensityText(const Densities& densities) {
+    std::string text;
+    for (std::int32_t value : densities) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(value);
     }
-    return kFields;
+    return text;
+}
+
+int ReadDensityText(std::string_view text, Densities& densities) {
+    std::array<std::uint32_t*, kDensityValues> fields{};
+    for (int i = 0; i < kDensityValues; ++i)
+        fields[i] = reinterpret_cast<std::uint32_t*>(&densities[i]);
+    return ReadNumbers(text, fields, 0);
 }
 
 std::string SourceNameOf(const TwainTestState& state) {
@@ -97,7 +124,8 @@ std::string SourceNameOf(const TwainTestState& state) {
 
 void SetSourceName(TwainTestState& state, std::string_view name) {
     std::memset(state.sourceName, 0, sizeof state.sourceName);
-    std::memcpy(state.sourceName, name.data(), std::min(name.size(), sizeof state.sourceName - 1));
+    const std::string_view cut = platform::CutToBytes(name, sizeof state.sourceName - 1);
+    std::memcpy(state.sourceName, cut.data(), cut.size());
 }
 
 TwainTestState& CurrentTestState() {

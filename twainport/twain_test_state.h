@@ -4,6 +4,7 @@
 // setters and the transfers consult.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,11 @@ inline constexpr std::uint32_t kReopenBeforeEnabling = 0x800000;
 inline constexpr std::uint32_t kBlackAndWhiteInverted = 0x01;
 inline constexpr std::uint32_t kGreyInverted = 0x20;
 
+// The density presets, DEFNOUDO and CURNOUDO: ten (density, contrast)
+// pairs.
+inline constexpr int kDensityValues = 20;
+using Densities = std::array<std::int32_t, kDensityValues>;
+
 struct TwainRange {
     std::int32_t maximum;
     std::int32_t minimum;
@@ -53,8 +59,8 @@ struct TwainTestState {
     TwainRange contrast;
     char sourceName[52];
     std::int32_t nearestResolutions[10];
-    std::int32_t defaultDensities[20];
-    std::int32_t currentDensities[20];
+    Densities defaultDensities;
+    Densities currentDensities;
 };
 
 // The record crosses the library boundary byte for byte.
@@ -85,10 +91,17 @@ std::string TestStateText(const TwainTestState& state);
 // The count of numbers read.
 int ReadTestStateText(std::string_view text, TwainTestState& state);
 
+// The text of density presets, 20 decimals separated by commas.
+std::string DensityText(const Densities& densities);
+// Reads a density text into the values it covers, in order, up to the first
+// number that cannot be read; the count read.
+int ReadDensityText(std::string_view text, Densities& densities);
+
 // The state's source name as a string (at most the field's bytes).
 std::string SourceNameOf(const TwainTestState& state);
 
-// Sets the source name, cut so that its terminator fits.
+// Sets the source name, cut on a character boundary so that its terminator
+// fits.
 void SetSourceName(TwainTestState& state, std::string_view name);
 
 // The process's current state, zero until one is made current.

@@ -97,15 +97,27 @@ std::uint8_t LevelOf(const CPictInfo& grey, std::uint8_t value) {
 
 int16_t ToGreyRecord(const CPictInfo* source, CPictInfo* out, int expectedBits) {
     if (!kvtimgio::ValidRecord(source) || !out || source->bitsPerPixel != expectedBits) return 0;
-    const std::optional<imaging::Image> image = kvtimgio::ImageOf(*source);
-    if (!image) return 0;
+    // The ink of each colour: of the table's entries, or of R, G, B pixels.
+    std::array<std::uint8_t, 256> inkOfIndex{};
+    if (expectedBits == 8) {
+        const std::optional<imaging::Image> image = kvtimgio::ImageOf(*source);
+        if (!image) return 0;
+        const QList<QRgb> table = image->pixels.colorTable();
+        for (int i = 0; i < 256 && i < table.size(); ++i)
+            inkOfIndex[i] = static_cast<std::uint8_t>(255 - qGray(table[i]));
+    }
     CPictInfo grey;
     InitCPictInfo(&grey);
     if (!kvtimgio::AllocateRows(&grey, source->width, source->height, 8)) return 0;
     for (int y = 0; y < source->height; ++y) {
+        const std::uint8_t* in =
+            source->rows + static_cast<std::ptrdiff_t>(y) * source->bytesPerRow;
         std::uint8_t* row = grey.rows + static_cast<std::ptrdiff_t>(y) * grey.bytesPerRow;
-        for (int x = 0; x < source->width; ++x)
-            row[x] = static_cast<std::uint8_t>(255 - qGray(image->pixels.pixel(x, y)));
+        for (int x = 0; x < source->width; ++x) {
+            row[x] = expectedBits == 8 ? inkOfIndex[in[x]]
+                                       : static_cast<std::uint8_t>(
+                                             255 - qGray(in[3 * x], in[3 * x + 1], in[3 * x + 2]));
+        }
     }
     grey.resolution = source->resolution;
     grey.resolutionTag = source->resolutionTag;

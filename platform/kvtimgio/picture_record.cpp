@@ -34,9 +34,10 @@ const uchar* RowAt(const CPictInfo& pict, int memoryRow) {
 
 std::optional<imaging::Image> ImageOfRows(const CPictInfo& pict, bool bottomUp) {
     const int bits = pict.bitsPerPixel;
-    imaging::Image image = imaging::CreateBlankImage(pict.width, pict.height, bits,
-                                                     imaging::ResolutionOrDefault(pict.resolution),
-                                                     imaging::ResolutionOrDefault(pict.resolution));
+    // Every row is written below: no need to clear the image first.
+    imaging::Image image = imaging::AllocateImage(pict.width, pict.height, bits,
+                                                  imaging::ResolutionOrDefault(pict.resolution),
+                                                  imaging::ResolutionOrDefault(pict.resolution));
     if (image.isNull()) return std::nullopt;
     if (bits <= 8) {
         QList<QRgb> table = pict.colorCount > 0 ? TableOf(pict) : ConventionPalette(bits);

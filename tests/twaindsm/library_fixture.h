@@ -21,6 +21,7 @@
 #include "twainport/image_layout.h"
 #include "twainport/qt_parent_window.h"
 #include "twainport/read_result.h"
+#include "twainport/source_test.h"
 #include "twainport/transfer_progress.h"
 #include "twainport/twain_connection.h"
 #include "twainport/twain_read.h"

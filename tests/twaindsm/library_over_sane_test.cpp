@@ -177,4 +177,41 @@ TEST(InjectedReadStatusTest, InjectedReadStatusesEndWithTheLibrarysResults) {
     }
 }
 
+// A device the manager listed is registered with the state its capability
+// answers describe: the settings alone answer the source test, a probe of
+// the open device agrees with them, and a scan follows as usual.
+TEST_F(LibraryOverSaneTest, TheManagersRegistrationAnswersTheSourceTestAsAProbeWould) {
+    void* list = nullptr;
+    ASSERT_GT(twainport::GetTwainSource(connection_, &window_, &list), 0);
+    GlobalBlockFree(list);
+    const auto saved = twainport::SavedTestStates::InSettingsFolder();
+    const char* source = twaindsm_test::kTestSource.c_str();
+    twainport::TwainTestState registered{};
+    ASSERT_EQ(twainport::TestTwain(connection_, saved, &window_, source, &registered, 2), 1);
+    ASSERT_EQ(twainport::OpenTwain(connection_, &window_, source), 1);
+    twainport::TwainTestState probed{};
+    ASSERT_EQ(twainport::TestTwain(connection_, saved, &window_, source, &probed, 3), 1);
+    EXPECT_EQ(probed.resolution.maximum, registered.resolution.maximum);
+    EXPECT_EQ(probed.resolution.minimum, registered.resolution.minimum);
+    EXPECT_EQ(probed.resolution.step, registered.resolution.step);
+    EXPECT_EQ(probed.areaLeft, registered.areaLeft);
+    EXPECT_EQ(probed.areaTop, registered.areaTop);
+    EXPECT_EQ(probed.areaRight, registered.areaRight);
+    EXPECT_EQ(probed.areaBottom, registered.areaBottom);
+    EXPECT_GT(probed.areaRight, 0);
+    EXPECT_EQ(probed.unsupportedPixelTypes, registered.unsupportedPixelTypes);
+    constexpr std::uint32_t kAdjustments =
+        twainport::kNoBrightness | twainport::kNoContrast | twainport::kNoThreshold;
+    EXPECT_EQ(probed.flags4 & kAdjustments, registered.flags4 & kAdjustments);
+
+    ASSERT_EQ(twainport::SetTwainColorType(connection_, 2), 1);
+    ASSERT_EQ(twainport::SetTwainDPI(connection_, 254), 1);
+    ASSERT_EQ(twainport::SetTwainLayout(connection_, {0, 0, 200, 100}), 1);
+    EXPECT_EQ(Read(kMemory), 1);
+    ASSERT_TRUE(Page().has_value());
+    EXPECT_EQ(Page()->width, 200);
+    EXPECT_EQ(twainport::CloseTwain(connection_), 1);
+    EXPECT_TRUE(prompts_.prompter.texts().empty());
+}
+
 }  // namespace

@@ -64,8 +64,9 @@ TEST_F(RegistrationTest, ListingGivesEachNewDeviceASectionDescribingIt) {
         EXPECT_EQ(state.unsupportedResolutions, 0u);
         EXPECT_EQ(state.areaLeft, 0);
         EXPECT_EQ(state.areaTop, 0);
-        EXPECT_EQ(state.areaRight, 2000);
-        EXPECT_EQ(state.areaBottom, 2000);
+        // The 200 mm bed as the library's probe reads it, in inches.
+        EXPECT_EQ(state.areaRight, 1999);
+        EXPECT_EQ(state.areaBottom, 1999);
         EXPECT_EQ(state.unsupportedPixelTypes, 4u) << "palette is never offered";
         EXPECT_EQ(state.flags4 & 0x1C, 0x1Cu) << "no brightness, contrast or threshold";
         EXPECT_EQ(state.flags4 & 0x20, 0x20u) << "a pixel type is unsupported";
@@ -86,7 +87,7 @@ TEST_F(RegistrationTest, ASectionWrittenBeforehandIsLeftAlone) {
     ASSERT_EQ(ListThroughTheLibrary(), 2);
     EXPECT_EQ(platform::profile::GetString(kSecond, "TESTTWAINSTATE", "", Kvr()), own);
     EXPECT_EQ(platform::profile::GetString(kSecond, "READY", "", Kvr()), "INIT");
-    EXPECT_EQ(Registered(kFirst).areaRight, 2000);
+    EXPECT_EQ(Registered(kFirst).areaRight, 1999);
 
     // A second listing finds both registered and writes nothing.
     const std::string before = testing_support::ReadFile(Kvr());
