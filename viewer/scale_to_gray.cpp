@@ -79,15 +79,8 @@ constexpr auto kPairs4 = PackedTable<256>(2, 4, ByCount<T4>);
 constexpr auto kPairs5 = PackedTable<1024>(2, 5, ByCount<T5>);
 constexpr auto kValues8 = PackedTable<256>(1, 8, ByCount<T8>);
 constexpr auto kValues10 = PackedTable<1024>(1, 10, ByCount<T10>);
-// Both bytes of a 16-pixel group at once: Tb of the high byte plus Tb of the
-// low one.
-constexpr auto kWords16 = [] {
-    std::array<std::uint8_t, 65536> table{};
-    for (std::uint32_t word = 0; word < 65536; ++word)
-        table[word] =
-            static_cast<std::uint8_t>(Tb(std::popcount(word >> 8)) + Tb(std::popcount(word & 255)));
-    return table;
-}();
+constexpr auto kValuesB = PackedTable<256>(1, 8, ByCount<Tb>);
+
 constexpr auto kQuadsTwoThirds = [] {
     std::array<std::uint32_t, 64> table{};
     for (std::uint32_t pattern = 0; pattern < 64; ++pattern)
@@ -123,11 +116,16 @@ std::uint32_t Quad10(const std::uint8_t* row, int q) {
     return quad;
 }
 
-// The 16-pixel kernel adds pixel by pixel: one lookup per pixel and row
-// leaves nothing to pack.
+// One row of a 16-pixel group: Tb of each of its two bytes.
+int Value16(const std::uint8_t* p) {
+    return static_cast<int>(kValuesB[p[0]] + kValuesB[p[1]]);
+}
+
+// Adds one row's values of the first `quads` x 4 pixels of the 16-pixel
+// kernel, pixel by pixel.
 void AddWords16(const std::uint8_t* row, std::uint8_t* out, int quads) {
     for (int x = 0; x < 4 * quads; ++x)
-        out[x] = static_cast<std::uint8_t>(out[x] + kWords16[row[2 * x] << 8 | row[2 * x + 1]]);
+        out[x] = static_cast<std::uint8_t>(out[x] + Value16(row + 2 * x));
 }
 
 std::uint32_t QuadTwoThirds(const std::uint8_t* row, int q) {
@@ -254,10 +252,6 @@ void RunSummedKernel(int side, int bitsPerQuad, const CPictInfo& source, CPictIn
     }
 }
 
-int Value16(const std::uint8_t* p) {
-    return kWords16[p[0] << 8 | p[1]];
-}
-
 struct Kernel {
     double ratio;
     double sizeFactor;
@@ -283,31 +277,37 @@ const Kernel* KernelFor(double ratio) {
     return nullptr;
 }
 
+// Pixel (x, y), which lies inside the picture.
 bool Inked(const CPictInfo& source, int x, int y) {
-    if (x < 0 || y < 0 || x >= source.width || y >= source.height) return false;
     return (SourceRow(source, y)[x / 8] >> (7 - x % 8)) & 1;
 }
 
 // Any other ratio: the share of inked pixels in an N x N block at each
 // sample position.
 void RunGeneralPath(double ratio, const CPictInfo& source, CPictInfo& target) {
-    const int n = static_cast<int>(1 / ratio + 0.5);
-    const int area = n * n;
-    std::vector<int> firstColumns(static_cast<std::size_t>(target.width));
+    const auto n = static_cast<std::int64_t>(1 / ratio + 0.5);
+    const std::int64_t area = n * n;
+    std::vector<std::int64_t> firstColumns(static_cast<std::size_t>(target.width));
     for (int x = 0; x < target.width; ++x) {
-        int cx = static_cast<int>(x / ratio + 0.5);
+        auto cx = static_cast<std::int64_t>(x / ratio + 0.5);
         if (cx >= source.width - n - 1) cx = source.width - n - 2;
         firstColumns[static_cast<std::size_t>(x)] = cx;
     }
     for (int y = 0; y < target.height; ++y) {
-        const int cy = std::min(static_cast<int>(y / ratio + 0.5), source.height - n);
+        const std::int64_t cy =
+            std::min(static_cast<std::int64_t>(y / ratio + 0.5), source.height - n);
+        // Only the part of the block inside the picture is counted.
+        const auto top = static_cast<int>(std::max<std::int64_t>(cy, 0));
+        const auto bottom = static_cast<int>(std::min<std::int64_t>(cy + n, source.height));
         std::uint8_t* out = TargetRow(target, y);
         for (int x = 0; x < target.width; ++x) {
-            const int cx = firstColumns[static_cast<std::size_t>(x)];
-            int inked = 0;
-            for (int j = 0; j < n; ++j)
-                for (int i = 0; i < n; ++i)
-                    inked += Inked(source, cx + i, cy + j);
+            const std::int64_t cx = firstColumns[static_cast<std::size_t>(x)];
+            const auto left = static_cast<int>(std::max<std::int64_t>(cx, 0));
+            const auto right = static_cast<int>(std::min<std::int64_t>(cx + n, source.width));
+            std::int64_t inked = 0;
+            for (int row = top; row < bottom; ++row)
+                for (int column = left; column < right; ++column)
+                    inked += Inked(source, column, row);
             out[x] = static_cast<std::uint8_t>(255 * inked / area);
         }
     }

@@ -283,6 +283,19 @@ TEST(ScaleToGray, TheGeneralPathAveragesAnNByNBlock) {
     EXPECT_EQ(target.At(0, 0), 255 * 8 / 9);  // N = 3
 }
 
+TEST(ScaleToGray, ABlockLargerThanThePageCountsOnlyThePixelsInsideIt) {
+    Page page(300, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            page.Set(x, y, true);
+    Target target;
+    ASSERT_EQ(ScaleToGray(&page.record, &target.record, 0.003), ScaleToGrayResult::kDone);
+    ASSERT_EQ(target.record.width, 1);
+    // N = 333: the block starts at column -35 and row -33, so 298 x 300 of
+    // its pixels lie inside the page.
+    EXPECT_EQ(target.At(0, 0), 255 * 298 * 300 / (333 * 333));
+}
+
 TEST(ScaleToGray, TheResolutionIsCopiedUnscaledAndTheOldRowsReleased) {
     Page page(64, 64);
     Target target;
