@@ -13,14 +13,21 @@
 #include "panes/pane_art.h"
 #include "platform/app_title.h"
 
-inline void UseProgramLook(QApplication& application, QTranslator& qtTexts) {
-    application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
-    QFont font(pane_art::kJapaneseFamily);
-    font.setPointSizeF(QApplication::font().pointSizeF());
-    application.setFont(font);
-    if (qtTexts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
-}
+// The application of such a tool, in the program's look.
+class ToolApplication : public QApplication {
+public:
+    ToolApplication(int& argc, char** argv) : QApplication(argc, argv) {
+        setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
+        QFont japanese(pane_art::kJapaneseFamily);
+        japanese.setPointSizeF(QApplication::font().pointSizeF());
+        setFont(japanese);
+        if (qtTexts_.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts_);
+    }
+
+private:
+    QTranslator qtTexts_;
+};
 
 // Saves a picture of `dialog` to `out` once it is drawn, then closes it.
 inline void SaveWhenDrawn(QDialog& dialog, const QString& out) {

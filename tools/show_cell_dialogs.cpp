@@ -77,9 +77,7 @@ int ShowExport(const QString& out) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QTranslator qtTexts;
-    UseProgramLook(application, qtTexts);
+    ToolApplication application(argc, argv);
     if (argc != 3) return 2;
     const std::string name = argv[1];
     const QString out = QString::fromLocal8Bit(argv[2]);

@@ -49,10 +49,8 @@ const std::map<std::string, std::function<void()>>& Notices() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
     // The standard buttons in Japanese, as the program shows them.
-    QTranslator qtTexts;
-    UseProgramLook(application, qtTexts);
+    ToolApplication application(argc, argv);
     if (argc != 3 || !Notices().contains(argv[1])) return 2;
     const QString out = QString::fromLocal8Bit(argv[2]);
     platform::QtPrompter prompter;

@@ -14,9 +14,7 @@
 #include "tools/program_look.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QTranslator qtTexts;
-    UseProgramLook(application, qtTexts);
+    ToolApplication application(argc, argv);
     if (argc != 3) return 2;
     const std::string name = argv[1];
     const QString out = QString::fromLocal8Bit(argv[2]);

@@ -72,9 +72,7 @@ std::vector<std::uint8_t> BottomUpRows(const QImage& page, std::size_t stride) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QTranslator qtTexts;
-    UseProgramLook(application, qtTexts);
+    ToolApplication application(argc, argv);
     if (argc != 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
 

@@ -81,9 +81,7 @@ bool WritePage(const std::string& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QTranslator qtTexts;
-    UseProgramLook(application, qtTexts);
+    ToolApplication application(argc, argv);
     if (argc != 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;

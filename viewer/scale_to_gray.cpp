@@ -197,19 +197,36 @@ void AddQuads(const std::uint8_t* row, std::uint8_t* out, int count) {
     }
 }
 
+// How a target row's quads split: the first `direct` read whole bytes of
+// the picture straight from the source row (a multiple of four of them, so
+// that the rest begin on a byte); the rest read a masked copy of its end.
+struct QuadSplit {
+    int quads;
+    int direct;
+    int bitsPerQuad;
+
+    MaskedTail Tail(const CPictInfo& source) const {
+        return MaskedTail(source, static_cast<std::size_t>(direct) * bitsPerQuad / 8,
+                          (static_cast<std::size_t>(quads - direct) * bitsPerQuad + 7) / 8);
+    }
+};
+
+QuadSplit SplitQuads(int bitsPerQuad, const CPictInfo& source, const CPictInfo& target) {
+    const int quads = target.bytesPerRow / 4;
+    const int insideBytes = source.width / 8 - 4;
+    return {quads, std::min(quads, std::max(0, insideBytes * 8 / bitsPerQuad) / 4 * 4),
+            bitsPerQuad};
+}
+
 // Every target row over its whole bytes per row: the sum of the quads of its
-// source rows. The quads whose reads stay within whole bytes of the picture
-// read the source row itself (a multiple of four of them, so that the rest
-// begin on a byte); the rest read a masked copy of the row's end.
+// source rows (see `QuadSplit`).
 template <void (*AddRow)(const std::uint8_t*, std::uint8_t*, int),
           RowSpan (*Rows)(int, int, int, int)>
 void RunBlockKernel(int side, int bitsPerQuad, const CPictInfo& source, CPictInfo& target) {
-    const int quads = target.bytesPerRow / 4;
-    const int insideBytes = source.width / 8 - 4;
-    const int direct = std::min(quads, std::max(0, insideBytes * 8 / bitsPerQuad) / 4 * 4);
-    const std::size_t tailByte = static_cast<std::size_t>(direct) * bitsPerQuad / 8;
-    MaskedTail tail(source, tailByte,
-                    (static_cast<std::size_t>(quads - direct) * bitsPerQuad + 7) / 8);
+    const QuadSplit split = SplitQuads(bitsPerQuad, source, target);
+    const int quads = split.quads;
+    const int direct = split.direct;
+    MaskedTail tail = split.Tail(source);
     for (int y = 0; y < target.height; ++y) {
         std::uint8_t* out = TargetRow(target, y);
         const RowSpan rows = Rows(side, y, target.height, source.height);
@@ -228,12 +245,10 @@ void RunBlockKernel(int side, int bitsPerQuad, const CPictInfo& source, CPictInf
 template <int (*Value)(const std::uint8_t*), int BytesPerPixel,
           void (*AddRow)(const std::uint8_t*, std::uint8_t*, int)>
 void RunSummedKernel(int side, int bitsPerQuad, const CPictInfo& source, CPictInfo& target) {
-    const int quads = target.bytesPerRow / 4;
-    const int insideBytes = source.width / 8 - 4;
-    const int direct = std::min(quads, std::max(0, insideBytes * 8 / bitsPerQuad) / 4 * 4);
-    const std::size_t tailByte = static_cast<std::size_t>(direct) * bitsPerQuad / 8;
-    MaskedTail tail(source, tailByte,
-                    (static_cast<std::size_t>(quads - direct) * bitsPerQuad + 7) / 8);
+    const QuadSplit split = SplitQuads(bitsPerQuad, source, target);
+    const int quads = split.quads;
+    const int direct = split.direct;
+    MaskedTail tail = split.Tail(source);
     std::vector<const std::uint8_t*> rows;
     for (int y = 0; y < target.height; ++y) {
         std::uint8_t* out = TargetRow(target, y);
