@@ -43,7 +43,14 @@ public:
     // Length of the character at `pos` (< size()): 1 for ASCII and for a
     // byte that starts no well-formed character.
     std::size_t CharLength(std::size_t pos) const {
-        return buffer_[pos] < 0x80 ? 1 : platform::Utf8CharLength(text(), pos);
+        const unsigned char lead = buffer_[pos];
+        if (lead < 0x80) return 1;
+        // The common three-byte characters without the lead bytes that
+        // restrict their second byte (E0, ED) are told here.
+        if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && pos + 2 < size_ &&
+            (buffer_[pos + 1] & 0xC0) == 0x80 && (buffer_[pos + 2] & 0xC0) == 0x80)
+            return 3;
+        return platform::Utf8CharLength(text(), pos);
     }
     // Where the character before the one at `pos` (> 0) starts.
     std::size_t PreviousCharStart(std::size_t pos) const;

@@ -19,6 +19,8 @@
 namespace search {
 namespace {
 
+// A hit-text length that does not fit its room of 256 bytes becomes 254.
+constexpr int kHitTextRoom = 256;
 constexpr int kMaxHitTextLength = 254;
 // The file's start the FileStart hit text is taken from.
 constexpr std::size_t kFileStartBytes = 2048;
@@ -91,7 +93,7 @@ bool TextSearchEngine::SetSearchParameter(int reserved, int hitTextMode, int hit
                               ? HitTextMode::FileStart
                               : static_cast<HitTextMode>(hitTextMode);
     options.hitTextLength =
-        hitTextLength > kMaxHitTextLength ? kMaxHitTextLength : std::max(0, hitTextLength);
+        hitTextLength >= kHitTextRoom ? kMaxHitTextLength : std::max(0, hitTextLength);
     options.defaultKind = defaultKind;
     options.foldWidth = foldWidth != 0;
     options.foldCase = foldCase != 0;
@@ -282,6 +284,7 @@ bool TextSearchEngine::TestPosition(std::size_t pos) {
     state.matcher.SetPosition(pos);
     const bool exact = state.options.similarity >= 100;
     for (const TermScanner::Entry& entry : state.order.Candidates(state.block, pos)) {
+        if (!entry.MayBeginAt(state.block, pos)) continue;
         Hit hit{pos, 0, 100};
         if (exact) {
             const auto length = state.matcher.MatchKind(entry.term->text(), entry.term->kind);
@@ -318,6 +321,7 @@ bool TextSearchEngine::GroupOccurs(int group) {
         const auto occurs = [&](std::size_t pos) {
             matcher.SetPosition(pos);
             for (const TermScanner::Entry& entry : scanner.Candidates(state.block, pos)) {
+                if (!entry.MayBeginAt(state.block, pos)) continue;
                 const auto length = matcher.MatchKind(entry.term->text(), entry.term->kind);
                 if (length && *length > 0) return true;
             }

@@ -46,8 +46,9 @@ public:
     // width and case folded, similarity 100.
     void InitFulltextSearch();
     void PostFulltextSearch();
-    // Flags become 0 or 1; the hit-text mode falls back to FileStart, its
-    // length to 0..254; the similarity is clamped to 0..100.
+    // Flags become 0 or 1; an unknown hit-text mode becomes FileStart, a
+    // hit-text length of 256 or more 254 and one below 0 zero; the
+    // similarity is clamped to 0..100.
     bool SetSearchParameter(int reserved, int hitTextMode, int hitTextLength, int defaultKind,
                             int foldWidth, int foldCase, int similarity);
     // Adds one character passed over inside a match; false when its list

@@ -225,10 +225,36 @@ TEST_F(EngineTest, HitTextModes) {
     ASSERT_TRUE(engine_.RegisterSearchString("本"));
     EXPECT_EQ(Search("a日本語xyzw")->hitText, "a日/本/語x");
     EXPECT_EQ(Search("日本xyzw")->hitText, " 日/本/xyzw");
+    engine_.SetSearchParameter(1, 7, 255, 3, 1, 1, 100);
+    ASSERT_TRUE(engine_.RegisterSearchString("本"));
+    EXPECT_EQ(Search(std::string(300, 'x') + "本")->hitText, std::string(255, 'x'));
     engine_.SetSearchParameter(1, 7, 300, 3, 1, 1, 100);
     ASSERT_TRUE(engine_.RegisterSearchString("本"));
     const std::string start = "　 \r\nab\tc" + std::string(300, 'x') + "本";
     EXPECT_EQ(Search(start)->hitText, "abc" + std::string(251, 'x'));
+}
+
+TEST_F(EngineTest, IgnorableListsHoldAHundredAndTwentyEightCharactersEach) {
+    engine_.InitFulltextSearch();
+    for (int i = 0; i < 128; ++i) {
+        EXPECT_TRUE(engine_.SetSearchIgnorance(std::string(1, static_cast<char>(i))));
+        EXPECT_TRUE(engine_.SetSearchIgnorance(i % 2 ? "　" : "・"));
+    }
+    EXPECT_FALSE(engine_.SetSearchIgnorance("x"));
+    EXPECT_FALSE(engine_.SetSearchIgnorance("、"));
+    EXPECT_FALSE(engine_.SetSearchIgnorance("ab"));
+    engine_.InitFulltextSearch();
+    EXPECT_TRUE(engine_.SetSearchIgnorance("x"));
+}
+
+// A wide character registered as ignorable is passed over inside a match.
+TEST_F(EngineTest, WideIgnorableCharacterIsPassedOver) {
+    Options(false, false);
+    engine_.SetSearchIgnorance("　");
+    ASSERT_TRUE(engine_.RegisterSearchString("本語"));
+    const auto hit = Search("日本　\r\n語");
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->length, 11u);
 }
 
 TEST_F(EngineTest, FilesWithoutTextGiveNoHit) {
