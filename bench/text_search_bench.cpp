@@ -3,13 +3,12 @@
 // four-character term and five terms, with width and case folded. The peer
 // is `grep -F -r -l` over the same files with the same expanded variants
 // (one -e each), page cache warm. The similarity match at 80 % is reported
-// against the same peer. Peak memory is printed as a counter; the last
-// benchmark searches one file as large as the whole corpus, to show that
-// it does not grow with the file.
+// against the same peer. The peak memory while searching is printed as a
+// counter; the last benchmark searches one file as large as the whole
+// corpus, to show that it does not grow with the file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -120,10 +119,18 @@ const Corpus& TheCorpus() {
     return corpus;
 }
 
+// The process's peak memory is measured from here on (Linux resets it when
+// "5" is written to clear_refs), so that the corpus made before is left out.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double PeakMemoryKiB() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    }
+    return 0;
 }
 
 search::TextSearchEngine& Prepared(const std::string& expression, int similarity) {
@@ -141,6 +148,7 @@ void Search(benchmark::State& state, int similarity) {
     const TermSet& set = TermSets()[static_cast<std::size_t>(state.range(0))];
     search::TextSearchEngine& engine = Prepared(set.expression, similarity);
     int hits = 0;
+    ResetPeakMemory();
     for (auto _ : state) {
         hits = 0;
         search::SearchHit hit;
@@ -198,6 +206,7 @@ BENCHMARK(BM_Grep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_SearchOneLargeFile(benchmark::State& state) {
     search::TextSearchEngine& engine = Prepared("鱧", 100);
+    ResetPeakMemory();
     for (auto _ : state) {
         search::SearchHit hit;
         benchmark::DoNotOptimize(engine.DirectSearchFirst(TheCorpus().bigFile(), hit));

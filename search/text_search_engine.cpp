@@ -1,11 +1,11 @@
 #include "search/text_search_engine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/utf8.h"
@@ -24,9 +24,6 @@ constexpr int kHitTextRoom = 256;
 constexpr int kMaxHitTextLength = 254;
 // The file's start the FileStart hit text is taken from.
 constexpr std::size_t kFileStartBytes = 2048;
-
-// The file a search reads, closed when the search of it ends.
-using OpenFile = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 bool IsControl(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
@@ -54,7 +51,18 @@ enum class Occurrence : std::uint8_t { Unknown, Absent, Present };
 
 struct TextSearchEngine::State {
     State() : matcher(block, ignorables) {}
+    ~State() { CloseFile(); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
+    void CloseFile() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+    // The file being searched, open from the start of DirectSearchFirst to
+    // its end (or to PostSearch).
+    int fd = -1;
     Options options;
     IgnorableCharacters ignorables;
     std::array<std::array<SearchTerm, kTermSlots>, kGroups> groups{};
@@ -246,28 +254,33 @@ void TextSearchEngine::Prepare() {
 }
 
 void TextSearchEngine::PostSearch() {
+    state_->CloseFile();
     state_->hit = Hit{};
     state_->blocksRead = 0;
 }
 
 bool TextSearchEngine::DirectSearchFirst(const std::string& path, SearchHit& hit) {
     State& state = *state_;
+    state.CloseFile();
     state.blocksRead = 0;
     if (state.order.empty()) return false;
-    const OpenFile file(std::fopen(path.c_str(), "rbe"), &std::fclose);
+    state.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat facts {};
-    if (!file || ::fstat(::fileno(file.get()), &facts) != 0) return false;
+    if (state.fd < 0 || ::fstat(state.fd, &facts) != 0) {
+        state.CloseFile();
+        return false;
+    }
     const std::uint64_t blocks =
         static_cast<std::uint64_t>(facts.st_size) / TextBlock::kBlockBytes + 1;
-    for (std::uint64_t index = 0; index < blocks; ++index) {
-        if (!state.block.Read(::fileno(file.get()), index)) break;
+    bool found = false;
+    for (std::uint64_t index = 0; index < blocks && !found; ++index) {
+        if (!state.block.Read(state.fd, index)) break;
         ++state.blocksRead;
-        if (SearchBlock()) {
-            FillHit(::fileno(file.get()), path, facts.st_mtime, hit);
-            return true;
-        }
+        found = SearchBlock();
     }
-    return false;
+    if (found) FillHit(state.fd, path, facts.st_mtime, hit);
+    state.CloseFile();
+    return found;
 }
 
 bool TextSearchEngine::SearchBlock() {

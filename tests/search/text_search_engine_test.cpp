@@ -202,7 +202,7 @@ TEST_F(EngineTest, HitIsTheFirstPositionAndTheLongestTerm) {
     EXPECT_EQ(wide->length, 3u);
 }
 
-TEST_F(EngineTest, HitRecordHoldsALongPathAndTheFileTime) {
+TEST_F(EngineTest, HitRecordKeepsAPathLongerThan256Bytes) {
     ASSERT_TRUE(engine_.RegisterSearchString("abc"));
     std::string folder = folder_.path();
     for (int i = 0; i < 3; ++i) {
@@ -217,6 +217,17 @@ TEST_F(EngineTest, HitRecordHoldsALongPathAndTheFileTime) {
     ASSERT_TRUE(engine_.DirectSearchFirst(path, hit));
     EXPECT_EQ(hit.path, path);
     EXPECT_EQ(hit.modificationTime, facts.st_mtime);
+}
+
+// A term of blanks passes over its blanks where the text has none; a match
+// of no character at all is no hit.
+TEST_F(EngineTest, TermOfBlanksMatchesOnlyBlanks) {
+    ASSERT_TRUE(engine_.RegisterSearchString("\"  \""));
+    EXPECT_FALSE(Search("abc").has_value());
+    const auto hit = Search("a  b");
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->offset, 1u);
+    EXPECT_EQ(hit->length, 2u);
 }
 
 TEST_F(EngineTest, HitTextModes) {
