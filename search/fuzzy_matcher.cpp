@@ -153,7 +153,9 @@ std::optional<SimilarMatch> FuzzyMatcher::FuzzyMatchAt(const SearchTerm& term, i
     if (required <= 0) return SimilarMatch{firstLength, similarity_};
     const std::string_view first(reinterpret_cast<const char*>(text + pos_), firstLength);
     const std::string_view word = term.text();
-    if (first == kLongVowel || !TermHolds(word, first)) return std::nullopt;
+    if (first == kLongVowel || !term.lastBytes.test(text[pos_ + firstLength - 1]) ||
+        !TermHolds(word, first))
+        return std::nullopt;
 
     std::array<int, kPlacementSlots> slots;
     slots.fill(-1);

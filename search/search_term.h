@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,8 +27,14 @@ struct SearchTerm {
     std::uint8_t characters = 0;
     TermKind kind = TermKind::Anywhere;
     std::uint8_t required = 0;
+    // The last byte of each of its characters: a quick test whether a
+    // character may be one of the term's.
+    std::bitset<256> lastBytes;
 
     std::string_view text() const { return {bytes.data(), size}; }
+    // Sets the text (at most kMaxTermBytes) with its width, character count
+    // and last bytes.
+    void SetText(std::string_view text);
 };
 
 }  // namespace search

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "platform/utf8.h"
 #include "search/expression_parser.h"
@@ -160,10 +159,7 @@ bool TextSearchEngine::Append(int group, std::string_view text, TermKind kind) {
     if (count + 1 >= kTermSlots || width > kMaxTermWidth || text.size() > kMaxTermBytes)
         return false;
     SearchTerm& term = state_->groups[group][count++];
-    std::memcpy(term.bytes.data(), text.data(), text.size());
-    term.size = static_cast<std::uint16_t>(text.size());
-    term.width = static_cast<std::uint8_t>(width);
-    term.characters = static_cast<std::uint8_t>(platform::CharCount(text));
+    term.SetText(text);
     term.kind = kind;
     return true;
 }

@@ -38,10 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     matcher.SetSimilarity(similarity);
 
     search::SearchTerm searchTerm;
-    std::copy(term.begin(), term.end(), searchTerm.bytes.begin());
-    searchTerm.size = static_cast<std::uint16_t>(term.size());
-    searchTerm.width = static_cast<std::uint8_t>(platform::DisplayWidth(term));
-    searchTerm.characters = static_cast<std::uint8_t>(platform::CharCount(term));
+    searchTerm.SetText(term);
     const int required = std::max(
         std::min<int>(searchTerm.characters, (similarity * searchTerm.characters + 99) / 100),
         std::min<int>(2, searchTerm.characters));

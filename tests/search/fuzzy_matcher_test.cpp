@@ -156,19 +156,16 @@ TEST(FuzzyMatcherTest, CharacterClasses) {
     }
 }
 
-SearchTerm Term(const std::string& text, int characters, int width) {
+SearchTerm Term(const std::string& text) {
     SearchTerm term;
-    std::copy(text.begin(), text.end(), term.bytes.begin());
-    term.size = static_cast<std::uint16_t>(text.size());
-    term.characters = static_cast<std::uint8_t>(characters);
-    term.width = static_cast<std::uint8_t>(width);
+    term.SetText(text);
     return term;
 }
 
 const std::string kTenCharacters = "あいうえおかきくけこ";
 
 TEST(FuzzyMatcherTest, SimilarityMatchOfATenCharacterTerm) {
-    const SearchTerm term = Term(kTenCharacters, 10, 20);
+    const SearchTerm term = Term(kTenCharacters);
     const int required = 8;  // 80 % of 10
     {
         MatcherFixture fixture("あいうえお本きくけこ", false, 80);
@@ -190,7 +187,7 @@ TEST(FuzzyMatcherTest, SimilarityMatchOfATenCharacterTerm) {
 }
 
 TEST(FuzzyMatcherTest, SimilarityMatchNeverStartsOnALongVowelOrAForeignCharacter) {
-    const SearchTerm term = Term("ーあいう", 4, 8);
+    const SearchTerm term = Term("ーあいう");
     MatcherFixture longVowel("ーあいう", false, 50);
     EXPECT_FALSE(longVowel.at(0).FuzzyMatchAt(term, 2).has_value());
     MatcherFixture foreign("本あいう", false, 50);
@@ -201,7 +198,7 @@ TEST(FuzzyMatcherTest, SimilarityMatchNeverStartsOnALongVowelOrAForeignCharacter
 // The buffer past the bytes read still holds an earlier block's text; the
 // window never reads it.
 TEST(FuzzyMatcherTest, SimilarityWindowStopsAtTheEndOfTheBytesRead) {
-    const SearchTerm term = Term(kTenCharacters, 10, 20);
+    const SearchTerm term = Term(kTenCharacters);
     MatcherFixture fixture(kTenCharacters + kTenCharacters, false, 80);
     ASSERT_TRUE(fixture.at(0).FuzzyMatchAt(term, 8).has_value());
     fixture.block().Assign("あいうえおかき", 0);
