@@ -70,4 +70,14 @@ std::optional<std::string> TextFromUnknownEncoding(std::string_view bytes) {
     return Cp932ToUtf8(bytes);
 }
 
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+    if (!IsValidUtf8(utf8)) return std::nullopt;
+    return Convert("CP932", "UTF-8", utf8);
+}
+
+bool IsCp932Character(std::string_view character) {
+    return !character.empty() && Utf8CharLength(character, 0) == character.size() &&
+           Utf8ToCp932(character).has_value();
+}
+
 }  // namespace platform

@@ -1,5 +1,5 @@
-// Conversion of text in the Windows Japanese code page (CP932), as found in
-// files made by Windows programs, into UTF-8. Uses the C library's iconv.
+// Conversion between UTF-8 and the Windows Japanese code page (CP932), as
+// found in files made by Windows programs. Uses the C library's iconv.
 #pragma once
 
 #include <optional>
@@ -18,5 +18,12 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932);
 // Text of a file of unknown encoding: itself when it is valid UTF-8, else read
 // as CP932; nothing when it is neither.
 std::optional<std::string> TextFromUnknownEncoding(std::string_view bytes);
+
+// CP932 bytes for UTF-8 text, or nothing when the text is not valid UTF-8 or
+// holds a character CP932 cannot hold.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+// True when `character` is exactly one UTF-8 character and CP932 holds it.
+bool IsCp932Character(std::string_view character);
 
 }  // namespace platform

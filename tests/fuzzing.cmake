@@ -26,11 +26,12 @@ ExternalProject_Add(parser_fuzzers
   INSTALL_COMMAND ""
   TEST_COMMAND "")
 
-# The fuzzers of MIME files, web pages, clipboard blocks and what a TWAIN
-# source hands back are named after what they read.
+# The fuzzers of MIME files, web pages, clipboard blocks, what a TWAIN
+# source hands back and the text search are named after what they read.
 foreach(kind spool draw tiff bmp gif ini csv command_line hand_over mht_unpack html_charset
-             html_text twain_container strip_copy clipboard_block)
-  if(kind MATCHES "^(mht|html|twain|strip|clipboard)_")
+             html_text twain_container strip_copy clipboard_block search_expression search_match
+             search_file)
+  if(kind MATCHES "^(mht|html|twain|strip|clipboard|search)_")
     set(test_name fuzz_${kind})
   else()
     set(test_name fuzz_${kind}_parser)

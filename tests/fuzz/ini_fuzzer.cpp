@@ -2,49 +2,19 @@
 // that KeyNames lists for a section reads back a value, and a key written
 // into the file, into a section of its own and into the first section it
 // names, reads back as written.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/private_profile.h"
 #include "tests/fuzz/fuzz_checks.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
 namespace profile = platform::profile;
-
-// A folder of the fuzzer's own, in memory where the machine has /dev/shm,
-// removed when the fuzzer ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
-                              std::string("/mb-ini-fuzz-XXXXXX");
-        fuzzing::Require(::mkdtemp(pattern.data()) != nullptr);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File() const { return path_ + "/fuzzed.ini"; }
-
-private:
-    std::string path_;
-};
-
-void WriteInput(const std::string& file, const std::uint8_t* data, std::size_t size) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    fuzzing::Require(out != nullptr);
-    fuzzing::Require(std::fwrite(data, 1, size, out) == size);
-    fuzzing::Require(std::fclose(out) == 0);
-}
 
 // No value read from a file holds a line break, so this is never one.
 constexpr const char* kMissing = "\n";
@@ -57,9 +27,9 @@ void WriteAndReadBack(const std::string& section, const std::string& key, const 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScratchFolder folder;
-    const std::string file = folder.File();
-    WriteInput(file, data, size);
+    static const fuzzing::ScratchFolder folder("ini");
+    const std::string file = folder.File("fuzzed.ini");
+    fuzzing::WriteFile(file, data, size);
     const std::vector<std::string> sections = profile::SectionNames(file);
     for (std::size_t s = 0; s < sections.size() && s < 8; ++s) {
         const std::vector<std::string> keys = profile::KeyNames(sections[s], file);

@@ -210,6 +210,30 @@ std::vector<Bytes> ClipboardBlockSeeds() {
 
 }  // namespace
 
+// Expressions of the text search behind their byte of options; the
+// matchers' options, term length, term and text; files behind the byte
+// that picks their terms and repeats.
+std::vector<Bytes> SearchExpressionSeeds() {
+    using namespace std::string_view_literals;
+    return {FromText("\x03"
+                     "abc #or# \"a\"\"b\" #or# *ｶﾒﾗ*\0(本 #or# x*)\0\0$$y"sv),
+            FromText("\x13ﾊﾟｿｺﾝ #or# キャッシュ #or# Abc"sv)};
+}
+
+std::vector<Bytes> SearchMatchSeeds() {
+    using namespace std::string_view_literals;
+    return {FromText("\x01\x03"
+                     "abcxx ab\r\nc aBC"sv),
+            FromText("\x30\x09カメラのカメラをデジタルカメラ"sv),
+            FromText("\x7A\x1Eあいうえおかきくけこあいうえお本きくけこー\xE3\x81"sv)};
+}
+
+std::vector<Bytes> SearchFileSeeds() {
+    using namespace std::string_view_literals;
+    return {FromText("\x20日本語のcat、ｶﾒﾗ\r\n"sv), FromText("\x44 zz a b ab\xFF"sv),
+            FromText("\xEBファイル\x80本a"sv)};
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     const std::map<std::string, std::function<std::vector<Bytes>()>> makers = {
@@ -228,6 +252,9 @@ int main(int argc, char** argv) {
         {"twain_container", TwainContainerSeeds},
         {"strip_copy", StripCopySeeds},
         {"clipboard_block", ClipboardBlockSeeds},
+        {"search_expression", SearchExpressionSeeds},
+        {"search_match", SearchMatchSeeds},
+        {"search_file", SearchFileSeeds},
     };
     const auto maker = makers.find(argv[1]);
     if (maker == makers.end()) return 2;
