@@ -116,9 +116,19 @@ std::uint32_t Quad10(const std::uint8_t* row, int q) {
     return quad;
 }
 
-// One row of a 16-pixel group: Tb of each of its two bytes.
+// Tb of each of the two bytes of every 16-bit pattern (first byte low),
+// summed: one look-up per row of a 16-pixel group.
+const std::array<std::uint8_t, 65536> kValues16 = [] {
+    std::array<std::uint8_t, 65536> table{};
+    for (std::uint32_t pattern = 0; pattern < table.size(); ++pattern)
+        table[pattern] =
+            static_cast<std::uint8_t>(kValuesB[pattern & 0xFF] + kValuesB[pattern >> 8]);
+    return table;
+}();
+
+// One row of a 16-pixel group.
 int Value16(const std::uint8_t* p) {
-    return static_cast<int>(kValuesB[p[0]] + kValuesB[p[1]]);
+    return kValues16[p[0] | p[1] << 8];
 }
 
 // Adds one row's values of the first `quads` x 4 pixels of the 16-pixel
