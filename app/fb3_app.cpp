@@ -105,7 +105,7 @@ std::optional<int> CFB3App::InitInstance(const std::vector<std::string>& argumen
     // plugins are made ready, while the window is built; the first open waits for
     // the key if it comes that early.
     FolderDbKeyDerivation().Start();
-    warmUp_ = std::make_unique<StartupWarmUp>();
+    warmUp_ = std::make_unique<StartupWarmUp>(WarmUpImageReadersAndFonts);
     UseJapanTime();
     const std::vector<std::string> rescued = RescueLeftOverWork(command.request.kind);
     if (!ShowMainFrame()) return kExitFailure;

@@ -11,6 +11,8 @@
 #include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
+#include "app/session_bus_warm_up.h"
+#include "app/startup_warm_up.h"
 #include "app/toolbar_art.h"
 #include "import/capture_dialog_run.h"
 #include "import/dlg_html_capture.h"
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
     platform::FileCreationMask();
     platform::KeepPageBuffersInTheHeap();
     QApplication application(argc, argv);
+    const StartupWarmUp sessionBus(ConnectSessionBus);
     application.setApplicationDisplayName(QString::fromUtf8(platform::kAppTitle));
     application.setWindowIcon(ProgramIcon());
     // The program's texts are Japanese: every text is set in the Japanese

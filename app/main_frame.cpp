@@ -208,9 +208,9 @@ QToolBar* CMainFrame::MakeToolBar(const char* objectName, const char* title, int
 }
 
 void CMainFrame::AddButtons(QToolBar& bar, const std::vector<int>& ids,
-                            const std::vector<QString>& glyphs, int imageSize) {
-    const std::vector<QIcon> icons = ToolBarIcons(glyphs, imageSize);
-    bar.setIconSize(QSize(imageSize, imageSize));
+                            const ToolBarGlyphs& glyphs) {
+    const std::vector<QIcon> icons = ToolBarIcons(glyphs);
+    bar.setIconSize(QSize(glyphs.imageSize, glyphs.imageSize));
     std::size_t image = 0;
     for (const int id : ids) {
         if (id == kSeparator) {
@@ -229,7 +229,7 @@ void CMainFrame::CreateMainToolBar() {
     AddButtons(*mainToolBar_,
                {kCmdScan, kSeparator, kCmdSearch, kSeparator, kCmdRotateRight, kSeparator,
                 kCmdMakeStack, kCmdUnstackAll, kCmdUnstackPage, kSeparator, kCmdArrangeEqually},
-               {"読", "検", "回", "束", "全", "頁", "整"}, 32);
+               kMainBarGlyphs);
     addToolBar(Qt::TopToolBarArea, mainToolBar_);
 }
 
@@ -279,7 +279,7 @@ void CMainFrame::CreateViewerToolBar() {
     AddButtons(*viewerToolBar_,
                {kCmdViewerBack, kSeparator, kCmdViewerFrameImage, kCmdViewerFrameText,
                 kCmdViewerFrameInfo, kCmdViewerFrameTile},
-               {"戻", "画", "文", "情", "並"}, 34);
+               kViewerBarGlyphs);
     services_.viewer.CreateTitleBarControls(*viewerToolBar_);
     addToolBar(Qt::TopToolBarArea, viewerToolBar_);
     viewerToolBar_->hide();
@@ -291,7 +291,7 @@ void CMainFrame::CreateImageToolBar() {
     AddButtons(*imageToolBar_,
                {kCmdToolDrag, kCmdToolZoom, kCmdToolRotate, kCmdToolFit, kCmdToolFitWidth,
                 kCmdToolFitHeight, kSeparator, kCmdToolOcr},
-               {"手", "拡", "回", "全", "横", "縦", "文"}, 16);
+               kImageBarGlyphs);
     addToolBar(Qt::LeftToolBarArea, imageToolBar_);
     imageToolBar_->hide();
 }

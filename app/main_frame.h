@@ -25,6 +25,7 @@
 #include "app/core/settings_block.h"
 #include "app/search_sheet.h"
 #include "app/shell_services.h"
+#include "app/toolbar_glyphs.h"
 
 class PrintableImage;
 class ProfileStore;
@@ -158,8 +159,7 @@ private:
     void CreateImageToolBar();
     QToolBar* MakeToolBar(const char* objectName, const char* title, int controlId,
                           Qt::ToolBarAreas allowed);
-    void AddButtons(QToolBar& bar, const std::vector<int>& ids, const std::vector<QString>& glyphs,
-                    int imageSize);
+    void AddButtons(QToolBar& bar, const std::vector<int>& ids, const ToolBarGlyphs& glyphs);
     void SetUpScanner();
     QToolBar* BarOfToggle(int id) const;
     void ShowSearchResult(const SearchHit& hit);

@@ -1,55 +1,91 @@
 #include "app/request_client.h"
 
-#include <QElapsedTimer>
-#include <QLocalSocket>
-#include <QThread>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "app/local_socket_address.h"
+#include "app/socket_handle.h"
 
 namespace {
 
-constexpr int kRetryPauseMs = 50;
+using Clock = std::chrono::steady_clock;
 
-int Remaining(const QElapsedTimer& clock, std::chrono::milliseconds limit) {
-    return static_cast<int>(std::max<qint64>(0, limit.count() - clock.elapsed()));
+constexpr std::chrono::milliseconds kRetryPause{50};
+
+std::chrono::milliseconds Remaining(Clock::time_point deadline) {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
 }
 
-bool ConnectWithin(QLocalSocket& socket, const QString& path, std::chrono::milliseconds limit) {
-    QElapsedTimer clock;
-    clock.start();
+// A connected socket, or none when no instance took the connection before
+// `limit` passed.
+SocketHandle ConnectWithin(const std::string& path, std::chrono::milliseconds limit) {
+    if (!FitsAnAddress(path)) return SocketHandle();
+    const sockaddr_un address = AddressOf(path);
+    const Clock::time_point deadline = Clock::now() + limit;
     while (true) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(Remaining(clock, limit))) return true;
-        socket.abort();
-        if (Remaining(clock, limit) == 0) return false;
-        QThread::msleep(kRetryPauseMs);
+        SocketHandle socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (!socket.valid()) return socket;
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+            0) {
+            return socket;
+        }
+        if (Remaining(deadline).count() == 0) return SocketHandle();
+        std::this_thread::sleep_for(std::min(kRetryPause, Remaining(deadline)));
     }
+}
+
+// True when the socket is ready for `events` (or closed) before `deadline`.
+bool WaitFor(const SocketHandle& socket, short events, Clock::time_point deadline) {
+    while (true) {
+        pollfd wanted{socket.get(), events, 0};
+        const int ready = ::poll(&wanted, 1, static_cast<int>(Remaining(deadline).count()));
+        if (ready >= 0 || errno != EINTR) return ready > 0;
+    }
+}
+
+bool SendAll(const SocketHandle& socket, std::string_view bytes, Clock::time_point deadline) {
+    while (!bytes.empty() && WaitFor(socket, POLLOUT, deadline)) {
+        const ssize_t sent = ::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return false;
+        }
+    }
+    return bytes.empty();
+}
+
+// The answer's line, or what came of it before the socket closed or
+// `deadline` passed.
+std::string ReadAnswer(const SocketHandle& socket, Clock::time_point deadline) {
+    std::string answer;
+    while (answer.find('\n') == std::string::npos && WaitFor(socket, POLLIN, deadline)) {
+        char buffer[64];
+        const ssize_t read = ::recv(socket.get(), buffer, sizeof buffer, 0);
+        if (read > 0) {
+            answer.append(buffer, static_cast<std::size_t>(read));
+        } else if (read == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            break;
+        }
+    }
+    return answer;
 }
 
 }  // namespace
 
 HandOverResult SendHandOver(const std::string& socketPath, const HandOverRequest& request,
                             HandOverTiming timing) {
-    QLocalSocket socket;
-    if (!ConnectWithin(socket, QString::fromStdString(socketPath), timing.connectFor)) {
-        return HandOverResult::NotDelivered;
-    }
-    const std::string bytes = EncodeHandOver(request);
-    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    QElapsedTimer clock;
-    clock.start();
-    while (socket.bytesToWrite() > 0 &&
-           socket.waitForBytesWritten(Remaining(clock, timing.answerWithin))) {
-    }
-    if (socket.bytesToWrite() > 0) {
-        // Part of the request never left: the running instance refuses the
-        // part it has.
-        socket.abort();
-        return HandOverResult::NotDelivered;
-    }
-    std::string answer;
-    while (answer.find('\n') == std::string::npos) {
-        if (!socket.waitForReadyRead(Remaining(clock, timing.answerWithin))) break;
-        answer += socket.readAll().toStdString();
-    }
+    const SocketHandle socket = ConnectWithin(socketPath, timing.connectFor);
+    if (!socket.valid()) return HandOverResult::NotDelivered;
+    const Clock::time_point deadline = Clock::now() + timing.answerWithin;
+    // Part of the request that never left is refused by the running
+    // instance, which has only that part.
+    if (!SendAll(socket, EncodeHandOver(request), deadline)) return HandOverResult::NotDelivered;
+    const std::string answer = ReadAnswer(socket, deadline);
     if (answer == kAnswerQueued) return HandOverResult::Queued;
     return answer == kAnswerRefused ? HandOverResult::Refused : HandOverResult::NoAnswerYet;
 }

@@ -1,18 +1,20 @@
-// The running instance's end of the hand-over: a local socket on which other
-// instances of the program deliver one request each and wait for the answer.
-// Whatever arrives is read with bounds: a connection that sends no whole
-// request in time, sends more than one, or sends anything that is not a
-// well-formed request gets "refused" and is closed; nothing of it is queued.
-// A queued request is answered "queued" as soon as it is queued, before it
-// runs.
+// The running instance's end of the hand-over: a local (AF_UNIX) socket,
+// readable by this user alone, on which other instances of the program
+// deliver one request each and wait for the answer. Whatever arrives is read
+// with bounds: a connection that sends no whole request in time, sends more
+// than one, or sends anything that is not a well-formed request gets
+// "refused" and is closed; nothing of it is queued. A queued request is
+// answered "queued" as soon as it is queued, before it runs.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/core/hand_over.h"
+#include "app/socket_handle.h"
 
 class RequestServer : public QObject {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
     // request.
     explicit RequestServer(Handler handler, int deliveryTimeoutMs = 5000,
                            QObject* parent = nullptr);
+    ~RequestServer() override;
 
     // Listens at `socketPath` (a socket left there by an instance that ended
     // is replaced); false when it cannot.
@@ -35,5 +38,7 @@ private:
 
     Handler handler_;
     int deliveryTimeoutMs_;
-    QLocalServer server_;
+    SocketHandle listening_;
+    std::string socketPath_;
+    std::unique_ptr<QSocketNotifier> incoming_;
 };

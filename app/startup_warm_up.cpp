@@ -5,20 +5,16 @@
 #include <QImageReader>
 #include <system_error>
 
-namespace {
-
-void WarmUp() {
+void WarmUpImageReadersAndFonts() {
     // Naming the format makes Qt ask every plugin before its own reader.
     QBuffer nothing;
     QImageReader(&nothing, "png").canRead();
     QFontDatabase::families();
 }
 
-}  // namespace
-
-StartupWarmUp::StartupWarmUp() {
+StartupWarmUp::StartupWarmUp(void (*work)()) {
     try {
-        worker_ = std::thread(WarmUp);
+        worker_ = std::thread(work);
     } catch (const std::system_error&) {
         // No thread: the main thread does the work when it comes to it.
     }

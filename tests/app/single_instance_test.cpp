@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <filesystem>
 #include <thread>
 
 #include "app/instance_lock.h"
+#include "app/local_socket_address.h"
 #include "app/request_client.h"
 #include "app/request_server.h"
+#include "app/socket_handle.h"
 #include "tests/support/app_object.h"
 #include "tests/support/test_environment.h"
 
@@ -92,13 +95,19 @@ protected:
         std::string answer;
         std::atomic<bool> done = false;
         std::thread sender([&] {
-            QLocalSocket client;
-            client.connectToServer(QString::fromStdString(socket));
-            if (client.waitForConnected(1000)) {
-                client.write(bytes.data(), static_cast<qint64>(bytes.size()));
-                client.waitForBytesWritten(1000);
-                while (client.waitForReadyRead(static_cast<int>(wait.count())))
-                    answer += client.readAll().toStdString();
+            const SocketHandle client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            const sockaddr_un address = AddressOf(socket);
+            if (::connect(client.get(), reinterpret_cast<const sockaddr*>(&address),
+                          sizeof address) == 0 &&
+                ::send(client.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                    static_cast<ssize_t>(bytes.size())) {
+                pollfd readable{client.get(), POLLIN, 0};
+                char buffer[64];
+                ssize_t read = 0;
+                while (::poll(&readable, 1, static_cast<int>(wait.count())) > 0 &&
+                       (read = ::recv(client.get(), buffer, sizeof buffer, 0)) > 0) {
+                    answer.append(buffer, static_cast<std::size_t>(read));
+                }
             }
             done = true;
         });

@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/button_painting.h"
 #include "app/color_dialog_customize.h"
 #include "app/color_swatch_button.h"
 #include "app/drop_file_list_box.h"
+#include "app/ready_button_looks.h"
 #include "app/toolbar_art.h"
 #include "tests/support/qt_application.h"
 
@@ -118,9 +120,9 @@ TEST(DropFileListBoxTest, DroppedFilesReachTheDialogAsLocalPaths) {
     EXPECT_EQ(list.count(), 0);
 }
 
-// Each look of a button is painted when first shown: its frame in the look's
-// colours on a transparent key, at the button's size, scaled down for a
-// smaller size.
+// Each look of a button shows its frame in the look's colours on a
+// transparent key, at the button's size, scaled down for a smaller size; a
+// letter whose pictures were not made with the program is painted.
 TEST(ToolBarArtTest, EveryModeShowsItsLookOnATransparentKey) {
     const struct {
         QIcon::Mode mode;
@@ -133,19 +135,52 @@ TEST(ToolBarArtTest, EveryModeShowsItsLookOnATransparentKey) {
         {QIcon::Active, QColor(208, 144, 0), QColor(255, 232, 160)},
     };
     testing_support::EnsureApplication();
-    const std::vector<QIcon> icons = ToolBarIcons({QString::fromUtf8("読"), "x"}, 32);
-    ASSERT_EQ(icons.size(), 2u);
-    for (const auto& look : looks) {
-        SCOPED_TRACE(look.mode);
-        const QImage image = icons[0].pixmap(QSize(32, 32), look.mode).toImage();
-        ASSERT_EQ(image.size(), QSize(32, 32));
-        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the key is transparent";
-        EXPECT_EQ(image.pixelColor(1, 1), look.border);
-        EXPECT_EQ(image.pixelColor(3, 3), look.fill);
+    const std::array<const char*, 1> letterNotMadeAhead = {"x"};
+    const QIcon icons[] = {ToolBarIcons(kMainBarGlyphs).front(),
+                           ToolBarIcons({letterNotMadeAhead, 32}).front()};
+    for (const QIcon& icon : icons) {
+        for (const auto& look : looks) {
+            SCOPED_TRACE(look.mode);
+            const QImage image = icon.pixmap(QSize(32, 32), look.mode).toImage();
+            ASSERT_EQ(image.size(), QSize(32, 32));
+            EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the key is transparent";
+            EXPECT_EQ(image.pixelColor(1, 1), look.border);
+            EXPECT_EQ(image.pixelColor(3, 3), look.fill);
+        }
     }
     EXPECT_EQ(icons[1].pixmap(QSize(16, 16)).size(), QSize(16, 16));
     EXPECT_EQ(icons[1].actualSize(QSize(64, 64)), QSize(32, 32));
     EXPECT_EQ(ProgramIcon().availableSizes(), QList<QSize>{QSize(64, 64)});
+}
+
+// The pictures made when the program was built are, pixel for pixel, those
+// painted now: every letter of every bar, in every look.
+TEST(ToolBarArtTest, ReadyPicturesAreThePaintedOnes) {
+    testing_support::EnsureApplication();
+    const auto pixels = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const struct {
+        QIcon::Mode mode;
+        ButtonLook look;
+    } modes[] = {{QIcon::Normal, ButtonLook::Normal},
+                 {QIcon::Disabled, ButtonLook::Disabled},
+                 {QIcon::Active, ButtonLook::Hot}};
+    std::size_t pictures = 0;
+    for (const ToolBarGlyphs& bar : kAllToolBarGlyphs) {
+        const std::vector<QIcon> icons = ToolBarIcons(bar);
+        for (std::size_t i = 0; i < bar.glyphs.size(); ++i) {
+            for (const auto& mode : modes) {
+                SCOPED_TRACE(std::string(bar.glyphs[i]) + " " + std::to_string(bar.imageSize));
+                const QSize size(bar.imageSize, bar.imageSize);
+                EXPECT_EQ(pixels(icons[i].pixmap(size, mode.mode)),
+                          pixels(PaintButton(QString::fromUtf8(bar.glyphs[i]), bar.imageSize,
+                                             mode.look)));
+                ++pictures;
+            }
+        }
+    }
+    EXPECT_EQ(ReadyButtonLooks().size(), pictures) << "every picture was made with the program";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(StartupWarmUpTest, TheMainThreadDrawsTextAndReadsImagesBesideAndAfterIt) {
     const QByteArray png = PngOf(red);
     const QString text = QString::fromUtf8("会議資料 p2");
     std::optional<StartupWarmUp> warmUp;
-    warmUp.emplace();
+    warmUp.emplace(WarmUpImageReadersAndFonts);
     for (int round = 0; round < 2; ++round) {
         EXPECT_GT(QFontMetrics(japanese).horizontalAdvance(text), 0) << round;
         EXPECT_GT(QFontMetrics(QGuiApplication::font()).horizontalAdvance(text), 0) << round;

@@ -1,0 +1,7 @@
+#include "app/session_bus_warm_up.h"
+
+#include <QDBusConnection>
+
+void ConnectSessionBus() {
+    QDBusConnection::sessionBus();
+}
