@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "app/local_socket_address.h"
-#include "app/socket_handle.h"
+#include "platform/local_socket.h"
 
 namespace {
 
@@ -22,24 +21,24 @@ std::chrono::milliseconds Remaining(Clock::time_point deadline) {
 
 // A connected socket, or none when no instance took the connection before
 // `limit` passed.
-SocketHandle ConnectWithin(const std::string& path, std::chrono::milliseconds limit) {
-    if (!FitsAnAddress(path)) return SocketHandle();
-    const sockaddr_un address = AddressOf(path);
+platform::SocketHandle ConnectWithin(const std::string& path, std::chrono::milliseconds limit) {
+    if (!platform::FitsAnAddress(path)) return platform::SocketHandle();
+    const sockaddr_un address = platform::AddressOf(path);
     const Clock::time_point deadline = Clock::now() + limit;
     while (true) {
-        SocketHandle socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        platform::SocketHandle socket = platform::NewLocalSocket();
         if (!socket.valid()) return socket;
         if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
             0) {
             return socket;
         }
-        if (Remaining(deadline).count() == 0) return SocketHandle();
+        if (Remaining(deadline).count() == 0) return platform::SocketHandle();
         std::this_thread::sleep_for(std::min(kRetryPause, Remaining(deadline)));
     }
 }
 
 // True when the socket is ready for `events` (or closed) before `deadline`.
-bool WaitFor(const SocketHandle& socket, short events, Clock::time_point deadline) {
+bool WaitFor(const platform::SocketHandle& socket, short events, Clock::time_point deadline) {
     while (true) {
         pollfd wanted{socket.get(), events, 0};
         const int ready = ::poll(&wanted, 1, static_cast<int>(Remaining(deadline).count()));
@@ -47,7 +46,8 @@ bool WaitFor(const SocketHandle& socket, short events, Clock::time_point deadlin
     }
 }
 
-bool SendAll(const SocketHandle& socket, std::string_view bytes, Clock::time_point deadline) {
+bool SendAll(const platform::SocketHandle& socket, std::string_view bytes,
+             Clock::time_point deadline) {
     while (!bytes.empty() && WaitFor(socket, POLLOUT, deadline)) {
         const ssize_t sent = ::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent > 0) {
@@ -61,7 +61,7 @@ bool SendAll(const SocketHandle& socket, std::string_view bytes, Clock::time_poi
 
 // The answer's line, or what came of it before the socket closed or
 // `deadline` passed.
-std::string ReadAnswer(const SocketHandle& socket, Clock::time_point deadline) {
+std::string ReadAnswer(const platform::SocketHandle& socket, Clock::time_point deadline) {
     std::string answer;
     while (answer.find('\n') == std::string::npos && WaitFor(socket, POLLIN, deadline)) {
         char buffer[64];
@@ -79,7 +79,7 @@ std::string ReadAnswer(const SocketHandle& socket, Clock::time_point deadline) {
 
 HandOverResult SendHandOver(const std::string& socketPath, const HandOverRequest& request,
                             HandOverTiming timing) {
-    const SocketHandle socket = ConnectWithin(socketPath, timing.connectFor);
+    const platform::SocketHandle socket = ConnectWithin(socketPath, timing.connectFor);
     if (!socket.valid()) return HandOverResult::NotDelivered;
     const Clock::time_point deadline = Clock::now() + timing.answerWithin;
     // Part of the request that never left is refused by the running

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/local_socket_address.h"
+#include "platform/local_socket.h"
 #include "platform/paths.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // that is not one, or the end of its time.
 class Delivery final : public QObject {
 public:
-    Delivery(SocketHandle socket, int timeoutMs, const RequestServer::Handler& handler,
+    Delivery(platform::SocketHandle socket, int timeoutMs, const RequestServer::Handler& handler,
              QObject* parent)
         : QObject(parent),
           socket_(std::move(socket)),
@@ -63,7 +63,7 @@ private:
         deleteLater();
     }
 
-    SocketHandle socket_;
+    platform::SocketHandle socket_;
     QSocketNotifier readable_;
     QTimer deadline_;
     const RequestServer::Handler& handler_;
@@ -72,13 +72,13 @@ private:
 
 // A socket listening at `path` in a private folder of its own, made
 // readable by this user alone before anyone can reach it.
-SocketHandle ListenAt(const std::string& path) {
-    SocketHandle socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    const sockaddr_un address = AddressOf(path);
+platform::SocketHandle ListenAt(const std::string& path) {
+    platform::SocketHandle socket = platform::NewLocalSocket();
+    const sockaddr_un address = platform::AddressOf(path);
     if (!socket.valid() ||
         ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), SOMAXCONN) != 0) {
-        return SocketHandle();
+        return platform::SocketHandle();
     }
     return socket;
 }
@@ -97,12 +97,12 @@ RequestServer::~RequestServer() {
 bool RequestServer::Listen(const std::string& socketPath) {
     std::string folder = platform::JoinPath(
         std::filesystem::path(socketPath).parent_path().string(), ".listenXXXXXX");
-    if (!FitsAnAddress(platform::JoinPath(folder, "socket")) || !FitsAnAddress(socketPath) ||
-        ::mkdtemp(folder.data()) == nullptr) {
+    if (!platform::FitsAnAddress(platform::JoinPath(folder, "socket")) ||
+        !platform::FitsAnAddress(socketPath) || ::mkdtemp(folder.data()) == nullptr) {
         return false;
     }
     const std::string inFolder = platform::JoinPath(folder, "socket");
-    SocketHandle socket = ListenAt(inFolder);
+    platform::SocketHandle socket = ListenAt(inFolder);
     const bool placed = socket.valid() && ::rename(inFolder.c_str(), socketPath.c_str()) == 0;
     ::unlink(inFolder.c_str());
     ::rmdir(folder.c_str());
@@ -116,7 +116,7 @@ bool RequestServer::Listen(const std::string& socketPath) {
 
 void RequestServer::Accept() {
     while (true) {
-        SocketHandle connection(
+        platform::SocketHandle connection(
             ::accept4(listening_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!connection.valid()) {
             if (errno == EINTR || errno == ECONNABORTED) continue;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/core/hand_over.h"
-#include "app/socket_handle.h"
+#include "platform/local_socket.h"
 
 class RequestServer : public QObject {
     Q_OBJECT
@@ -38,7 +38,7 @@ private:
 
     Handler handler_;
     int deliveryTimeoutMs_;
-    SocketHandle listening_;
+    platform::SocketHandle listening_;
     std::string socketPath_;
     std::unique_ptr<QSocketNotifier> incoming_;
 };

@@ -12,6 +12,7 @@
 #include <set>
 #include "twainport/hex_text.h"
 
+#include "platform/local_socket.h"
 #include "platform/paths.h"
 #include "platform/private_messages.h"
 #include "platform/registered_messages.h"
@@ -43,14 +44,6 @@ std::uint32_t TakeFreshId() {
 void ReleaseId(std::uint32_t id) {
     const std::lock_guard lock(idMutex);
     idsInUse.erase(id);
-}
-
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
 }
 
 // Reads one request from a connection, bounded in size and time, then
@@ -117,11 +110,11 @@ bool WindowEndpoint::Listen() {
     if (socket_ >= 0) return true;
     const std::uint32_t id = TakeFreshId();
     const auto path = WindowEndpointPath(id);
-    sockaddr_un address;
-    if (id == 0 || !path || !FillAddress(*path, address)) {
+    if (id == 0 || !path || !platform::FitsAnAddress(*path)) {
         ReleaseId(id);
         return false;
     }
+    const sockaddr_un address = platform::AddressOf(*path);
     // A socket left under this id by an ended process of the same number.
     ::unlink(path->c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

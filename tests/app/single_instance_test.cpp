@@ -10,10 +10,9 @@
 #include <thread>
 
 #include "app/instance_lock.h"
-#include "app/local_socket_address.h"
 #include "app/request_client.h"
 #include "app/request_server.h"
-#include "app/socket_handle.h"
+#include "platform/local_socket.h"
 #include "tests/support/app_object.h"
 #include "tests/support/test_environment.h"
 
@@ -95,8 +94,8 @@ protected:
         std::string answer;
         std::atomic<bool> done = false;
         std::thread sender([&] {
-            const SocketHandle client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-            const sockaddr_un address = AddressOf(socket);
+            const platform::SocketHandle client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            const sockaddr_un address = platform::AddressOf(socket);
             if (::connect(client.get(), reinterpret_cast<const sockaddr*>(&address),
                           sizeof address) == 0 &&
                 ::send(client.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
