@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/global_block.h"
@@ -38,11 +38,40 @@ std::vector<std::int16_t> LibraryColours(const DibView& dib) {
     return table;
 }
 
-// The record of the DIB's image for the library: its rows (24-bit ones as
-// R, G, B in `reordered`, the caller's rows unchanged), its colours.
+// Swaps the first and third byte of every pixel of a 24-bit DIB's rows in
+// place: B, G, R becomes R, G, B and back again.
+void SwapRedAndBlue(const DibView& dib) {
+    for (std::int32_t y = 0; y < dib.height(); ++y) {
+        std::uint8_t* pixel = dib.row(y);
+        for (std::int32_t x = 0; x < dib.width(); ++x, pixel += 3)
+            std::swap(pixel[0], pixel[2]);
+    }
+}
+
+// A 24-bit DIB's rows in the library's R, G, B order while it lives, put
+// back in their own order when it ends, so that the caller's DIB is as it
+// was; unless kept, once the DIB's block holds something else. The rows are
+// reordered where they are rather than in a copy of the page.
+class RgbOrderScope {
+public:
+    explicit RgbOrderScope(const DibView& dib) : dib_(dib) { SwapRedAndBlue(*dib_); }
+    ~RgbOrderScope() {
+        if (dib_) SwapRedAndBlue(*dib_);
+    }
+    RgbOrderScope(const RgbOrderScope&) = delete;
+    RgbOrderScope& operator=(const RgbOrderScope&) = delete;
+
+    void Keep() { dib_.reset(); }
+
+private:
+    std::optional<DibView> dib_;
+};
+
+// The record of the DIB's image for the library: its rows (24-bit ones in
+// R, G, B order while it lives), its colours.
 struct LibraryImage {
     PictRecord record;
-    std::unique_ptr<std::uint8_t[]> reordered;
+    std::optional<RgbOrderScope> order;
     std::vector<std::int16_t> colours;
 };
 
@@ -55,17 +84,7 @@ void Describe(const DibView& dib, int dpi, LibraryImage& image) {
     r.bitsPerPixel = static_cast<std::int16_t>(dib.bits());
     r.resolution = static_cast<std::int16_t>(dib.Dpi(dpi));
     if (dib.bits() == 24) {
-        image.reordered.reset(new std::uint8_t[dib.rowsSize()]);
-        for (std::int32_t y = 0; y < dib.height(); ++y) {
-            const std::uint8_t* in = dib.row(y);
-            std::uint8_t* out = image.reordered.get() + dib.stride() * y;
-            for (std::int32_t x = 0; x < dib.width(); ++x) {
-                out[3 * x] = in[3 * x + 2];
-                out[3 * x + 1] = in[3 * x + 1];
-                out[3 * x + 2] = in[3 * x];
-            }
-        }
-        r.rows = image.reordered.get();
+        image.order.emplace(dib);
     } else {
         image.colours = LibraryColours(dib);
         r.colorCount = static_cast<std::int16_t>(dib.colourCount());
@@ -150,6 +169,7 @@ int PreProcess(void** dib, void** colorPath, const std::string& workFolder, Noti
         return 0;
     }
     const auto fail = [&](TwainMessage message) {
+        image.order.reset();
         notice.reset();
         GlobalBlockFree(path);
         ShowTwainMessage(message);
@@ -165,6 +185,7 @@ int PreProcess(void** dib, void** colorPath, const std::string& workFolder, Noti
     PictRecord grey;
     if (!ToGrey(r, grey)) return fail(TwainMessage::ColourImageFailed);
     if (!StoreGreyDib(dib, *grey.get())) return fail(TwainMessage::NoMemory);
+    if (image.order) image.order->Keep();
     *colorPath = path;
     return 1;
 }
@@ -230,7 +251,9 @@ int ChangeColorToGray(void** out, void* dib, int dpi, NoticeRequest request) {
     LibraryImage image;
     Describe(*view, dpi, image);
     PictRecord grey;
-    if (!ToGrey(*image.record.get(), grey)) {
+    const bool converted = ToGrey(*image.record.get(), grey);
+    image.order.reset();
+    if (!converted) {
         notice.reset();
         ShowTwainMessage(TwainMessage::ColourImageFailed);
         return 0;

@@ -172,10 +172,13 @@ bool CreateCompressPhase(jpeg_compress_struct* info, JpegError* error) {
     return true;
 }
 
+// How the rows handed to the compressor hold their pixels.
+enum class RowPixels { kGrey, kRgb, kBgrx };
+
 struct CompressSettings {
     int width;
     int height;
-    bool grey;
+    RowPixels pixels;
     int quality;
     int horizontalSampling;
     int verticalSampling;
@@ -184,19 +187,23 @@ struct CompressSettings {
     bool optimizeCoding;
 };
 
-// `rows` holds one grey byte or one B, G, R, X quadruple per pixel.
+// Rows holding the pixels as `s->pixels` says, the top one at `firstRow`,
+// each next one `step` bytes further.
 bool CompressPhase(jpeg_compress_struct* info, JpegError* error, const CompressSettings* s,
-                   const uchar* firstRow, qsizetype bytesPerLine, JpegOutput* output) {
+                   const uchar* firstRow, std::ptrdiff_t step, JpegOutput* output) {
     if (setjmp(error->jump)) return false;
     jpeg_mem_dest(info, &output->buffer, &output->size);
     info->image_width = static_cast<JDIMENSION>(s->width);
     info->image_height = static_cast<JDIMENSION>(s->height);
-    info->input_components = s->grey ? 1 : 4;
-    info->in_color_space = s->grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+    const bool grey = s->pixels == RowPixels::kGrey;
+    info->input_components = grey ? 1 : s->pixels == RowPixels::kRgb ? 3 : 4;
+    info->in_color_space = grey                           ? JCS_GRAYSCALE
+                           : s->pixels == RowPixels::kRgb ? JCS_RGB
+                                                          : JCS_EXT_BGRX;
     jpeg_set_defaults(info);
     jpeg_set_quality(info, s->quality, TRUE);
     info->optimize_coding = s->optimizeCoding ? TRUE : FALSE;
-    if (!s->grey) {
+    if (!grey) {
         info->comp_info[0].h_samp_factor = s->horizontalSampling;
         info->comp_info[0].v_samp_factor = s->verticalSampling;
         for (int c = 1; c < 3; ++c)
@@ -208,8 +215,11 @@ bool CompressPhase(jpeg_compress_struct* info, JpegError* error, const CompressS
     info->Y_density = static_cast<UINT16>(std::clamp(s->yDpi, 1, 65535));
     jpeg_start_compress(info, TRUE);
     while (info->next_scanline < info->image_height) {
-        JSAMPROW row = const_cast<uchar*>(firstRow + bytesPerLine * info->next_scanline);
-        jpeg_write_scanlines(info, &row, 1);
+        JSAMPROW rows[16];
+        const JDIMENSION count = std::min<JDIMENSION>(16, info->image_height - info->next_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = const_cast<uchar*>(firstRow + step * (info->next_scanline + i));
+        jpeg_write_scanlines(info, rows, count);
     }
     jpeg_finish_compress(info);
     return true;
@@ -230,9 +240,8 @@ public:
     Compressor& operator=(const Compressor&) = delete;
 
     std::optional<std::vector<std::uint8_t>> Compress(const CompressSettings& settings,
-                                                      const QImage& rows) {
-        if (!created_ || !CompressPhase(&info_, &error_, &settings, rows.constBits(),
-                                        rows.bytesPerLine(), &output_))
+                                                      const uchar* firstRow, std::ptrdiff_t step) {
+        if (!created_ || !CompressPhase(&info_, &error_, &settings, firstRow, step, &output_))
             return std::nullopt;
         return std::vector<std::uint8_t>(output_.buffer, output_.buffer + output_.size);
     }
@@ -259,6 +268,24 @@ QImage GreyLevels(const Image& image) {
             row[x] = levels[row[x]];
     }
     return grey;
+}
+
+std::optional<std::vector<std::uint8_t>> Encode(RowPixels pixels, const JpegRows& rows,
+                                                int jpegQuality, JpegSampling sampling,
+                                                bool optimizeCoding) {
+    const CompressSettings settings{
+        rows.width,
+        rows.height,
+        pixels,
+        std::clamp(jpegQuality, 1, 100),
+        sampling == JpegSampling::k444 ? 1 : 2,
+        sampling == JpegSampling::k411 ? 2 : 1,
+        rows.xDpi,
+        rows.yDpi,
+        optimizeCoding,
+    };
+    Compressor compressor;
+    return compressor.Compress(settings, rows.first, rows.step);
 }
 
 }  // namespace
@@ -308,19 +335,19 @@ std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int jpeg
                                                     JpegSampling sampling, bool optimizeCoding) {
     if (image.bits != 8 && image.bits != 24) return std::nullopt;
     const bool grey = image.bits == 8;
-    const CompressSettings settings{
-        image.width(),
-        image.height(),
-        grey,
-        std::clamp(jpegQuality, 1, 100),
-        sampling == JpegSampling::k444 ? 1 : 2,
-        sampling == JpegSampling::k411 ? 2 : 1,
-        image.xRes,
-        image.yRes,
-        optimizeCoding,
-    };
-    Compressor compressor;
-    return compressor.Compress(settings, grey ? GreyLevels(image) : image.pixels);
+    const QImage rows = grey ? GreyLevels(image) : image.pixels;
+    return Encode(grey ? RowPixels::kGrey : RowPixels::kBgrx,
+                  {rows.constBits(), rows.bytesPerLine(), image.width(), image.height(), grey,
+                   image.xRes, image.yRes},
+                  jpegQuality, sampling, optimizeCoding);
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeJpegRows(const JpegRows& rows, int jpegQuality,
+                                                        JpegSampling sampling,
+                                                        bool optimizeCoding) {
+    if (rows.first == nullptr || rows.width <= 0 || rows.height <= 0) return std::nullopt;
+    return Encode(rows.grey ? RowPixels::kGrey : RowPixels::kRgb, rows, jpegQuality, sampling,
+                  optimizeCoding);
 }
 
 }  // namespace imaging

@@ -32,6 +32,25 @@ int JpegQualityForFactor(int factor);
 // Chroma sampling of a colour save.
 enum class JpegSampling { k444, k422, k411 };
 
+// Rows in memory that a JPEG is encoded from straight: `first` is the top
+// row, each next row `step` bytes further (negative for rows stored
+// bottom-up). Grey rows hold one level per pixel (0 black), colour rows
+// R, G, B triples.
+struct JpegRows {
+    const std::uint8_t* first = nullptr;
+    std::ptrdiff_t step = 0;
+    int width = 0;
+    int height = 0;
+    bool grey = false;
+    int xDpi = 0;
+    int yDpi = 0;
+};
+
+// The JPEG of the rows, as EncodeJpeg makes it of the same pixels.
+std::optional<std::vector<std::uint8_t>> EncodeJpegRows(const JpegRows& rows, int jpegQuality,
+                                                        JpegSampling sampling,
+                                                        bool optimizeCoding = false);
+
 // A grey JPEG from an 8-bit image (its palette's grey levels) or a colour
 // JPEG from a 24-bit one, with optimised Huffman tables when asked. Nothing
 // for other depths.

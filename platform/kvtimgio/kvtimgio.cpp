@@ -125,6 +125,41 @@ int16_t ToGreyRecord(const CPictInfo* source, CPictInfo* out, int expectedBits) 
     return 1;
 }
 
+// The JPEG of a colour record, encoded straight from its R, G, B rows
+// (bottom-up, as from a file or a DIB): no image of the page is made.
+std::optional<std::vector<std::uint8_t>> ColourJpegOf(const CPictInfo& pict) {
+    const int dpi = imaging::ResolutionOrDefault(pict.resolution);
+    const imaging::JpegRows rows{
+        pict.rows + static_cast<std::ptrdiff_t>(pict.height - 1) * pict.bytesPerRow,
+        -static_cast<std::ptrdiff_t>(pict.bytesPerRow),
+        pict.width,
+        pict.height,
+        false,
+        dpi,
+        dpi};
+    return imaging::EncodeJpegRows(rows, std::clamp<int>(pict.jpegQuality, 1, 100),
+                                   imaging::JpegSampling::k444, pict.optimizedJpeg != 0);
+}
+
+// The bytes of the record's file in the format its offsets ask for.
+std::optional<std::vector<std::uint8_t>> EncodedFile(const CPictInfo& pict) {
+    if (pict.fileFormat == KVT_FORMAT_JPEG && pict.bitsPerPixel == 24) return ColourJpegOf(pict);
+    const std::optional<imaging::Image> image = kvtimgio::FileImageOf(pict);
+    if (!image) return std::nullopt;
+    if (pict.fileFormat == KVT_FORMAT_TIFF) {
+        const bool g4 = pict.compression == KVT_COMPRESSION_G4;
+        const std::optional<imaging::Image> page = g4 ? imaging::ReduceColours(*image, 1) : image;
+        const bool oneStrip = pict.singleStrip[0] != 0 || pict.singleStrip[1] != 0;
+        if (page) return imaging::EncodeTiff(*page, g4 ? 29 : 3, false, 100, {}, oneStrip);
+    } else if (pict.fileFormat == KVT_FORMAT_JPEG) {
+        const std::optional<imaging::Image> page = imaging::ToGrey(*image);
+        if (page)
+            return imaging::EncodeJpeg(*page, std::clamp<int>(pict.jpegQuality, 1, 100),
+                                       imaging::JpegSampling::k444, pict.optimizedJpeg != 0);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" {
@@ -226,21 +261,7 @@ int LoadImageFileProc(CPictInfo* pict, int, int) {
 int SaveImageFileProc(const CPictInfo* pict) {
     return Guarded(0, [&] {
         if (!kvtimgio::ValidRecord(pict) || !pict->fileName) return 0;
-        const std::optional<imaging::Image> image = kvtimgio::FileImageOf(*pict);
-        if (!image) return 0;
-        std::optional<std::vector<std::uint8_t>> bytes;
-        if (pict->fileFormat == KVT_FORMAT_TIFF) {
-            const bool g4 = pict->compression == KVT_COMPRESSION_G4;
-            std::optional<imaging::Image> page = g4 ? imaging::ReduceColours(*image, 1) : image;
-            const bool oneStrip = pict->singleStrip[0] != 0 || pict->singleStrip[1] != 0;
-            if (page) bytes = imaging::EncodeTiff(*page, g4 ? 29 : 3, false, 100, {}, oneStrip);
-        } else if (pict->fileFormat == KVT_FORMAT_JPEG) {
-            std::optional<imaging::Image> page =
-                image->bits == 24 ? image : imaging::ToGrey(*image);
-            if (page)
-                bytes = imaging::EncodeJpeg(*page, std::clamp<int>(pict->jpegQuality, 1, 100),
-                                            imaging::JpegSampling::k444, pict->optimizedJpeg != 0);
-        }
+        const std::optional<std::vector<std::uint8_t>> bytes = EncodedFile(*pict);
         return bytes && platform::WriteFileAtomically(
                             pict->fileName,
                             {reinterpret_cast<const char*>(bytes->data()), bytes->size()})

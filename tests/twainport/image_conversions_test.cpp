@@ -123,7 +123,7 @@ TEST_F(ImageConversionsTest, AColourPageBecomesAGreyDibWithItsRowsAtByte1064) {
     EXPECT_EQ(Field<std::uint32_t>(out, 40 + 4 * 255), 0u);
     EXPECT_GT(RowFromTop(out, 1064, 5, 8, 5, 0)[0], 50) << "red is some ink";
     EXPECT_EQ(RowFromTop(out, 1064, 5, 8, 5, 4)[0], 0) << "white is none";
-    EXPECT_EQ(Contents(colour), before) << "the colour rows are reordered in a copy";
+    EXPECT_EQ(Contents(colour), before) << "the colour rows are put back in their order";
 }
 
 TEST_F(ImageConversionsTest, PagesThatAreNoColourImagesAreLeftAlone) {

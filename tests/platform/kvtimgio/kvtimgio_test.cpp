@@ -9,8 +9,10 @@
 #include <QTransform>
 #include <cmath>
 
+#include "platform/atomic_file.h"
 #include "platform/imaging/depth_conversion.h"
 #include "platform/imaging/dib_codec.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "tests/platform/imaging/fixtures.h"
 #include "tests/support/test_environment.h"
 
@@ -110,6 +112,31 @@ TEST(KvtImgIoTest, JpegSaveOfAGreyAndAColourRecord) {
         EXPECT_EQ(seen.size(), QSize(37, 23));
         EXPECT_EQ(seen.isGrayscale(), bits == 8);
         EXPECT_TRUE(imaging_testing::SamePixels(seen, PixelsOfRecord(pict.get()), 20));
+    }
+}
+
+// A colour record's JPEG is encoded straight from its rows (bottom-up,
+// R, G, B, padded): the file holds the very bytes the image encoder makes of
+// the same page, with and without optimised tables.
+TEST(KvtImgIoTest, ColourJpegSaveFromTheRowsIsTheImageEncodersJpeg) {
+    testing_support::TempDir dir;
+    const imaging::Image page = PaintedPage(24);
+    ASSERT_NE(page.width() * 3 % 4, 0) << "rows with padding";
+    const std::vector<std::uint8_t> dib = DibOf(page);
+    for (const std::int16_t optimized : {0, 1}) {
+        const std::string path = dir / ("page" + std::to_string(optimized) + ".jpg");
+        PictRecord pict;
+        ASSERT_EQ(ConvertDIBToCPict(pict.get(), dib.data(), dib.size()), 1);
+        pict->fileName = path.c_str();
+        pict->fileFormat = KVT_FORMAT_JPEG;
+        pict->jpegQuality = 75;
+        pict->optimizedJpeg = optimized;
+        ASSERT_EQ(SaveImageFileProc(pict.get()), 1);
+        const auto expected =
+            imaging::EncodeJpeg(page, 75, imaging::JpegSampling::k444, optimized != 0);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(platform::ReadFileBytes(path), std::string(expected->begin(), expected->end()))
+            << "optimised " << optimized;
     }
 }
 
