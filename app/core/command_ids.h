@@ -58,6 +58,7 @@ inline constexpr int kCmdViewerUndo = 3040;
 inline constexpr int kCmdViewerCut = 3041;
 inline constexpr int kCmdViewerCopy = 3042;
 inline constexpr int kCmdViewerPaste = 3043;
+inline constexpr int kCmdViewerDelete = 3044;
 inline constexpr int kCmdViewerSelectAll = 3045;
 inline constexpr int kCmdViewerPrint = 3131;
 inline constexpr int kCmdViewerPreviousPage = 132;
