@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <string>
 

@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "viewer/image_viewer_service.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_text_frame.h"
 
 namespace {
 
