@@ -22,6 +22,7 @@
 #include "viewer/document_order.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_info_edit.h"
 #include "viewer/viewer_info_frame.h"
 #include "viewer/viewer_text_frame.h"
 #include "viewer/viewer_title_bar.h"
@@ -414,9 +415,13 @@ void CViewerMode::SetPromptText(const char* text) {
         idle->setText(QString::fromUtf8(text));
 }
 
+// Any field of the registration data, the image or the attached text.
 bool CViewerMode::Modified() const {
-    return container_->InfoFrame()->IsModified() || container_->ImageFrame()->ImageChanged() ||
-           container_->TextFrame()->IsModified();
+    const CViewerInfoFrame& info = *container_->InfoFrame();
+    for (int id = CViewerInfoFrame::kYearId; id <= CViewerInfoFrame::kCommentId; ++id)
+        if (info.Field(id)->document()->isModified()) return true;
+    return container_->ImageFrame()->ImageChanged() ||
+           container_->TextFrame()->document()->isModified();
 }
 
 bool CViewerMode::SaveViewerPage(bool cancelAllowed) {

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <algorithm>
 
 #include "app/core/command_ids.h"
 #include "app/main_frame.h"
-#include "platform/modal_runner.h"
 #include "platform/ole_date.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -61,9 +61,10 @@ bool AskTitle(QWidget* parent, const std::string& caption, const std::string& ol
     for (;;) {
         CDlgViewerTitle dialog(parent);
         dialog.SetCaption(caption);
-        dialog.SetTitles(old, typed);
-        dialog.SetMaxLength(maximum);
-        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+        dialog.SetOldTitle(old);
+        dialog.SetNewTitle(typed);
+        dialog.SetMaxLength(static_cast<std::size_t>(std::max(maximum, 0)));
+        if (dialog.DoModal() != QDialog::Accepted) return false;
         typed = dialog.NewTitle();
         if (typed == old) return false;
         if (const std::optional<bool> taken = take(typed)) return *taken;
