@@ -17,14 +17,14 @@
 #include "tests/app/document_shell.h"
 #include "tests/panes/pane_fixture.h"
 #include "tests/support/qt_application.h"
-#include "viewer/image_viewer_service.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_mode.h"
 
 namespace {
 
 std::unique_ptr<ViewerService> MakeViewer(ProfileStore& profile) {
-    return std::make_unique<ImageViewerService>(profile);
+    return std::make_unique<CViewerMode>(profile);
 }
 
 class ViewerInProgramTest : public ::testing::Test, protected testing_support::DocumentShell {
@@ -47,7 +47,7 @@ protected:
     const std::string folder = desk + "/A";
 
     CViewerContainer& Container() {
-        return *static_cast<ImageViewerService&>(viewerService).Container();
+        return *static_cast<CViewerMode&>(viewerService).Container();
     }
 };
 

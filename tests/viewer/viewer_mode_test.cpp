@@ -407,4 +407,224 @@ TEST_F(ViewerModeTest, TheTitleBarsControlsStandAtTheirPlaces) {
     Back();
 }
 
+// Answers the title dialogs with the titles in turn (OK), then cancels;
+// records the text each dialog opened with.
+class TitleAnswers {
+public:
+    explicit TitleAnswers(std::vector<std::string> titles) : titles_(std::move(titles)) {}
+
+    int operator()(QDialog& dialog) {
+        auto& title = dynamic_cast<CDlgViewerTitle&>(dialog);
+        opened.push_back(title.Edit().text().toStdString());
+        captions.push_back(title.windowTitle().toStdString());
+        if (next_ >= titles_.size()) return QDialog::Rejected;
+        title.Edit().setText(QString::fromStdString(titles_[next_++]));
+        title.accept();
+        return title.result();
+    }
+
+    std::vector<std::string> opened;
+    std::vector<std::string> captions;
+
+private:
+    std::vector<std::string> titles_;
+    std::size_t next_ = 0;
+};
+
+class ViewerTitleTest : public ViewerModeTest {
+protected:
+    ViewerTitleTest() {
+        testing_support::MakeDocumentFolder(
+            folder,
+            {Insert(StackRow{.stackNo = 1, .title = "束", .position = {0, 0}}),
+             Insert(ItemRow{.itemNo = 1, .title = "p1", .textExt = "TXT", .stackNo = 1,
+                            .pageNo = 1}),
+             Insert(ItemRow{.itemNo = 2, .title = "p2", .textExt = "DOC", .stackNo = 1,
+                            .pageNo = 2}),
+             Insert(StackRow{.stackNo = 2, .title = "別束", .position = {0, 300}}),
+             Insert(ItemRow{.itemNo = 5, .title = "s1", .stackNo = 2, .pageNo = 1}),
+             Insert(ItemRow{.itemNo = 6, .title = "s2", .stackNo = 2, .pageNo = 2}),
+             Insert(ItemRow{.itemNo = 3, .title = "other", .position = {200, 0}}),
+             Insert(ItemRow{.itemNo = 4, .title = "ro", .position = {400, 0}})});
+        for (const char* page : {"p1", "p2", "s1", "s2", "other", "ro", "taken"})
+            testing_support::WritePng(folder + "/" + page + ".png", 80, 100);
+        WriteText(folder + "/p1.png.TXT", "一頁のテキスト");
+        WriteText(folder + "/p2.png.DOC", "二頁のテキスト");
+        ::chmod((folder + "/ro.png").c_str(), 0444);
+    }
+
+    static void WriteText(const std::string& path, const std::string& text) {
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+
+    static bool Exists(const std::string& path) {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0;
+    }
+
+    // Runs command `id` with the dialogs answered by `answers`.
+    void Run(int id, TitleAnswers& answers) {
+        testing_support::ScriptedModalRunner runner(std::ref(answers));
+        const platform::ScopedModalRunner install(runner);
+        router.Execute(id);
+    }
+
+    const std::int32_t today = platform::OleDate::Now().ToYmd();
+    const std::string taken =
+        "フォルダ内に同名のタイトル、または同名のファイルが存在します。\n"
+        "別のタイトルを指定してください。";
+};
+
+TEST_F(ViewerTitleTest, APageTakesANewTitleWithItsAttachedText) {
+    const struct {
+        std::string name;
+        int page;
+        std::string title;
+        std::string textExt;
+    } cases[] = {
+        {"a change of case of the page itself", 1, "P1", "TXT"},
+        {"a text of extension DOC keeps it", 2, "二頁", "DOC"},
+    };
+    Open({ObjectKey::kStack, 1});
+    for (const auto& c : cases) {
+        if (Mode().Page() != c.page) router.Execute(c.page == 1 ? kCmdViewerPreviousPage
+                                                                 : kCmdViewerNextPage);
+        const std::string old = Mode().State().item.Title;
+        TitleAnswers answers({c.title});
+        Run(kCmdViewerPageTitle, answers);
+        EXPECT_EQ(answers.captions, (std::vector<std::string>{"頁タイトルの変更"})) << c.name;
+        EXPECT_TRUE(prompts.prompter.texts().empty()) << c.name;
+        const std::string page = folder + "/" + c.title + ".png";
+        EXPECT_TRUE(Exists(page)) << c.name;
+        EXPECT_TRUE(Exists(page + "." + c.textExt)) << c.name;
+        EXPECT_FALSE(Exists(folder + "/" + old + ".png")) << c.name;
+        EXPECT_FALSE(Exists(folder + "/" + old + ".png." + c.textExt)) << c.name;
+        const ItemInfo stored = StoredItem(c.page);
+        EXPECT_EQ(stored.Title, c.title) << c.name;
+        EXPECT_EQ(stored.TextExt, c.textExt) << c.name;
+        EXPECT_EQ(stored.LastModifiedDate, today) << c.name;
+        EXPECT_EQ(stored.LastAccessedDate, today) << c.name;
+        EXPECT_EQ(Bar().PageCombo()->currentText().toStdString(), c.title + ".png") << c.name;
+        EXPECT_EQ(Container().ImageFrame()->ImagePath(), page) << c.name;
+        EXPECT_EQ(Container().TextFrame()->TextPath(), page + "." + c.textExt) << c.name;
+    }
+    Back();
+}
+
+TEST_F(ViewerTitleTest, ATitleTakenInTheFolderOrOnDiskOpensTheDialogAgain) {
+    Open({ObjectKey::kStack, 1});
+    for (const std::string title : {"other", "taken", "OTHER"}) {
+        prompts.prompter.shown.clear();
+        TitleAnswers answers({title});
+        Run(kCmdViewerPageTitle, answers);
+        EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{taken}) << title;
+        EXPECT_EQ(answers.opened, (std::vector<std::string>{"p1", title})) << "reopened with it";
+        EXPECT_EQ(StoredItem(1).Title, "p1");
+        EXPECT_TRUE(Exists(folder + "/p1.png"));
+        EXPECT_TRUE(Exists(folder + "/p1.png.TXT"));
+    }
+    prompts.prompter.shown.clear();
+    TitleAnswers stack({"別束"});
+    Run(kCmdViewerDocumentTitleButton, stack);
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{taken});
+    EXPECT_EQ(stack.captions.front(), "文書タイトルの変更");
+    Back();
+}
+
+TEST_F(ViewerTitleTest, APageWhoseTextCannotMoveStaysWhereItWas) {
+    WriteText(folder + "/new.png.TXT", "another text");
+    Open({ObjectKey::kStack, 1});
+    TitleAnswers answers({"new"});
+    Run(kCmdViewerPageTitleButton, answers);
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"アタッチテキストの名前の変更に失敗しました。"});
+    EXPECT_TRUE(Exists(folder + "/p1.png"));
+    EXPECT_TRUE(Exists(folder + "/p1.png.TXT"));
+    EXPECT_FALSE(Exists(folder + "/new.png"));
+    EXPECT_EQ(StoredItem(1).Title, "p1");
+    EXPECT_EQ(Container().ImageFrame()->ImagePath(), folder + "/p1.png");
+    Back();
+}
+
+TEST_F(ViewerTitleTest, AWriteProtectedPageKeepsItsTitle) {
+    Open({ObjectKey::kItem, 4});
+    TitleAnswers answers({"rw"});
+    Run(kCmdViewerDocumentTitle, answers);
+    EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{"この文書は書き込み禁止です。"});
+    EXPECT_EQ(prompts.prompter.shown.front().message.caption, "文書タイトルの変更");
+    EXPECT_TRUE(Exists(folder + "/ro.png"));
+    EXPECT_FALSE(Exists(folder + "/rw.png"));
+    EXPECT_EQ(StoredItem(4).Title, "ro");
+    Back();
+}
+
+TEST_F(ViewerTitleTest, ASingleItemAndAStackAreRetitledAndTheCellFollowsOnLeaving) {
+    Open({ObjectKey::kItem, 3});
+    TitleAnswers item({"改名"});
+    Run(kCmdViewerDocumentTitleButton, item);
+    EXPECT_EQ(item.captions.front(), "文書タイトルの変更");
+    EXPECT_TRUE(Exists(folder + "/改名.png"));
+    EXPECT_EQ(Bar().DocumentCombo()->currentText().toStdString(), "改名.png");
+
+    router.Execute(kCmdViewerPreviousDocument);
+    ASSERT_EQ(Mode().Stack().StackNo, 1);
+    TitleAnswers stack({"新しい束"});
+    Run(kCmdViewerDocumentTitle, stack);
+    StackInfo stored;
+    ASSERT_EQ(Db().GetStackInfo(1, stored), 0);
+    EXPECT_EQ(stored.StackTitle, "新しい束");
+    EXPECT_EQ(stored.LastModifiedDate, today);
+    EXPECT_EQ(stored.LastAccessedDate, today);
+    EXPECT_EQ(Bar().DocumentCombo()->currentText().toStdString(), "新しい束");
+    Back();
+    CThumbnailPane& pane = view->ThumbnailPane();
+    pane.viewport()->repaint();
+    EXPECT_EQ(pane.Cell(IndexOf({ObjectKey::kStack, 1}))->DocumentTitleLine().Text(), "新しい束")
+        << "the cell of the document left reads its record anew";
+}
+
+// The commands of the viewer's menus, enabled as an image page on the
+// first page of the first document in the tile has them, reach their
+// handlers.
+TEST_F(ViewerTitleTest, TheViewerMenusCommandsAreEnabledWhereTheyApplyAndReachTheirHandlers) {
+    Open({ObjectKey::kStack, 1});
+    std::vector<int> inMenus;
+    for (QAction* menu : frame->menuBar()->actions())
+        for (QAction* entry : menu->menu()->actions())
+            if (!entry->isSeparator()) inMenus.push_back(entry->data().toInt());
+    const std::vector<std::pair<int, bool>> cases = {
+        {kCmdViewerDocumentTitle, true},   {kCmdViewerPageTitle, true},
+        {kCmdViewerFileBack, true},        {kCmdViewerUndo, false},
+        {kCmdViewerSelectAll, false},      {kCmdViewerTitleBar, true},
+        {kCmdViewerImageBar, true},        {kCmdViewerStatusBar, true},
+        {kCmdViewerFrameImage, true},      {kCmdViewerFrameTile, true},
+        {kCmdViewerPreviousPage, false},   {kCmdViewerNextPage, true},
+        {kCmdViewerPreviousDocument, false}, {kCmdViewerNextDocument, true},
+    };
+    for (const auto& [id, enabled] : cases) {
+        EXPECT_EQ(Enabled(id), enabled) << id;
+        EXPECT_NE(std::find(inMenus.begin(), inMenus.end(), id), inMenus.end()) << id;
+    }
+
+    Container().SetActiveFrame(viewer::kActiveText);
+    Container().TextFrame()->setFocus();
+    EXPECT_TRUE(Enabled(kCmdViewerSelectAll)) << "the text frame's own text";
+    router.Execute(kCmdViewerSelectAll);
+    EXPECT_TRUE(Container().TextFrame()->textCursor().hasSelection());
+    router.Execute(kCmdViewerNextPage);
+    EXPECT_EQ(Mode().Page(), 2);
+    router.Execute(kCmdViewerNextDocument);
+    EXPECT_EQ(Mode().DocumentIndex(), 1);
+    router.Execute(kCmdViewerFrameInfo);
+    EXPECT_EQ(Container().FrameMode(), 3);
+    EXPECT_FALSE(Enabled(kCmdViewerImageBar)) << "no image in the registration-data mode";
+    router.Execute(kCmdViewerStatusBar);
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    router.Execute(kCmdViewerStatusBar);
+    router.Execute(kCmdViewerFileBack);
+    EXPECT_FALSE(view->InViewerMode());
+}
 }  // namespace
