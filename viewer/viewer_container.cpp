@@ -4,10 +4,10 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 
 #include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_info_frame.h"
+#include "viewer/viewer_text_frame.h"
 
 using viewer::DragZone;
 
@@ -63,15 +63,14 @@ int SingleFrameOf(int mode) {
 
 }  // namespace
 
-CViewerContainer::CViewerContainer(const ViewerState& state, const SettingsBlock& settings,
+CViewerContainer::CViewerContainer(ViewerState& state, const SettingsBlock& settings,
                                    QWidget* parent)
     : QWidget(parent),
       imageFrame_(new CViewerImageFrame(state, settings, this)),
-      infoFrame_(new CViewerInfoFrame(this)),
-      textFrame_(new QPlainTextEdit(this)),
+      infoFrame_(new CViewerInfoFrame(state, settings, this)),
+      textFrame_(new CViewerTextFrame(state, this)),
       verticalTracker_(NewTracker(this)),
       horizontalTracker_(NewTracker(this)) {
-    textFrame_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setMouseTracking(true);
     const struct {
         QWidget* frame;

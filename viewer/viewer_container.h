@@ -11,16 +11,16 @@
 
 class CViewerImageFrame;
 class CViewerInfoFrame;
-class QPlainTextEdit;
+class CViewerTextFrame;
 struct SettingsBlock;
 struct ViewerState;
 
 class CViewerContainer final : public QWidget {
 public:
-    // The image frame shows the page of `state` with the colours of
-    // `settings`; both must outlive the container.
-    CViewerContainer(const ViewerState& state, const SettingsBlock& settings,
-                     QWidget* parent = nullptr);
+    // The frames show the page of `state` with the colours of `settings`
+    // and write the page's accepted edits back into `state`; both must
+    // outlive the container.
+    CViewerContainer(ViewerState& state, const SettingsBlock& settings, QWidget* parent = nullptr);
 
     // Shows the frames of `mode` (see frame_layout.h) and lays them out;
     // nothing when the container is in that mode already.
@@ -43,7 +43,7 @@ public:
     void SetBars(viewer::BarPositions bars) { bars_ = bars; }
 
     CViewerImageFrame* ImageFrame() const { return imageFrame_; }
-    QPlainTextEdit* TextFrame() const { return textFrame_; }
+    CViewerTextFrame* TextFrame() const { return textFrame_; }
     CViewerInfoFrame* InfoFrame() const { return infoFrame_; }
 
 protected:
@@ -65,7 +65,7 @@ private:
 
     CViewerImageFrame* imageFrame_;
     CViewerInfoFrame* infoFrame_;
-    QPlainTextEdit* textFrame_;
+    CViewerTextFrame* textFrame_;
     QWidget* verticalTracker_;
     QWidget* horizontalTracker_;
     int mode_ = viewer::kFrameModeTile;

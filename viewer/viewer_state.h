@@ -15,4 +15,7 @@ struct ViewerState {
     CFolderDB* folderDb = nullptr;
     std::string folderPath;  // without a trailing "/"
     ItemInfo item;           // the page shown (a single item, or the stack's current page)
+    std::string creator;     // the page's words, as stored (the frames write accepted edits)
+    std::string keyword;
+    std::string comment;
 };

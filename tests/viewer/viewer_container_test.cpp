@@ -14,6 +14,7 @@
 #include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_info_frame.h"
 #include "viewer/viewer_state.h"
+#include "viewer/viewer_text_frame.h"
 
 namespace {
 
