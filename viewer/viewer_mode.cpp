@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -80,6 +81,14 @@ struct CViewerMode::DocumentLine {
 CViewerMode::CViewerMode(ProfileStore& profile) : profile_(profile) {}
 
 CViewerMode::~CViewerMode() = default;
+
+CViewerContainer* CViewerMode::Container() const {
+    return container_;
+}
+
+CDlgLaunchConfirm* CViewerMode::LaunchConfirm() const {
+    return launchConfirm_;
+}
 
 void CViewerMode::CreateTitleBarControls(QToolBar& titleBar) {
     frame_ = qobject_cast<CMainFrame*>(titleBar.parentWidget());
@@ -375,10 +384,10 @@ void CViewerMode::UpdateViewerImageStatus() {
     CLead& control = image.ImageControl();
     const int format = image.FileFormat();
     frame_->SetStatusPaneText(2400, QString("%1 x %2")
-                                        .arg(static_cast<int>(control.GetBitmapWidth()))
-                                        .arg(static_cast<int>(control.GetBitmapHeight())));
+                                        .arg(static_cast<int>(control->GetBitmapWidth()))
+                                        .arg(static_cast<int>(control->GetBitmapHeight())));
     frame_->SetStatusPaneText(2401, Text(imaging::GetFileFormatName(format)));
-    frame_->SetStatusPaneText(2402, Text(GetColorDepthName(format, control.GetBitsPerPixel())));
+    frame_->SetStatusPaneText(2402, Text(GetColorDepthName(format, control->GetBitsPerPixel())));
 }
 
 void CViewerMode::SetViewerFrameMode(int mode) {

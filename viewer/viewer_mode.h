@@ -72,9 +72,9 @@ public:
     int DocumentIndex() const { return docIndex_; }
     int Page() const { return page_; }
     const StackInfo& Stack() const { return stack_; }
-    CViewerContainer* Container() const { return container_; }
+    CViewerContainer* Container() const;
     CViewerTitleBar* TitleBar() const { return titleBar_; }
-    CDlgLaunchConfirm* LaunchConfirm() const { return launchConfirm_; }
+    CDlgLaunchConfirm* LaunchConfirm() const;
 
 private:
     bool ShowsImage() const { return state_.item.ImageLevel == 1; }

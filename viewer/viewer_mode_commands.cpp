@@ -7,6 +7,7 @@
 #include "app/core/command_ids.h"
 #include "app/fb3_view.h"
 #include "app/main_frame.h"
+#include "viewer/dlg_launch_confirm.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_info_frame.h"

@@ -1,6 +1,7 @@
 #include "viewer/viewer_title_bar.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kBarHeight = 47;
 constexpr int kSlotWidth = 340;
+// Where the slot begins in a bar whose buttons are 41 pixels wide; the
+// controls' places count from there.
+constexpr int kSlotLeft = 228;
 constexpr int kSlotSeparatorId = 50;
 constexpr int kLabelId = 65535;
 constexpr int kDocumentComboId = kCmdViewerDocumentCombo;
@@ -48,10 +52,7 @@ void CViewerTitleBar::CreateControls() {
     slot_->setFixedWidth(kSlotWidth);
     bar_.addSeparator();
     bar_.addWidget(slot_);
-    const struct {
-        QWidget* control;
-        QRect place;
-    } places[] = {
+    places_ = {
         {NewLabel("文書タイトル"), {228, 2, 70, 20}},
         {documentCombo_ = NewCombo(kDocumentComboId), {298, 0, 200, kComboHeight}},
         {documentTitle_ = NewButton("変更", kDocumentTitleId), {502, 1, 40, 17}},
@@ -62,10 +63,24 @@ void CViewerTitleBar::CreateControls() {
         {pageTitle_ = NewButton("変更", kPageTitleId), {502, 23, 40, 17}},
         {NewCoverStrip(), {318, 20, 160, 1}},
     };
-    for (const auto& [control, place] : places) {
-        control->setGeometry(place);
-        control->show();
-    }
+    for (const Place& place : places_)
+        place.control->show();
+    slot_->installEventFilter(this);
+    PlaceControls();
+}
+
+QPoint CViewerTitleBar::SlotOffset() const {
+    return {slot_->x() - kSlotLeft, 0};
+}
+
+void CViewerTitleBar::PlaceControls() {
+    for (const Place& place : places_)
+        place.control->setGeometry(place.rect.translated(SlotOffset()));
+}
+
+bool CViewerTitleBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == slot_ && event->type() == QEvent::Move) PlaceControls();
+    return QObject::eventFilter(watched, event);
 }
 
 // A strip in the button-face colour over the line between the two choosers.

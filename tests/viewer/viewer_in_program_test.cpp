@@ -20,6 +20,7 @@
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_mode.h"
+#include "viewer/viewer_text_frame.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ protected:
 
     const std::string folder = desk + "/A";
 
-    CViewerContainer& Container() {
-        return *static_cast<CViewerMode&>(viewerService).Container();
-    }
+    CViewerContainer& Container() { return *static_cast<CViewerMode&>(viewerService).Container(); }
 };
 
 TEST_F(ViewerInProgramTest, ADocumentOpenedFromThePaneIsShownAndBackReturnsToTheBrowser) {

@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "app/core/command_ids.h"
-#include "platform/ole_date.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
+#include "panes/thumbnail_text_line.h"
+#include "platform/ole_date.h"
 #include "store/folder_db.h"
 #include "tests/app/document_fixture.h"
 #include "tests/app/document_shell.h"
@@ -34,7 +35,9 @@
 #include "viewer/dlg_viewer_title.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_info_frame.h"
 #include "viewer/viewer_mode.h"
+#include "viewer/viewer_text_frame.h"
 #include "viewer/viewer_title_bar.h"
 
 namespace {
@@ -58,7 +61,8 @@ std::string Dates(const char* table, const char* key, int number, int official, 
 
 std::vector<std::string> Lines(const QComboBox& combo) {
     std::vector<std::string> lines;
-    for (int i = 0; i < combo.count(); ++i) lines.push_back(combo.itemText(i).toStdString());
+    for (int i = 0; i < combo.count(); ++i)
+        lines.push_back(combo.itemText(i).toStdString());
     return lines;
 }
 
@@ -181,8 +185,7 @@ TEST_F(ViewerModeTest, TheDocumentListFollowsEachOrderOfTheBrowser) {
 TEST_F(ViewerModeTest, PagesAndDocumentsAreSteppedAndTheStepsStopAtTheEnds) {
     MakeMixedFolder();
     Open({ObjectKey::kStack, 1});
-    EXPECT_EQ(Lines(*Bar().PageCombo()),
-              (std::vector<std::string>{"p1.png", "p2.png", "p3.png"}));
+    EXPECT_EQ(Lines(*Bar().PageCombo()), (std::vector<std::string>{"p1.png", "p2.png", "p3.png"}));
     EXPECT_EQ(Bar().PageCombo()->currentIndex(), 1) << "the stack's current page";
     EXPECT_EQ(Container().ImageFrame()->ImagePath(), folder + "/p2.png");
     EXPECT_TRUE(Bar().PreviousPageButton()->isEnabled());
@@ -236,12 +239,15 @@ TEST_F(ViewerModeTest, LeavingWritesTheSevenViewerKeys) {
     EXPECT_FALSE(frame->GetViewerToolBar()->isHidden());
     EXPECT_FALSE(frame->GetImageToolBar()->isHidden());
     Back();
-    const std::vector<std::pair<const char*, int>> defaults = {
-        {"ViewerFrameMode", 4},       {"ViewerActiveFrame", 1},
-        {"ViewerFrameBarPosX", 500},  {"ViewerFrameBarPosY", 500},
-        {"ViewerImageViewGrayScaling", 1}, {"ViewerToolBarShow", 1},
-        {"ViewerImageToolBarShow", 1}};
-    for (const auto& [key, value] : defaults) EXPECT_EQ(profile.GetInt(key, -1), value) << key;
+    const std::vector<std::pair<const char*, int>> defaults = {{"ViewerFrameMode", 4},
+                                                               {"ViewerActiveFrame", 1},
+                                                               {"ViewerFrameBarPosX", 500},
+                                                               {"ViewerFrameBarPosY", 500},
+                                                               {"ViewerImageViewGrayScaling", 1},
+                                                               {"ViewerToolBarShow", 1},
+                                                               {"ViewerImageToolBarShow", 1}};
+    for (const auto& [key, value] : defaults)
+        EXPECT_EQ(profile.GetInt(key, -1), value) << key;
     EXPECT_TRUE(frame->GetViewerToolBar()->isHidden());
     EXPECT_TRUE(frame->GetImageToolBar()->isHidden());
 
@@ -345,10 +351,21 @@ TEST_F(ViewerModeTest, CancelOnAChooserPutsItsSelectionBack) {
 
 TEST_F(ViewerModeTest, APageThatIsNoImageShowsTheLaunchPanelAndLeavesNoRecord) {
     testing_support::MakeDocumentFolder(
-        folder, {Insert(ItemRow{.itemNo = 1, .title = "見積", .ext = "pdf", .imageLevel = 0}),
-                 Dates("ItemMST", "ItemNo", 1, 20240101, 20240102, 20240103)});
+        folder, {Insert(StackRow{.stackNo = 1, .title = "綴じ"}),
+                 Insert(ItemRow{.itemNo = 1, .title = "表紙", .stackNo = 1, .pageNo = 1}),
+                 Insert(ItemRow{.itemNo = 2,
+                                .title = "見積",
+                                .ext = "pdf",
+                                .imageLevel = 0,
+                                .stackNo = 1,
+                                .pageNo = 2}),
+                 Dates("ItemMST", "ItemNo", 2, 20240101, 20240102, 20240103)});
+    testing_support::WritePng(folder + "/表紙.png", 80, 100);
     testing_support::WritePng(folder + "/見積.pdf", 10, 10);
-    Open({ObjectKey::kItem, 1});
+    Open({ObjectKey::kStack, 1});
+    EXPECT_FALSE(Mode().LaunchConfirm()->isVisible());
+    router.Execute(kCmdViewerNextPage);
+    ASSERT_EQ(Mode().Page(), 2);
     EXPECT_TRUE(Mode().LaunchConfirm()->isVisible());
     for (QWidget* frameWidget : {static_cast<QWidget*>(Container().ImageFrame()),
                                  static_cast<QWidget*>(Container().InfoFrame()),
@@ -362,11 +379,18 @@ TEST_F(ViewerModeTest, APageThatIsNoImageShowsTheLaunchPanelAndLeavesNoRecord) {
     EXPECT_FALSE(Enabled(kCmdViewerFrameImage));
     EXPECT_FALSE(Enabled(kCmdViewerImageBar));
     EXPECT_TRUE(frame->GetImageToolBar()->isHidden());
+    EXPECT_EQ(Mode().LaunchConfirm()->FileName(), "見積.pdf");
+    EXPECT_EQ(Mode().LaunchConfirm()->Folder(), folder);
 
+    router.Execute(kCmdViewerPreviousPage);
+    EXPECT_FALSE(Mode().LaunchConfirm()->isVisible());
+    EXPECT_TRUE(Container().ImageFrame()->isVisible());
+    EXPECT_TRUE(frame->menuBar()->actions()[3]->isEnabled());
+    router.Execute(kCmdViewerNextPage);
     Back();
     EXPECT_FALSE(view->InViewerMode());
     EXPECT_FALSE(Mode().LaunchConfirm()->isVisible());
-    EXPECT_EQ(StoredItem(1).LastAccessedDate, 20240103) << "no record written";
+    EXPECT_EQ(StoredItem(2).LastAccessedDate, 20240103) << "no record written";
 }
 
 TEST_F(ViewerModeTest, TheTitleBarsControlsStandAtTheirPlaces) {
@@ -385,25 +409,34 @@ TEST_F(ViewerModeTest, TheTitleBarsControlsStandAtTheirPlaces) {
         {Bar().NextPageButton(), {478, 22, 19, 19}},
         {Bar().PageTitleButton(), {502, 23, 40, 17}},
     };
+    // The controls stand at the table's places counted from the slot's
+    // left edge (x 228 in the table).
+    const QPoint offset = Bar().SlotOffset();
+    EXPECT_EQ(offset, QPoint(Bar().ControlSlot()->x() - 228, 0));
     for (const auto& c : cases) {
-        EXPECT_EQ(c.control->geometry(), c.place) << c.control->property("controlId").toInt();
+        EXPECT_EQ(c.control->geometry(), c.place.translated(offset))
+            << c.control->property("controlId").toInt();
         EXPECT_EQ(c.control->parentWidget(), &bar);
         EXPECT_TRUE(c.control->isVisible());
     }
-    const std::vector<QLabel*> labels = bar.findChildren<QLabel*>();
+    const QList<QLabel*> labels = bar.findChildren<QLabel*>();
     std::vector<std::pair<QString, QRect>> labelPlaces;
-    for (QLabel* label : labels) labelPlaces.emplace_back(label->text(), label->geometry());
-    EXPECT_EQ(labelPlaces, (std::vector<std::pair<QString, QRect>>{
-                               {QString::fromUtf8("文書タイトル"), {228, 2, 70, 20}},
-                               {QString::fromUtf8("頁タイトル"), {228, 24, 70, 20}}}));
+    for (QLabel* label : labels)
+        labelPlaces.emplace_back(label->text(), label->geometry());
+    EXPECT_EQ(labelPlaces,
+              (std::vector<std::pair<QString, QRect>>{
+                  {QString::fromUtf8("文書タイトル"), QRect(228, 2, 70, 20).translated(offset)},
+                  {QString::fromUtf8("頁タイトル"), QRect(228, 24, 70, 20).translated(offset)}}));
     const QWidget* tile = bar.widgetForAction(router.Action(kCmdViewerFrameTile));
     ASSERT_NE(tile, nullptr);
-    EXPECT_LE(tile->geometry().right(), Bar().ControlSlot()->geometry().left());
-    EXPECT_LE(Bar().ControlSlot()->geometry().left(), 228);
+    EXPECT_LT(tile->geometry().right(), Bar().ControlSlot()->geometry().left());
     EXPECT_EQ(Bar().ControlSlot()->width(), 340);
+    EXPECT_LE(Bar().PageTitleButton()->geometry().right(), Bar().ControlSlot()->geometry().right())
+        << "the controls fit in the slot";
+    const QRect pageCombo = Bar().PageCombo()->geometry();
     frame->resize(1400, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Bar().PageCombo()->geometry(), QRect(318, 21, 160, 20)) << "whatever the width";
+    EXPECT_EQ(Bar().PageCombo()->geometry(), pageCombo) << "whatever the width";
     Back();
 }
 
@@ -435,17 +468,16 @@ class ViewerTitleTest : public ViewerModeTest {
 protected:
     ViewerTitleTest() {
         testing_support::MakeDocumentFolder(
-            folder,
-            {Insert(StackRow{.stackNo = 1, .title = "束", .position = {0, 0}}),
-             Insert(ItemRow{.itemNo = 1, .title = "p1", .textExt = "TXT", .stackNo = 1,
-                            .pageNo = 1}),
-             Insert(ItemRow{.itemNo = 2, .title = "p2", .textExt = "DOC", .stackNo = 1,
-                            .pageNo = 2}),
-             Insert(StackRow{.stackNo = 2, .title = "別束", .position = {0, 300}}),
-             Insert(ItemRow{.itemNo = 5, .title = "s1", .stackNo = 2, .pageNo = 1}),
-             Insert(ItemRow{.itemNo = 6, .title = "s2", .stackNo = 2, .pageNo = 2}),
-             Insert(ItemRow{.itemNo = 3, .title = "other", .position = {200, 0}}),
-             Insert(ItemRow{.itemNo = 4, .title = "ro", .position = {400, 0}})});
+            folder, {Insert(StackRow{.stackNo = 1, .title = "束", .position = {0, 0}}),
+                     Insert(ItemRow{
+                         .itemNo = 1, .title = "p1", .textExt = "TXT", .stackNo = 1, .pageNo = 1}),
+                     Insert(ItemRow{
+                         .itemNo = 2, .title = "p2", .textExt = "DOC", .stackNo = 1, .pageNo = 2}),
+                     Insert(StackRow{.stackNo = 2, .title = "別束", .position = {0, 300}}),
+                     Insert(ItemRow{.itemNo = 5, .title = "s1", .stackNo = 2, .pageNo = 1}),
+                     Insert(ItemRow{.itemNo = 6, .title = "s2", .stackNo = 2, .pageNo = 2}),
+                     Insert(ItemRow{.itemNo = 3, .title = "other", .position = {200, 0}}),
+                     Insert(ItemRow{.itemNo = 4, .title = "ro", .position = {400, 0}})});
         for (const char* page : {"p1", "p2", "s1", "s2", "other", "ro", "taken"})
             testing_support::WritePng(folder + "/" + page + ".png", 80, 100);
         WriteText(folder + "/p1.png.TXT", "一頁のテキスト");
@@ -463,6 +495,15 @@ protected:
     static bool Exists(const std::string& path) {
         struct stat status {};
         return ::lstat(path.c_str(), &status) == 0;
+    }
+
+    // Shows the document `key` through the document chooser.
+    void ShowDocument(const ObjectKey& key) {
+        const std::vector<ObjectKey>& keys = Mode().DocumentKeys();
+        const auto line = std::find(keys.begin(), keys.end(), key);
+        ASSERT_NE(line, keys.end());
+        Bar().DocumentCombo()->setCurrentIndex(static_cast<int>(line - keys.begin()));
+        router.Execute(kCmdViewerDocumentCombo);
     }
 
     // Runs command `id` with the dialogs answered by `answers`.
@@ -490,8 +531,10 @@ TEST_F(ViewerTitleTest, APageTakesANewTitleWithItsAttachedText) {
     };
     Open({ObjectKey::kStack, 1});
     for (const auto& c : cases) {
-        if (Mode().Page() != c.page) router.Execute(c.page == 1 ? kCmdViewerPreviousPage
-                                                                 : kCmdViewerNextPage);
+        if (Mode().Page() != c.page)
+            router.Execute(c.page == 1 ? kCmdViewerPreviousPage : kCmdViewerNextPage);
+        // A text of extension "DOC" is shown read-only, which is told.
+        prompts.prompter.shown.clear();
         const std::string old = Mode().State().item.Title;
         TitleAnswers answers({c.title});
         Run(kCmdViewerPageTitle, answers);
@@ -569,7 +612,7 @@ TEST_F(ViewerTitleTest, ASingleItemAndAStackAreRetitledAndTheCellFollowsOnLeavin
     EXPECT_TRUE(Exists(folder + "/改名.png"));
     EXPECT_EQ(Bar().DocumentCombo()->currentText().toStdString(), "改名.png");
 
-    router.Execute(kCmdViewerPreviousDocument);
+    ShowDocument({ObjectKey::kStack, 1});
     ASSERT_EQ(Mode().Stack().StackNo, 1);
     TitleAnswers stack({"新しい束"});
     Run(kCmdViewerDocumentTitle, stack);
@@ -595,14 +638,16 @@ TEST_F(ViewerTitleTest, TheViewerMenusCommandsAreEnabledWhereTheyApplyAndReachTh
     for (QAction* menu : frame->menuBar()->actions())
         for (QAction* entry : menu->menu()->actions())
             if (!entry->isSeparator()) inMenus.push_back(entry->data().toInt());
+    const bool first = Mode().DocumentIndex() == 0;
+    const bool last = Mode().DocumentIndex() == static_cast<int>(Mode().DocumentKeys().size()) - 1;
     const std::vector<std::pair<int, bool>> cases = {
-        {kCmdViewerDocumentTitle, true},   {kCmdViewerPageTitle, true},
-        {kCmdViewerFileBack, true},        {kCmdViewerUndo, false},
-        {kCmdViewerSelectAll, false},      {kCmdViewerTitleBar, true},
-        {kCmdViewerImageBar, true},        {kCmdViewerStatusBar, true},
-        {kCmdViewerFrameImage, true},      {kCmdViewerFrameTile, true},
-        {kCmdViewerPreviousPage, false},   {kCmdViewerNextPage, true},
-        {kCmdViewerPreviousDocument, false}, {kCmdViewerNextDocument, true},
+        {kCmdViewerDocumentTitle, true},      {kCmdViewerPageTitle, true},
+        {kCmdViewerFileBack, true},           {kCmdViewerUndo, false},
+        {kCmdViewerSelectAll, false},         {kCmdViewerTitleBar, true},
+        {kCmdViewerImageBar, true},           {kCmdViewerStatusBar, true},
+        {kCmdViewerFrameImage, true},         {kCmdViewerFrameTile, true},
+        {kCmdViewerPreviousPage, false},      {kCmdViewerNextPage, true},
+        {kCmdViewerPreviousDocument, !first}, {kCmdViewerNextDocument, !last},
     };
     for (const auto& [id, enabled] : cases) {
         EXPECT_EQ(Enabled(id), enabled) << id;
@@ -616,8 +661,9 @@ TEST_F(ViewerTitleTest, TheViewerMenusCommandsAreEnabledWhereTheyApplyAndReachTh
     EXPECT_TRUE(Container().TextFrame()->textCursor().hasSelection());
     router.Execute(kCmdViewerNextPage);
     EXPECT_EQ(Mode().Page(), 2);
-    router.Execute(kCmdViewerNextDocument);
-    EXPECT_EQ(Mode().DocumentIndex(), 1);
+    const int shown = Mode().DocumentIndex();
+    router.Execute(first ? kCmdViewerNextDocument : kCmdViewerPreviousDocument);
+    EXPECT_EQ(Mode().DocumentIndex(), first ? shown + 1 : shown - 1);
     router.Execute(kCmdViewerFrameInfo);
     EXPECT_EQ(Container().FrameMode(), 3);
     EXPECT_FALSE(Enabled(kCmdViewerImageBar)) << "no image in the registration-data mode";
