@@ -64,6 +64,19 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The page's three words: their kind, their text in the viewer state and
+// how each is stored.
+struct Word {
+    std::string_view kind;
+    std::string ViewerState::*text;
+    std::int32_t (CFolderDB::*store)(std::int32_t, std::string_view);
+};
+const Word kWords[] = {
+    {attribute::kCreator, &ViewerState::creator, &CFolderDB::SetCreator},
+    {attribute::kKeyword, &ViewerState::keyword, &CFolderDB::SetKeyword},
+    {attribute::kComment, &ViewerState::comment, &CFolderDB::SetComment},
+};
+
 std::int32_t Today() {
     return platform::OleDate::Now().ToYmd();
 }
@@ -138,7 +151,10 @@ void CViewerMode::EnterViewer(const ViewerHandOver& handOver) {
 }
 
 void CViewerMode::ReadProfile() {
-    container_->SetActiveFrame(Read(profile_, kActiveFrameKey));
+    const int active = Read(profile_, kActiveFrameKey);
+    container_->SetActiveFrame(active >= viewer::kActiveImage && active <= viewer::kActiveText
+                                   ? active
+                                   : viewer::kActiveImage);
     container_->SetBars({Read(profile_, kBarXKey), Read(profile_, kBarYKey)});
     container_->ImageFrame()->SetGrayScaling(Read(profile_, kGrayKey) != 0);
     titleBarShown_ = Read(profile_, kTitleBarKey) != 0;
@@ -338,18 +354,15 @@ void CViewerMode::LoadViewerPage() {
 void CViewerMode::ShowImagePage() {
     if (launchConfirm_) launchConfirm_->hide();
     SetViewerFrameMode(container_->FrameMode());
-    SetImageMenusEnabled(ImageFrameMode(container_->FrameMode()));
     container_->ShowFrames(true);
     container_->LayoutFrames();
     CFolderDB& db = *state_.folderDb;
-    const std::int32_t itemNo = state_.item.ItemNo;
-    state_.creator.clear();
-    state_.keyword.clear();
-    state_.comment.clear();
-    ShowFolderDbError(db.GetAttribute(itemNo, state_.creator, attribute::kCreator), false, &db) ||
-        ShowFolderDbError(db.GetAttribute(itemNo, state_.keyword, attribute::kKeyword), false,
-                          &db) ||
-        ShowFolderDbError(db.GetAttribute(itemNo, state_.comment, attribute::kComment), false, &db);
+    for (const Word& word : kWords)
+        state_.*word.text = {};
+    for (const Word& word : kWords) {
+        const std::int32_t code = db.GetAttribute(state_.item.ItemNo, state_.*word.text, word.kind);
+        if (ShowFolderDbError(code, false, &db) != 0) break;
+    }
     container_->ImageFrame()->LoadPageImage();
     container_->InfoFrame()->LoadInfo();
     container_->TextFrame()->LoadText();
@@ -459,9 +472,10 @@ void CViewerMode::StorePage() {
     bool saved = false;
     if (container_->InfoFrame()->SaveInfo()) {
         saved = true;
-        ShowFolderDbError(db.SetCreator(item.ItemNo, state_.creator), false, &db) ||
-            ShowFolderDbError(db.SetKeyword(item.ItemNo, state_.keyword), false, &db) ||
-            ShowFolderDbError(db.SetComment(item.ItemNo, state_.comment), false, &db);
+        for (const Word& word : kWords) {
+            const std::int32_t code = (db.*word.store)(item.ItemNo, state_.*word.text);
+            if (ShowFolderDbError(code, false, &db) != 0) break;
+        }
     }
     saved = container_->ImageFrame()->SavePageImage() || saved;
     saved = container_->TextFrame()->SaveText() || saved;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include "viewer/dlg_viewer_title.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_info_edit.h"
 #include "viewer/viewer_info_frame.h"
 #include "viewer/viewer_mode.h"
 #include "viewer/viewer_text_frame.h"
@@ -325,6 +327,48 @@ TEST_F(ViewerModeTest, TheSaveQuestionAndWhatIsStored) {
         reset.LastAccessedDate = 20240304;
         ASSERT_EQ(Db().SetItemInfo(reset, 0x300), 0);
     }
+}
+
+// What the registration-data and text frames accepted is stored with the
+// page's record when the viewer is left.
+TEST_F(ViewerModeTest, TheWordsAndTheAttachedTextAreStoredOnLeaving) {
+    MakeMixedFolder();
+    Open({ObjectKey::kItem, 5});
+    QTest::keyClicks(Container().InfoFrame()->Field(CViewerInfoFrame::kCreatorId), "Yamada");
+    QTest::keyClicks(Container().TextFrame(), "memo");
+    Back();
+    std::string creator;
+    ASSERT_EQ(Db().GetAttribute(5, creator, attribute::kCreator), 0);
+    EXPECT_EQ(creator, "Yamada");
+    const ItemInfo stored = StoredItem(5);
+    EXPECT_EQ(stored.TextExt, "TXT");
+    EXPECT_EQ(stored.LastModifiedDate, platform::OleDate::Now().ToYmd());
+    QFile text(QString::fromStdString(folder + "/d.png.TXT"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "memo");
+
+    Open({ObjectKey::kItem, 5});
+    EXPECT_EQ(Container().TextFrame()->toPlainText(), "memo");
+    EXPECT_EQ(Container().InfoFrame()->Field(CViewerInfoFrame::kCreatorId)->toPlainText(),
+              "Yamada");
+    Back();
+}
+
+// A stack whose current page is not among its pages shows its first page.
+TEST_F(ViewerModeTest, AStackWhoseCurrentPageIsMissingShowsItsFirstPage) {
+    testing_support::MakeDocumentFolder(
+        folder, {Insert(StackRow{.stackNo = 1, .title = "束", .curPageNo = 9}),
+                 Insert(ItemRow{.itemNo = 1, .title = "p1", .stackNo = 1, .pageNo = 1}),
+                 Insert(ItemRow{.itemNo = 2, .title = "p2", .stackNo = 1, .pageNo = 2})});
+    testing_support::WritePng(folder + "/p1.png", 80, 100);
+    testing_support::WritePng(folder + "/p2.png", 80, 100);
+    OpenFrame(folder);
+    view->EnterViewerMode(0);
+    ASSERT_TRUE(view->InViewerMode());
+    EXPECT_EQ(Mode().Page(), 1);
+    EXPECT_EQ(Bar().PageCombo()->currentIndex(), 0);
+    EXPECT_EQ(Container().ImageFrame()->ImagePath(), folder + "/p1.png");
+    Back();
 }
 
 TEST_F(ViewerModeTest, CancelOnAChooserPutsItsSelectionBack) {
