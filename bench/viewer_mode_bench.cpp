@@ -23,9 +23,14 @@
 
 namespace {
 
+// The first page's decode is most of entering: entering may take a fifth
+// more than the decode alone; the document list of 500 documents, the part
+// that grows with the folder, has 50 ms.
 const bool compared[] = {
-    ComparePeer({.ours = "BM_EnterViewer/13", .peer = "BM_DecodePage", .goalSeconds = 0.05}),
-    ComparePeer({.ours = "BM_EnterViewer/1", .peer = "BM_DecodePage", .goalSeconds = 0.05}),
+    ComparePeer({.ours = "BM_EnterViewer/13", .peer = "BM_DecodePage", .goal = 1.2}),
+    ComparePeer({.ours = "BM_EnterViewer/1", .peer = "BM_DecodePage", .goal = 1.2}),
+    ComparePeer({.ours = "BM_FillDocumentList/13", .peer = "BM_DecodePage", .goalSeconds = 0.05}),
+    ComparePeer({.ours = "BM_FillDocumentList/1", .peer = "BM_DecodePage", .goalSeconds = 0.05}),
     ComparePeer({.ours = "BM_NextDocument", .peer = "BM_DecodePage", .goalSeconds = 0.2}),
 };
 
