@@ -65,8 +65,11 @@ bool CViewerMode::HasCommand(int id) const {
 
 void CViewerMode::OnCommand(int id) {
     if (!inViewer_) return;
-    if (IsEditCommand(id)) return OnEditCommand(id);
-    if (IsFrameModeCommand(id)) return OnFrameModeCommand(id);
+    if (IsEditCommand(id) || IsFrameModeCommand(id)) {
+        // Only an image page has the frames.
+        if (!ShowsImage()) return;
+        return IsEditCommand(id) ? OnEditCommand(id) : OnFrameModeCommand(id);
+    }
     if (IsFileCommand(id)) return OnViewerFileCommand(id);
     if (IsBarToggle(id)) return ToggleBar(id);
     switch (id) {
