@@ -16,7 +16,10 @@ constexpr char kCaption[] = "外部プログラム起動確認ダイアログ";
 }  // namespace
 
 CDlgLaunchConfirm::CDlgLaunchConfirm(QWidget* parent)
-    : QDialog(parent, Qt::Widget), fileLabel_(new QLabel(this)) {
+    : QDialog(parent), fileLabel_(new QLabel(this)) {
+    // A child of its parent, standing in place of the viewer's frames.
+    setWindowFlags(Qt::Widget);
+    setAutoFillBackground(true);
     setObjectName(QStringLiteral("LaunchConfirm"));
     setWindowTitle(QString::fromUtf8(kCaption));
     fileLabel_->setObjectName(QStringLiteral("c10481"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -49,13 +50,16 @@ protected:
     CViewerInfoEdit& Field(int id) { return *frame.Field(id); }
     std::string Text(int id) { return Field(id).Text(); }
 
-    // Replaces the field's text by typing `text` over all of it, key by key
-    // (an empty text deletes it).
+    // Replaces the field's text by typing `text` over all of it, character by
+    // character (an empty text deletes it).
     void TypeOver(int id, const std::string& text) {
         Field(id).setFocus();
         Field(id).selectAll();
         if (text.empty()) QTest::keyClick(&Field(id), Qt::Key_Delete);
-        QTest::keyClicks(&Field(id), QString::fromStdString(text));
+        for (const QChar character : QString::fromStdString(text)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(&Field(id), &key);
+        }
     }
 
     // Inserts `text` at the caret in one piece, as a paste does.
@@ -227,7 +231,7 @@ TEST_F(ViewerInfoFrameTest, FiltersRemoveOnlyLineBreaksAndTabs) {
         {"two line breaks", Frame::kCreatorId, "", "a\nb\nc", "abc", false},
         {"a pasted tab in the comment", Frame::kCommentId, "メモ", "\tA\tB", "メモAB", true},
         {"a pasted tab in the creator", Frame::kCreatorId, "", "山\t田", "山田", true},
-        {"a tab in the day", Frame::kDayId, "", "1\t2", "12", true},
+        {"a tab in the day", Frame::kDayId, "", "\t7", "7", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +249,7 @@ TEST_F(ViewerInfoFrameTest, FiltersRemoveOnlyLineBreaksAndTabs) {
         }
         EXPECT_TRUE(frame.SaveInfo());
     }
-    EXPECT_EQ(state.item.OfficialDate, 20240412);
+    EXPECT_EQ(state.item.OfficialDate, 20240407);
     EXPECT_EQ(beeps, 0);
 
     Load(20240415);

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTest>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,7 +234,8 @@ TEST_F(ViewerTextFrameTest, ContextMenuAndEditCommandsFollowTheText) {
     frame.LoadText();
     const auto enabledInMenu = [this] {
         std::vector<int> ids;
-        for (QAction* action : frame.MakeContextMenu()->actions())
+        const std::unique_ptr<QMenu> menu = frame.MakeContextMenu();
+        for (QAction* action : menu->actions())
             if (action->isEnabled()) ids.push_back(action->data().toInt());
         return ids;
     };
