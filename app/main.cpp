@@ -23,7 +23,7 @@
 #include "platform/atomic_file.h"
 #include "platform/heap_tuning.h"
 #include "platform/qt_prompter.h"
-#include "viewer/image_viewer_service.h"
+#include "viewer/viewer_mode.h"
 
 int main(int argc, char* argv[]) {
     // Read before any thread starts; files are created under it from then on.
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     // and the HTML renderer are absent: nothing to set up, their commands
     // disabled, their requests told they failed, and HTML pages left without
     // a picture.
-    ImageViewerService viewer(AppProfile());
+    CViewerMode viewer(AppProfile());
     FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     AbsentScannerFrontEnd scanner;
     AbsentScanPipeline scanning;

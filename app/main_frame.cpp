@@ -83,9 +83,17 @@ const std::vector<MenuEntry>& BrowserMenu() {
 // Menu 102, the viewer's.
 const std::vector<MenuEntry>& ViewerMenu() {
     static const std::vector<MenuEntry> menu = {
-        {"ファイル(&F)", {kCmdViewerBack, kSeparator, kCmdAppExit}},
+        {"ファイル(&F)",
+         {kCmdViewerDocumentTitle, kCmdViewerPageTitle, kSeparator, kCmdViewerFileBack, kSeparator,
+          kCmdAppExit}},
+        {"編集(&E)",
+         {kCmdViewerUndo, kSeparator, kCmdViewerCut, kCmdViewerCopy, kCmdViewerPaste,
+          kCmdViewerDelete, kSeparator, kCmdViewerSelectAll}},
         {"表示(&V)",
-         {kCmdViewerFrameImage, kCmdViewerFrameText, kCmdViewerFrameInfo, kCmdViewerFrameTile}},
+         {kCmdViewerTitleBar, kCmdViewerImageBar, kCmdViewerStatusBar, kSeparator,
+          kCmdViewerFrameImage, kCmdViewerFrameText, kCmdViewerFrameInfo, kCmdViewerFrameTile,
+          kSeparator, kCmdViewerPreviousPage, kCmdViewerNextPage, kCmdViewerPreviousDocument,
+          kCmdViewerNextDocument}},
         {"ヘルプ(&H)", {kCmdViewerHelp, kCmdHomePage, kSeparator, kCmdAppAbout}},
     };
     return menu;

@@ -45,6 +45,8 @@ public:
     ~CMainFrame() override;
 
     bool IsCreated() const { return created_; }
+    // The router of the window's commands, for the targets bound later.
+    CommandRouter& Router() const { return router_; }
 
     // The main window, or null when there is none.
     static CMainFrame* Instance();

@@ -2,7 +2,8 @@
 // server QT_QPA_PLATFORM names: a desktop holding a folder of 500 documents
 // ("big", filled by the caller's function) and a folder of one ("small"),
 // the frame 1200 x 800 with the folder tree and the thumbnail pane (or the
-// list pane, once the view is switched).
+// list pane, once the view is switched); the viewer absent unless the caller
+// makes one.
 #pragma once
 
 #include <sys/stat.h>
@@ -43,7 +44,12 @@
 
 class Browser {
 public:
-    explicit Browser(const std::function<void(const std::string&)>& fillBig) {
+    // Makes the viewer the window binds, over its profile.
+    using ViewerMaker = std::function<std::unique_ptr<ViewerService>(ProfileStore&)>;
+
+    explicit Browser(const std::function<void(const std::string&)>& fillBig,
+                     const ViewerMaker& makeViewer = nullptr)
+        : viewer_(makeViewer ? makeViewer(profile_) : std::make_unique<AbsentViewerService>()) {
         Application();
         InitAppFolders(std::string(MB_PROGRAM));
         SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
@@ -57,7 +63,7 @@ public:
         profile_.WriteString("DesktopHistory0", desk + "/");
         frame_ = std::make_unique<CMainFrame>(
             router_, profile_,
-            ShellServices{documents_, viewer_, scanner_, search_, requests_, scanning_});
+            ShellServices{documents_, *viewer_, scanner_, search_, requests_, scanning_});
         frame_->resize(1200, 800);
         frame_->show();
         if (!QTest::qWaitForWindowExposed(frame_.get())) std::abort();
@@ -70,6 +76,9 @@ public:
     CFB3Doc& Document() { return documents_.Document(); }
     CThumbnailPane& Pane() { return documents_.View()->ThumbnailPane(); }
     CFB3View& View() { return *documents_.View(); }
+    CMainFrame& Frame() { return *frame_; }
+    CommandRouter& Router() { return router_; }
+    ViewerService& Viewer() { return *viewer_; }
     int Cells() { return Pane().CellCount(); }
     const std::string& Big() const { return big_; }
 
@@ -129,12 +138,12 @@ private:
     std::string big_;
     std::string small_;
     ProfileStore profile_{platform::JoinPath(scratch_.path(), "MortenaB.conf")};
-    AbsentViewerService viewer_;
+    std::unique_ptr<ViewerService> viewer_;
     FileImportService import_{NewCaptureDialogRun, NewHtmlCaptureDialog()};
     AbsentScannerFrontEnd scanner_;
     AbsentSearchService search_;
     AbsentScanPipeline scanning_;
-    DocumentTemplate documents_{profile_, viewer_, import_};
+    DocumentTemplate documents_{profile_, *viewer_, import_};
     FrameRequestHost host_{documents_, import_.Captures()};
     OutsideRequestRuns requests_{host_};
     CommandRouter router_;

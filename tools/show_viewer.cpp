@@ -1,9 +1,11 @@
 // Shows the viewer's container in its tile mode with a page of minutes
 // scanned at 600 dpi (1 bit, TIFF G4, made here), which the image frame shows
-// as its grey reduction at the step that fits the frame's width, and saves a
-// picture of it once it is drawn: the viewer's screenshot is made with it.
+// as its grey reduction at the step that fits the frame's width, with the
+// page's attached text and its registration data, and saves a picture of it
+// once it is drawn: the viewer's screenshot is made with it.
 //   show_viewer OUT.png   (under an X server: xvfb-run)
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,7 +20,9 @@
 #include "tools/program_look.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_info_frame.h"
 #include "viewer/viewer_state.h"
+#include "viewer/viewer_text_frame.h"
 
 namespace {
 
@@ -78,6 +82,19 @@ bool WritePage(const std::string& path) {
     return control.Save(path, imaging::kFormatTiffG4, 1, 2, 0) == 0;
 }
 
+// The page's attached text: the points of the meeting to follow up.
+bool WriteText(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(
+        "次回までの宿題\n"
+        "・営業部：来期企画三案の費用見積り\n"
+        "・企画部：三案の比較表の作成\n"
+        "・総務部：共有フォルダの登録ルール案\n\n"
+        "次回：1月14日 14:00 第2会議室\n");
+    return file.flush();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,7 +107,15 @@ int main(int argc, char* argv[]) {
     state.item.Title = "議事録";
     state.item.ItemExt = "tif";
     state.item.ImageLevel = 1;
-    if (!folder.isValid() || !WritePage(state.folderPath + "/議事録.tif")) return 1;
+    state.item.TextExt = "TXT";
+    state.item.OfficialDate = 20261210;
+    state.item.LastModifiedDate = 20261211;
+    state.item.LastAccessedDate = 20261215;
+    state.creator = "企画部 山田";
+    state.keyword = "企画会議 議事録 来期";
+    state.comment = "来期の企画案は三案に絞って検討を続ける。";
+    const std::string page = state.folderPath + "/議事録.tif";
+    if (!folder.isValid() || !WritePage(page) || !WriteText(page + ".TXT")) return 1;
 
     const SettingsBlock settings;
     CViewerContainer container(state, settings);
@@ -99,6 +124,8 @@ int main(int argc, char* argv[]) {
     container.ForgetFrameMode();
     container.SetFrameMode(viewer::kFrameModeTile);
     container.ImageFrame()->LoadPageImage();
+    container.InfoFrame()->LoadInfo();
+    container.TextFrame()->LoadText();
     QTimer::singleShot(800, &container, [&container, out] {
         container.grab().save(out);
         QApplication::quit();

@@ -81,6 +81,10 @@ public:
     int ZoomPerMille() const { return zoomPerMille_; }
     int GrayThreshold() const { return grayThreshold_; }
     const std::string& ImagePath() const { return imagePath_; }
+    // The page file was renamed: the frame stores the page under `path`.
+    void SetImagePath(const std::string& path) { imagePath_ = path; }
+    // The file format of the page read at load.
+    int FileFormat() const { return fileFormat_; }
     CLead& ImageControl() { return imageCtrl_; }
     CLead& DisplayControl() { return displayCtrl_; }
     // The control whose window shows the page now; null when none does.

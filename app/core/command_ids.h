@@ -79,6 +79,19 @@ inline constexpr int kCmdViewerFrameText = 10553;
 inline constexpr int kCmdViewerFrameInfo = 10554;
 inline constexpr int kCmdViewerFrameTile = 10555;
 
+// The viewer's title bar controls, its File menu's title commands and back,
+// and its bar toggles.
+inline constexpr int kCmdViewerPageCombo = 128;
+inline constexpr int kCmdViewerDocumentTitleButton = 129;
+inline constexpr int kCmdViewerPageTitleButton = 130;
+inline constexpr int kCmdViewerDocumentCombo = 131;
+inline constexpr int kCmdViewerDocumentTitle = 3132;
+inline constexpr int kCmdViewerPageTitle = 3133;
+inline constexpr int kCmdViewerFileBack = 3134;
+inline constexpr int kCmdViewerTitleBar = 32917;
+inline constexpr int kCmdViewerImageBar = 32918;
+inline constexpr int kCmdViewerStatusBar = 32919;
+
 // The viewer's image tools.
 inline constexpr int kCmdToolDrag = 3010;
 inline constexpr int kCmdToolFit = 3011;

@@ -16,15 +16,15 @@
 #include "tests/app/document_shell.h"
 #include "tests/panes/pane_fixture.h"
 #include "tests/support/qt_application.h"
-#include "viewer/image_viewer_service.h"
 #include "viewer/viewer_container.h"
 #include "viewer/viewer_image_frame.h"
+#include "viewer/viewer_mode.h"
 #include "viewer/viewer_text_frame.h"
 
 namespace {
 
 std::unique_ptr<ViewerService> MakeViewer(ProfileStore& profile) {
-    return std::make_unique<ImageViewerService>(profile);
+    return std::make_unique<CViewerMode>(profile);
 }
 
 class ViewerInProgramTest : public ::testing::Test, protected testing_support::DocumentShell {
@@ -46,9 +46,7 @@ protected:
 
     const std::string folder = desk + "/A";
 
-    CViewerContainer& Container() {
-        return *static_cast<ImageViewerService&>(viewerService).Container();
-    }
+    CViewerContainer& Container() { return *static_cast<CViewerMode&>(viewerService).Container(); }
 };
 
 TEST_F(ViewerInProgramTest, ADocumentOpenedFromThePaneIsShownAndBackReturnsToTheBrowser) {
