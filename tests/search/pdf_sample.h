@@ -1,0 +1,35 @@
+// Small PDF files made for the tests of the PDF text reader, the fuzzers'
+// seeds and the benchmark: objects numbered from 1 in the order they are
+// added, a cross-reference table with their offsets and a trailer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace search_testing {
+
+class PdfSample {
+public:
+    // Adds the object "N 0 obj", `body`, "endobj"; its number N.
+    int Add(std::string_view body);
+    // Adds a stream object with the dictionary entries `entries` and its
+    // /Length; its number.
+    int AddStream(std::string_view entries, std::string_view data);
+    // The file; the trailer names object `root` as the catalogue and
+    // `info` (when not 0) as the document information.
+    std::string Bytes(int root, int info = 0) const;
+
+private:
+    std::vector<std::string> bodies_;
+};
+
+// A file of pages of text lines, each line a literal string of CP932 bytes
+// shown in a Japanese font through the CP932 character map; no document
+// information.
+std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages);
+
+// `data` compressed with zlib.
+std::string Deflate(std::string_view data);
+
+}  // namespace search_testing
