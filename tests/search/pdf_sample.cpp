@@ -69,6 +69,44 @@ std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages) {
     return pdf.Bytes(1);
 }
 
+std::vector<std::vector<std::string>> SamplePages() {
+    return {{"Hello World", "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\x91"},
+            {"second page", "\x8c\x9f\x8d\xf5 ABC"}};
+}
+
+std::string HexOf(std::u16string_view text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char16_t unit : text)
+        for (const int shift : {12, 8, 4, 0})
+            hex += digits[unit >> shift & 0xF];
+    return hex;
+}
+
+std::string MarkedTextLine(int mcid, const std::vector<std::string>& hexCharacters) {
+    std::string piece = "/P << /MCID " + std::to_string(mcid) +
+                        " >>\rBDC\rBT\r0 0 0 rg \r0 Tc 0 Tw 100 Tz 3 Tr\r/F0 12 Tf\r";
+    for (const std::string& hex : hexCharacters)
+        piece += "12 0 TD\r<" + hex + "> Tj\r";
+    return piece + "ET\rEMC\r";
+}
+
+std::string ProgramWriterPdf(const std::string& content) {
+    const std::string escape = "FEFF001B6A61001B";
+    const auto value = [&](const char* key, std::u16string_view text) {
+        return std::string("/") + key + " <" + escape + HexOf(text) + ">\r\n";
+    };
+    PdfSample pdf;
+    pdf.Add("<<\n" + value("Creator", u"作成") + "/CreationDate (D:20261218093000+09'00')\r\n" +
+            value("Producer", u"変換") + value("Title", u"題名") + value("Subject", u"件名") +
+            value("Author", u"作者") + value("Keywords", u"鍵語") + ">>");
+    pdf.Add("<<\r\n/Type /StructElem\r\n/S /P\r\n/P 17 0 R\r\n/K [ 0 ]\r\n/T <FEFF" +
+            HexOf(u"段落") + ">\r\n>>");
+    pdf.Add("<<\r\n/Length " + std::to_string(content.size()) + "\r\n>>\rstream\r\n" + content +
+            "endstream");
+    return pdf.Bytes(1, 1);
+}
+
 std::string Deflate(std::string_view data) {
     uLongf size = compressBound(data.size());
     std::string packed(size, '\0');

@@ -29,6 +29,24 @@ private:
 // information.
 std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages);
 
+// The pages of the literal-string sample: ASCII and Japanese lines.
+std::vector<std::vector<std::string>> SamplePages();
+
+// The UTF-16 hex text the program's PDF writer gives a value: each unit
+// high byte first, as four upper-case digits.
+std::string HexOf(std::u16string_view text);
+
+// One text line of a page as the program's PDF writer puts it into the
+// page's content: marked content "/P" around the characters, each a hex
+// string of its CP932 bytes (`hexCharacters`).
+std::string MarkedTextLine(int mcid, const std::vector<std::string>& hexCharacters);
+
+// A file with objects as the program's PDF writer writes them: the document
+// information in UTF-16 behind a language escape (the values 作成, 変換,
+// 題名, 件名, 作者, 鍵語), a typed structure element, and an uncompressed
+// page content stream holding `content`.
+std::string ProgramWriterPdf(const std::string& content);
+
 // `data` compressed with zlib.
 std::string Deflate(std::string_view data);
 

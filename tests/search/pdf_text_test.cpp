@@ -18,7 +18,9 @@ using search::DecodePdfTextLine;
 using search::ExtractPdfText;
 using search::InflatePdfStream;
 using search_testing::Deflate;
+using search_testing::MarkedTextLine;
 using search_testing::PdfSample;
+using search_testing::ProgramWriterPdf;
 using search_testing::RunTool;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -28,17 +30,6 @@ std::string Decode(std::string_view line) {
     std::string out;
     DecodePdfTextLine(out, line);
     return out;
-}
-
-// The UTF-16 hex text the program's PDF writer gives a value: the units
-// high byte first, each byte as two upper-case digits.
-std::string HexOf(std::u16string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char16_t unit : text)
-        for (const int shift : {12, 8, 4, 0})
-            hex += digits[unit >> shift & 0xF];
-    return hex;
 }
 
 std::string WithoutWhitespace(std::string text) {
@@ -133,33 +124,6 @@ TEST(PdfInflateTest, StreamsInflateUpToTheCap) {
         EXPECT_EQ(InflatePdfStream(row.data, row.cap), row.expected) << row.name;
 }
 
-// A file with the objects the program's PDF writer makes, as it writes them:
-// the document information in UTF-16 behind a language escape, a typed
-// structure element, a page's uncompressed content stream of CP932 strings
-// in marked content.
-std::string WritersPdf(const std::string& content) {
-    const std::string escape = "FEFF001B6A61001B";
-    PdfSample pdf;
-    pdf.Add("<<\n/Creator <" + escape + HexOf(u"作成") +
-            ">\r\n/CreationDate (D:20261218093000+09'00')\r\n/Producer <" + escape +
-            HexOf(u"変換") + ">\r\n/Title <" + escape + HexOf(u"題名") + ">\r\n/Subject <" +
-            escape + HexOf(u"件名") + ">\r\n/Author <" + escape + HexOf(u"作者") +
-            ">\r\n/Keywords <" + escape + HexOf(u"鍵語") + ">\r\n>>");
-    pdf.Add("<<\r\n/Type /StructElem\r\n/S /P\r\n/P 17 0 R\r\n/K [ 0 ]\r\n/T <FEFF" +
-            HexOf(u"段落") + ">\r\n>>");
-    pdf.Add("<<\r\n/Length " + std::to_string(content.size()) + "\r\n>>\rstream\r\n" + content +
-            "endstream");
-    return pdf.Bytes(1, 1);
-}
-
-std::string MarkedLine(int mcid, const std::vector<std::string>& hexCharacters) {
-    std::string piece = "/P << /MCID " + std::to_string(mcid) +
-                        " >>\rBDC\rBT\r0 0 0 rg \r0 Tc 0 Tw 100 Tz 3 Tr\r/F0 12 Tf\r";
-    for (const std::string& hex : hexCharacters)
-        piece += "12 0 TD\r<" + hex + "> Tj\r";
-    return piece + "ET\rEMC\r";
-}
-
 struct FileCase {
     const char* name;
     std::string pdf;
@@ -188,7 +152,7 @@ std::vector<FileCase> FileCases() {
         cases.push_back({"an Info dictionary on one line", pdf.Bytes(1, 1), "xy\r\n"});
     }
     cases.push_back({"the writer's Info keys all give their values, /Subject included",
-                     WritersPdf(MarkedLine(0, {"93FA", "967B"})),
+                     ProgramWriterPdf(MarkedTextLine(0, {"93FA", "967B"})),
                      "作成\r\n変換\r\n題名\r\n件名\r\n作者\r\n鍵語\r\n\r\n日本\r\n"});
     {
         const std::vector<std::string> dense(4000, "8C9F");
@@ -196,7 +160,7 @@ std::vector<FileCase> FileCases() {
         for (int i = 0; i < 4000; ++i)
             expected += "検";
         cases.push_back({"a dense page's content stream past 64 KiB gives its text",
-                         WritersPdf(MarkedLine(0, dense)), expected + "\r\n"});
+                         ProgramWriterPdf(MarkedTextLine(0, dense)), expected + "\r\n"});
     }
     {
         const std::string words(200 * 1024, 'q');
@@ -228,8 +192,14 @@ std::vector<FileCase> FileCases() {
 }
 
 TEST_F(PdfTextTest, FilesGiveTheTextOfTheirInfoAndStreams) {
-    for (const FileCase& row : FileCases())
-        EXPECT_EQ(Extract(row.pdf), row.expected) << row.name;
+    for (const FileCase& row : FileCases()) {
+        const std::string text = Extract(row.pdf);
+        // Long texts are compared without printing them.
+        if (row.expected.size() > 200)
+            EXPECT_TRUE(text == row.expected) << row.name << ": " << text.size() << " bytes";
+        else
+            EXPECT_EQ(text, row.expected) << row.name;
+    }
 }
 
 TEST_F(PdfTextTest, AStreamInflatingPastTheCapGivesNoText) {
@@ -269,9 +239,7 @@ std::vector<std::string> StreamsOf(const std::string& pdf) {
 TEST_F(PdfTextTest, ALiteralStringFileAndItsCompressedTwinGiveWhatPdftotextReads) {
     const std::string plain = folder_ / "plain.pdf";
     const std::string twin = folder_ / "twin.pdf";
-    WriteFile(plain, search_testing::LiteralTextPdf(
-                         {{"Hello World", "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\x91"},
-                          {"second page", "\x8c\x9f\x8d\xf5 ABC"}}));
+    WriteFile(plain, search_testing::LiteralTextPdf(search_testing::SamplePages()));
     ASSERT_EQ(RunTool({"qpdf", "--compress-streams=y", "--object-streams=disable", plain, twin},
                       "/dev/null", "/dev/null"),
               0);
