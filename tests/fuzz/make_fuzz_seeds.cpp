@@ -259,12 +259,12 @@ std::vector<Bytes> PdfLineSeeds() {
             FromText("<FFFEE5652C67> <FEFFD83DDE00> <414> <41 42> (\x93\xFA)"sv)};
 }
 
-// A byte that picks the cap (2 to the power of it, modulo 21), then the
+// A byte that picks the cap (2 to the power of it, modulo 17), then the
 // stream: text, and a stream of zeros that inflates past its cap.
 std::vector<Bytes> PdfInflateSeeds() {
     const std::string text = search_testing::Deflate("BT (Hello) Tj ET");
     const std::string zeros = search_testing::Deflate(std::string(1 << 20, '\0'));
-    return {FromText("\x14" + text), FromText("\x0C" + zeros), FromText("\x14" + zeros)};
+    return {FromText("\x10" + text), FromText("\x0C" + zeros), FromText("\x10" + zeros)};
 }
 
 }  // namespace

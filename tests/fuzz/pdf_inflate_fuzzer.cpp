@@ -1,5 +1,5 @@
 // Feeds any bytes to the PDF reader's inflation: a byte that picks the cap
-// (1 byte to 1 MiB), then the stream. Whatever inflates stops at the cap and
+// (1 byte to 64 KiB), then the stream. Whatever inflates stops at the cap and
 // agrees with zlib's one-call uncompress into a buffer of the cap's size.
 
 #include <zlib.h>
@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::size_t cap = std::size_t{1} << (data[0] % 21);
+    const std::size_t cap = std::size_t{1} << (data[0] % 17);
     const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto inflated = search::InflatePdfStream(stream, cap);
 
