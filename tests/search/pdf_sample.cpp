@@ -35,7 +35,7 @@ std::string PdfSample::Bytes(int root, int info) const {
     return file;
 }
 
-std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages) {
+std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages, bool compressed) {
     // Objects 1 to 5: catalogue, page tree, the font's three objects; then a
     // page and its content per page.
     constexpr int kFirstPage = 6;
@@ -64,7 +64,10 @@ std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages) {
         for (const std::string& line : pages[i])
             content += "(" + line + ") Tj T*\n";
         content += "ET";
-        pdf.AddStream("", content);
+        if (compressed)
+            pdf.AddStream("/Filter /FlateDecode", Deflate(content));
+        else
+            pdf.AddStream("", content);
     }
     return pdf.Bytes(1);
 }

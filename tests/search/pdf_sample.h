@@ -26,8 +26,9 @@ private:
 
 // A file of pages of text lines, each line a literal string of CP932 bytes
 // shown in a Japanese font through the CP932 character map; no document
-// information.
-std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages);
+// information. The page contents are compressed when `compressed` is true.
+std::string LiteralTextPdf(const std::vector<std::vector<std::string>>& pages,
+                           bool compressed = false);
 
 // The pages of the literal-string sample: ASCII and Japanese lines.
 std::vector<std::vector<std::string>> SamplePages();
