@@ -256,7 +256,8 @@ std::vector<Bytes> PdfLineSeeds() {
     using namespace std::string_view_literals;
     return {FromText(search_testing::MarkedTextLine(3, {"93FA", "41"})),
             FromText("/Title <FEFF001B6A61001B984C540D> /Author (a\\)b)"sv),
-            FromText("<FFFEE5652C67> <FEFFD83DDE00> <414> <41 42> (\x93\xFA)"sv)};
+            FromText("<FFFEE5652C67> <FEFFD83DDE00> <414> <41 42> (\x93\xFA)"sv),
+            FromText("<FEFF001B> <FEFF001B6A> (\xFE\xFF\x00\x1B)"sv)};
 }
 
 // A byte that picks the cap (2 to the power of it, modulo 17), then the
