@@ -40,8 +40,9 @@ constexpr const char* kNoTerms = "String1パラメーターが設定されてい
 constexpr const char* kRegisterFailed = "RegisterSearchStringでのエラー";
 
 bool IsAnyOf(std::string_view extension, std::initializer_list<std::string_view> kinds) {
-    return std::ranges::any_of(
-        kinds, [&](std::string_view kind) { return platform::EqualsIgnoreAsciiCase(extension, kind); });
+    return std::ranges::any_of(kinds, [&](std::string_view kind) {
+        return platform::EqualsIgnoreAsciiCase(extension, kind);
+    });
 }
 
 // A private folder (mode 0700); true when it is there as a real folder.
@@ -84,11 +85,21 @@ std::string BuildSearchExpression(std::span<const std::string> terms, int matchK
     for (const std::string& term : terms) {
         if (!expression.empty()) expression += " #or# ";
         switch (matchKind) {
-        case kMatchWholeWord: expression += '"' + term + '"'; break;
-        case kMatchWordStart: expression += term + '*'; break;
-        case kMatchWordEnd: expression += '*' + term; break;
-        case kMatchAnywhere: expression += '*' + term + '*'; break;
-        default: expression += term; break;
+            case kMatchWholeWord:
+                expression += '"' + term + '"';
+                break;
+            case kMatchWordStart:
+                expression += term + '*';
+                break;
+            case kMatchWordEnd:
+                expression += '*' + term;
+                break;
+            case kMatchAnywhere:
+                expression += '*' + term + '*';
+                break;
+            default:
+                expression += term;
+                break;
         }
     }
     return expression;

@@ -88,8 +88,7 @@ ExtractResult TextExtractor::Extract(const std::string& document, std::string_vi
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(document, error).string();
     if (error) return ExtractResult::Failed;
-    const ExtractResult ran =
-        Run(OfficeConversion(setup_.tools, filter, output.path(), absolute));
+    const ExtractResult ran = Run(OfficeConversion(setup_.tools, filter, output.path(), absolute));
     if (ran != ExtractResult::Written) return ran;
     std::optional<std::string> text = WrittenFile(output.path());
     if (!text) return ExtractResult::Failed;

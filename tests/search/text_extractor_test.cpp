@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/search/fake_office.h"
@@ -138,10 +140,10 @@ TEST(TextExtractorTest, AHangingSuiteIsKilledWithItsGroupAtItsTimeOutOrOnCancel)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string pids = dir / "pids";
-        TextExtractorSetup setup = SetupFor(
-            dir, MakeFakeOffice(dir, "sleep 60 &\necho $! > '" + pids + ".tmp'\necho $$ >> '" +
-                                         pids + ".tmp'\nmv '" + pids + ".tmp' '" + pids +
-                                         "'\nwait"));
+        TextExtractorSetup setup =
+            SetupFor(dir, MakeFakeOffice(dir, "sleep 60 &\necho $! > '" + pids +
+                                                  ".tmp'\necho $$ >> '" + pids + ".tmp'\nmv '" +
+                                                  pids + ".tmp' '" + pids + "'\nwait"));
         setup.tools.convertTimeout = c.timeout;
         int checks = 0;
         setup.cancelled = [&] {
