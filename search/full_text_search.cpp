@@ -181,20 +181,18 @@ std::string CFullTextSearch::ExtractedText(const std::string& file, const ItemIn
     return made ? workFile_ : std::string();
 }
 
-// Each text part of the archive is turned into text, and the texts are
-// joined in the order of the parts.
+// Each text part of the archive is turned into text in memory, and the
+// texts are joined in the order of the parts.
 bool CFullTextSearch::UnpackArchiveText(const std::string& file) {
     if (partsFolder_.empty() || !DeleteFolderContents(partsFolder_) ||
         !UnpackMhtFile(file, partsFolder_))
         return false;
     std::string text;
     for (const std::string& name : NumberedParts(partsFolder_)) {
-        const std::string part = platform::JoinPath(partsFolder_, name);
-        const std::string partText = ReplaceExtension(part, ".txt");
-        if (!ConvertHtmlToText(part, partText)) return false;
-        const std::optional<std::string> bytes = platform::ReadFileBytes(partText);
-        if (!bytes) return false;
-        text += *bytes;
+        const std::optional<std::string> page =
+            platform::ReadFileBytes(platform::JoinPath(partsFolder_, name));
+        if (!page) return false;
+        text += HtmlToText(*page);
     }
     return platform::WriteFileAtomically(workFile_, text);
 }
