@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 

@@ -24,6 +24,8 @@ extern char** environ;
 
 namespace {
 
+using testing_support::Lines;
+
 constexpr std::size_t kBlock = 30720;
 
 // Runs a program with its standard input and output from and to files;
@@ -53,14 +55,6 @@ std::string Read(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // No half-width voicing marks: normalisation joins them to the kana before

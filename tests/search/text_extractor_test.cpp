@@ -11,13 +11,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "tests/search/fake_office.h"
 #include "tests/support/test_environment.h"
 
 namespace {
+
+using testing_support::Lines;
 
 using namespace std::chrono_literals;
 using search::ExtractResult;
@@ -37,14 +38,6 @@ TextExtractorSetup SetupFor(const TempDir& dir, const FakeOffice& fake) {
     setup.tools.officeProfile = dir / "profile";
     setup.tools.tempDir = dir / "tmp";
     return setup;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // True once the process is gone or only waits to be reaped.
