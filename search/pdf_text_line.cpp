@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kLineBreak = "\r\n";
 // What the lossy CP932 conversion writes for a byte it cannot decode.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-// A big-endian mark and a language escape: FE FF, 00 1B, the language, 00 1B.
+// A big-endian mark and a two-byte language escape: FE FF, 00 1B, the
+// language, 00 1B.
 constexpr std::size_t kMarkWithLanguage = 8;
 
 std::uint8_t Byte(std::string_view bytes, std::size_t at) {
@@ -37,13 +38,25 @@ void AppendCodePoint(std::string& out, std::uint32_t code) {
     }
 }
 
+// Where the text of a UTF-16 string begins: after its mark, and after the
+// language escape a big-endian string may open with (00 1B, the language
+// code, 00 1B). An escape that is not closed takes the first 8 bytes, or as
+// many as there are.
+std::size_t Utf16TextStart(std::string_view bytes, bool bigEndian) {
+    const auto escapeAt = [&](std::size_t at) {
+        return Byte(bytes, at) == 0x00 && Byte(bytes, at + 1) == 0x1B;
+    };
+    if (!bigEndian || bytes.size() < 4 || !escapeAt(2)) return 2;
+    for (std::size_t at = 4; at + 1 < bytes.size(); at += 2)
+        if (escapeAt(at)) return at + 2;
+    return std::min(bytes.size(), kMarkWithLanguage);
+}
+
 // UTF-16 units after the mark as UTF-8: an odd last byte, a lone surrogate
 // and the unit 0 are dropped.
 void AppendUtf16(std::string& out, std::string_view bytes) {
     const bool bigEndian = Byte(bytes, 0) == 0xFE;
-    std::size_t at = 2;
-    if (bigEndian && bytes.size() >= 4 && Byte(bytes, 2) == 0x00 && Byte(bytes, 3) == 0x1B)
-        at = std::min(bytes.size(), kMarkWithLanguage);
+    std::size_t at = Utf16TextStart(bytes, bigEndian);
     const auto unitAt = [&](std::size_t i) -> std::uint32_t {
         return bigEndian ? Byte(bytes, i) << 8 | Byte(bytes, i + 1)
                          : Byte(bytes, i + 1) << 8 | Byte(bytes, i);

@@ -27,11 +27,12 @@ ExternalProject_Add(parser_fuzzers
   TEST_COMMAND "")
 
 # The fuzzers of MIME files, web pages, clipboard blocks, what a TWAIN
-# source hands back and the text search are named after what they read.
+# source hands back, the text search and PDF files are named after what
+# they read.
 foreach(kind spool draw tiff bmp gif ini csv command_line hand_over mht_unpack html_charset
              html_text twain_container strip_copy clipboard_block search_expression search_match
-             search_file)
-  if(kind MATCHES "^(mht|html|twain|strip|clipboard|search)_")
+             search_file pdf_text pdf_line pdf_inflate)
+  if(kind MATCHES "^(mht|html|twain|strip|clipboard|search|pdf)_")
     set(test_name fuzz_${kind})
   else()
     set(test_name fuzz_${kind}_parser)

@@ -3,7 +3,11 @@
 // program's encoders write them, profiles, lists, command lines, hand-over
 // requests and clipboard blocks), so that fuzzing begins deep inside the formats.
 // Usage: make_fuzz_seeds KIND FOLDER
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +21,8 @@
 #include "platform/imaging/tiff_codec.h"
 #include "tests/import/draw_sample.h"
 #include "tests/import/spool_sample.h"
+#include "tests/search/pdf_sample.h"
+#include "tests/search/run_tool.h"
 
 namespace {
 
@@ -208,6 +214,60 @@ std::vector<Bytes> ClipboardBlockSeeds() {
             clipboard_block::Encode({references[1]}, 2, leftOut)};
 }
 
+// The PDF reader's test samples, each with its twin that qpdf writes with
+// compressed streams (left out where qpdf is not installed).
+std::vector<Bytes> PdfTextSeeds() {
+    using namespace search_testing;
+    std::vector<std::string> samples = {
+        LiteralTextPdf(SamplePages()),
+        ProgramWriterPdf(MarkedTextLine(0, {"93FA", "967B"}) + MarkedTextLine(1, {"41", "42"}))};
+    PdfSample flate;
+    flate.Add("<< /Type /Catalog /Pages 2 0 R >>");
+    flate.Add("<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>");
+    flate.Add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 99 99 ] /Resources << /XObject << "
+        "/im0 4 0 R >> >> /Contents 5 0 R >>");
+    flate.AddStream(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /FlateDecode",
+        Deflate("("));
+    flate.AddStream("/Filter /FlateDecode", Deflate("q /im0 Do Q BT <FEFF65E5> Tj (text) Tj ET"));
+    samples.push_back(flate.Bytes(1));
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "mb-pdf-seeds-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    const std::string plain = pattern + "/plain.pdf";
+    const std::string twin = pattern + "/twin.pdf";
+    std::vector<Bytes> seeds;
+    for (const std::string& sample : samples) {
+        seeds.push_back(FromText(sample));
+        std::ofstream(plain, std::ios::binary) << sample;
+        if (RunTool({"qpdf", "--compress-streams=y", "--object-streams=disable", plain, twin},
+                    "/dev/null", "/dev/null") != 0)
+            continue;
+        std::ifstream in(twin, std::ios::binary);
+        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(pattern);
+    return seeds;
+}
+
+std::vector<Bytes> PdfLineSeeds() {
+    using namespace std::string_view_literals;
+    return {FromText(search_testing::MarkedTextLine(3, {"93FA", "41"})),
+            FromText("/Title <FEFF001B6A61001B984C540D> /Author (a\\)b)"sv),
+            FromText("<FFFEE5652C67> <FEFFD83DDE00> <414> <41 42> (\x93\xFA)"sv),
+            FromText("<FEFF001B> <FEFF001B6A> (\xFE\xFF\x00\x1B)"sv)};
+}
+
+// A byte that picks the cap (2 to the power of it, modulo 17), then the
+// stream: text, and a stream of zeros that inflates past its cap.
+std::vector<Bytes> PdfInflateSeeds() {
+    const std::string text = search_testing::Deflate("BT (Hello) Tj ET");
+    const std::string zeros = search_testing::Deflate(std::string(1 << 20, '\0'));
+    return {FromText("\x10" + text), FromText("\x0C" + zeros), FromText("\x10" + zeros)};
+}
+
 }  // namespace
 
 // Expressions of the text search behind their byte of options; the
@@ -255,6 +315,9 @@ int main(int argc, char** argv) {
         {"search_expression", SearchExpressionSeeds},
         {"search_match", SearchMatchSeeds},
         {"search_file", SearchFileSeeds},
+        {"pdf_text", PdfTextSeeds},
+        {"pdf_line", PdfLineSeeds},
+        {"pdf_inflate", PdfInflateSeeds},
     };
     const auto maker = makers.find(argv[1]);
     if (maker == makers.end()) return 2;

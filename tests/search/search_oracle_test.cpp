@@ -4,10 +4,7 @@
 // `tr -d '\r\n' | grep -F` does; with ASCII case folded, for terms of ASCII
 // letters, where `grep -iF` does; and every hit with width folded is a hit
 // of `grep -F` after NFKC of both sides (`uconv -x '::NFKC;'`).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <random>
@@ -18,37 +15,15 @@
 
 #include "platform/utf8.h"
 #include "search/text_search_engine.h"
+#include "tests/search/run_tool.h"
 #include "tests/support/test_environment.h"
-
-extern char** environ;
 
 namespace {
 
+using search_testing::RunTool;
 using testing_support::Lines;
 
 constexpr std::size_t kBlock = 30720;
-
-// Runs a program with its standard input and output from and to files;
-// its exit status, or -1.
-int RunTool(std::vector<std::string> arguments, const std::string& input,
-            const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    const bool ran =
-        ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-        ::waitpid(child, &status, 0) == child;
-    posix_spawn_file_actions_destroy(&actions);
-    return ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
