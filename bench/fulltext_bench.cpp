@@ -5,7 +5,6 @@
 // process. One office document's text through the office suite is compared
 // with the bare suite run with the same arguments: its start-up is the cost.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +15,11 @@
 #include "bench/peer_program.h"
 #include "bench/scratch_folder.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/outside_process.h"
 #include "platform/paths.h"
 #include "search/full_text_search.h"
+#include "tests/search/pdf_sample.h"
 
 namespace {
 
@@ -38,55 +39,20 @@ std::string JapaneseLines(std::size_t bytes) {
     return text;
 }
 
-std::string Utf16Hex(const std::string& utf8) {
-    std::string hex = "FEFF";
-    char digits[8];
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        unsigned code = c;
-        std::size_t length = 1;
-        if (c >= 0xE0) {
-            code = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-            length = 3;
-        } else if (c >= 0xC0) {
-            code = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-            length = 2;
-        }
-        std::snprintf(digits, sizeof digits, "%04X", code);
-        hex += digits;
-        i += length;
-    }
-    return hex;
-}
-
-std::string Deflated(const std::string& data) {
-    uLongf size = compressBound(data.size());
-    std::string out(size, '\0');
-    if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
-                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
-        std::abort();
-    out.resize(size);
-    return out;
-}
-
-// A PDF of pages whose compressed streams show lines of the text as UTF-16
-// strings, the word on the last page.
+// A PDF of pages whose compressed streams show the lines of the text as
+// CP932 strings, the word on the last page.
 std::string Pdf() {
-    std::string pdf = "%PDF-1.4\n";
-    for (int page = 1; page <= kPdfPages; ++page) {
-        std::string content = "BT /F1 10 Tf\n";
-        const std::string text = JapaneseLines(kTextBytes / kPdfPages);
+    std::vector<std::vector<std::string>> pages(kPdfPages);
+    for (int page = 0; page < kPdfPages; ++page) {
+        std::string text = JapaneseLines(kTextBytes / kPdfPages);
+        if (page == kPdfPages - 1) text += kWord;
         std::size_t start = 0;
-        for (std::size_t end = text.find("\r\n"); end != std::string::npos;
-             start = end + 2, end = text.find("\r\n", start))
-            content += "<" + Utf16Hex(text.substr(start, end - start)) + "> Tj T*\n";
-        if (page == kPdfPages) content += "<" + Utf16Hex(kWord) + "> Tj\n";
-        content += "ET\n";
-        const std::string stream = Deflated(content);
-        pdf += std::to_string(page) + " 0 obj\n<< /Length " + std::to_string(stream.size()) +
-               " /Filter /FlateDecode >>\nstream\n" + stream + "\nendstream\nendobj\n";
+        for (std::size_t end = text.find("\r\n"); start < text.size();
+             start = end == std::string::npos ? text.size() : end + 2,
+                         end = text.find("\r\n", start))
+            pages[page].push_back(*platform::Utf8ToCp932(text.substr(start, end - start)));
     }
-    return pdf + "trailer\n<< >>\n%%EOF\n";
+    return search_testing::LiteralTextPdf(pages, true);
 }
 
 std::string Page(const std::string& text) {
