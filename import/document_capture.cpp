@@ -51,6 +51,18 @@ CaptureTools CaptureTools::InstalledFor(std::string_view document) {
     return tools;
 }
 
+platform::OutsideCommand OfficeConversion(const CaptureTools& tools, std::string_view filter,
+                                          const std::string& outputFolder,
+                                          const std::string& document) {
+    return {.program = tools.officeConverter,
+            .arguments = {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
+                          "-env:UserInstallation=" + platform::FileUrl(tools.officeProfile),
+                          "--convert-to", std::string(filter), "--outdir", outputFolder, document},
+            .home = tools.officeProfile,
+            .timeout = tools.convertTimeout,
+            .tempDir = tools.tempDir};
+}
+
 std::string CapturedPageName(int page) {
     return "image" + std::to_string(page) + ".tif";
 }
@@ -84,18 +96,9 @@ bool DocumentCapture::Start(const CaptureJob& job) {
     return true;
 }
 
-// The office suite headless, with its own profile, so that a copy the
-// user runs is neither used nor disturbed.
 bool DocumentCapture::StartConversion() {
     if (tools_.officeConverter.empty() || tools_.officeProfile.empty()) return false;
-    return process_.Start(
-        {.program = tools_.officeConverter,
-         .arguments = {"--headless", "--norestore", "--nolockcheck", "--nologo", "--nodefault",
-                       "-env:UserInstallation=" + platform::FileUrl(tools_.officeProfile),
-                       "--convert-to", "pdf", "--outdir", work_->path(), job_.document},
-         .home = tools_.officeProfile,
-         .timeout = tools_.convertTimeout,
-         .tempDir = tools_.tempDir});
+    return process_.Start(OfficeConversion(tools_, "pdf", work_->path(), job_.document));
 }
 
 bool DocumentCapture::StartRendering() {

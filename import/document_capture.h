@@ -44,6 +44,13 @@ struct CaptureJob {
     std::string source;
 };
 
+// The office suite run headless with the tools' private profile (also its
+// HOME), converting `document` with the filter `filter` into `outputFolder`,
+// so that a copy the user runs is neither used nor disturbed.
+platform::OutsideCommand OfficeConversion(const CaptureTools& tools, std::string_view filter,
+                                          const std::string& outputFolder,
+                                          const std::string& document);
+
 // True for a document the renderer takes as it is (a PDF); others are
 // converted to a PDF first.
 bool IsRenderedAsItIs(std::string_view document);

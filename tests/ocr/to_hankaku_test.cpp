@@ -14,6 +14,8 @@
 
 namespace {
 
+using testing_support::Lines;
+
 // Every character the Windows Japanese code page holds, as UTF-8, each once.
 std::vector<std::string> Cp932Characters() {
     std::set<std::string> seen;
@@ -55,14 +57,6 @@ bool IsHalfWidth(std::string_view text) {
         pos += length;
     }
     return true;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 using search_testing::RunTool;
+using testing_support::Lines;
 
 constexpr std::size_t kBlock = 30720;
 
@@ -29,14 +30,6 @@ std::string Read(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // No half-width voicing marks: normalisation joins them to the kana before

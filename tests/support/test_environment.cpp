@@ -98,6 +98,14 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::vector<std::string> SortedNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;

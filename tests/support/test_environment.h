@@ -61,6 +61,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::string& path);
 
+// The lines of `text`, without their line feeds.
+std::vector<std::string> Lines(const std::string& text);
+
 // The names in `folder`, sorted; empty when it cannot be listed.
 std::vector<std::string> SortedNames(const std::string& folder);
 
