@@ -32,6 +32,7 @@ CBatchOcrDlg::CBatchOcrDlg(BatchOcrSetup setup, const ProfileStore& profile, QWi
       product_(ocr::MakeInstalledOcrProduct()) {
     setObjectName(QStringLiteral("BatchOcr"));
     setWindowTitle(QString::fromUtf8(kCaption));
+    setMinimumWidth(260);
     auto* layout = new QVBoxLayout(this);
     AddLabel(*layout, "c10211", QStringLiteral("OCR処理中です。"));
     counter_ = AddLabel(*layout, "c10212", QString());
@@ -135,12 +136,7 @@ short CBatchOcrDlg::Resolution(int page) const {
 }
 
 short CBatchOcrDlg::RecogniseWithEngine(int page, const ocr::RecognitionMonitor& monitor) {
-    engine_.SetLanguage(static_cast<short>(params_.Language));
-    engine_.SetForm(static_cast<short>(params_.Form));
-    engine_.SetLetterDirection(static_cast<short>(params_.LetterDirection));
-    engine_.SetCharAttr(static_cast<short>(params_.CharAttr));
-    engine_.SetInsertCRMode(static_cast<short>(params_.InsertCRMode));
-    engine_.SetBlancOutMode(static_cast<short>(params_.BlancOutMode));
+    ocr::SetRecognitionParams(engine_, params_);
     engine_.SetResolution(Resolution(page));
     engine_.SetAreaMode(0);
     if (const short analysed = engine_.AnalyzePage(); analysed != ocr::kOcrOk) return analysed;
@@ -152,12 +148,7 @@ short CBatchOcrDlg::RecogniseWithEngine(int page, const ocr::RecognitionMonitor&
 short CBatchOcrDlg::RecogniseWithProduct(int page) {
     ocr::OcrAppDispatch& product = *product_;
     product.SetVisible(0);
-    product.SetLanguage(static_cast<short>(params_.Language));
-    product.SetForm(static_cast<short>(params_.Form));
-    product.SetLetterDirection(static_cast<short>(params_.LetterDirection));
-    product.SetCharAttr(static_cast<short>(params_.CharAttr));
-    product.SetInsertCRMode(static_cast<short>(params_.InsertCRMode));
-    product.SetBlancOutMode(static_cast<short>(params_.BlancOutMode));
+    ocr::SetRecognitionParams(product, params_);
     product.SetResolution(Resolution(page));
     product.SetOption27(0);
     if (product.AnalyzePage() != 0 || product.RecognizePage() != 0) return ocr::kOcrEngineFailed;

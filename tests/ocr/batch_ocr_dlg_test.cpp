@@ -13,14 +13,10 @@
 #include <condition_variable>
 #include <filesystem>
 
-#include "app/core/profile_store.h"
-#include "ocr/ocr_text_file.h"
 #include "ocr/to_hankaku.h"
-#include "platform/atomic_file.h"
 #include "tests/ocr/fake_ocr_product.h"
+#include "tests/ocr/ocr_run_fixture.h"
 #include "tests/ocr/painted_page.h"
-#include "tests/support/qt_application.h"
-#include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -29,7 +25,7 @@ using ocr_test::FakeOcrProduct;
 
 constexpr const char* kPageFailed = "OCR中にエラーが発生しました、。";
 
-class BatchOcrDlgTest : public testing::Test {
+class BatchOcrDlgTest : public ocr_test::OcrRunTest {
 protected:
     // Runs a dialog over `files`; `product`, when given, recognises.
     int Run(const std::vector<std::string>& files, std::shared_ptr<FakeOcrProduct> product = {},
@@ -54,29 +50,6 @@ protected:
     }
     QString Counter() const { return dialog->findChild<QLabel*>("c10212")->text(); }
 
-    std::vector<std::string> Pages(int count, const std::string& folder = "pages") const {
-        std::vector<std::string> files;
-        for (int i = 1; i <= count; ++i)
-            files.push_back(dir / (folder + "/page" + std::to_string(i) + ".BMP"));
-        std::filesystem::create_directories(dir / folder);
-        return files;
-    }
-    // The pages that have a text file, 1 for the first.
-    static std::vector<int> PagesWithText(const std::vector<std::string>& files) {
-        std::vector<int> pages;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (std::filesystem::exists(ocr::OcrTextFilePath(files[i]))) pages.push_back(i + 1);
-        }
-        return pages;
-    }
-    static std::optional<std::string> TextOf(const std::string& image) {
-        return platform::ReadFileBytes(ocr::OcrTextFilePath(image));
-    }
-
-    QApplication& application = testing_support::EnsureApplication();
-    testing_support::TempDir dir;
-    ProfileStore profile{dir / "MortenaB.conf"};
-    testing_support::RecordingPrompterScope prompts;
     std::unique_ptr<CBatchOcrDlg> dialog;
     std::shared_ptr<FakeOcrProduct> fake;
 };
@@ -206,19 +179,7 @@ TEST_F(BatchOcrDlgTest, AFailingPageIsToldAndEndsTheRunKeepingTheFilesBeforeIt) 
 }
 
 TEST_F(BatchOcrDlgTest, AnUnreachableProductIsToldAndNothingIsRead) {
-    const struct {
-        const char* name;
-        std::function<void(FakeOcrProduct&)> setUp;
-        std::string message;
-    } cases[] = {
-        {"window open", [](FakeOcrProduct& p) { p.windowOpen = true; },
-         "e.Lettrixが起動中です。\ne.Lettrixを終了してから実行してください。"},
-        {"not registered", [](FakeOcrProduct& p) { p.registered = false; },
-         "e.Lettrixが登録されていません"},
-        {"not startable", [](FakeOcrProduct& p) { p.startable = false; },
-         "e.Lettrixが作成できません"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : ocr_test::ProductRefusals("e.Lettrixが作成できません")) {
         prompts.prompter.shown.clear();
         auto product = std::make_shared<FakeOcrProduct>();
         product->texts = kTexts;

@@ -95,4 +95,23 @@ private:
     int page_ = 0;
 };
 
+// The ways the product cannot be reached, each with the message the user
+// gets; `notStarted` is the caller's own message for a product that does not
+// start.
+struct ProductRefusal {
+    const char* name;
+    std::function<void(FakeOcrProduct&)> setUp;
+    std::string message;
+};
+
+inline std::vector<ProductRefusal> ProductRefusals(const std::string& notStarted) {
+    return {
+        {"window open", [](FakeOcrProduct& p) { p.windowOpen = true; },
+         "e.Lettrixが起動中です。\ne.Lettrixを終了してから実行してください。"},
+        {"not registered", [](FakeOcrProduct& p) { p.registered = false; },
+         "e.Lettrixが登録されていません"},
+        {"not startable", [](FakeOcrProduct& p) { p.startable = false; }, notStarted},
+    };
+}
+
 }  // namespace ocr_test

@@ -9,19 +9,15 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "app/core/profile_store.h"
-#include "ocr/ocr_text_file.h"
-#include "platform/atomic_file.h"
 #include "tests/ocr/fake_ocr_product.h"
-#include "tests/support/qt_application.h"
-#include "tests/support/recording_prompter.h"
+#include "tests/ocr/ocr_run_fixture.h"
 #include "tests/support/test_environment.h"
 
 namespace {
 
 using ocr_test::FakeOcrProduct;
 
-class LettrixOcrJobTest : public testing::Test {
+class LettrixOcrJobTest : public ocr_test::OcrRunTest {
 protected:
     // Runs a job over `product` with the pages `files`.
     int Run(std::shared_ptr<FakeOcrProduct> product, const std::vector<std::string>& files,
@@ -35,20 +31,6 @@ protected:
         return job.Run({.files = files, .language = language, .halfWidth = halfWidth}, profile,
                        mainWindow);
     }
-    std::vector<std::string> Pages(int count) const {
-        std::vector<std::string> files;
-        for (int i = 1; i <= count; ++i)
-            files.push_back(dir / ("page" + std::to_string(i) + ".BMP"));
-        return files;
-    }
-    static std::optional<std::string> TextOf(const std::string& image) {
-        return platform::ReadFileBytes(ocr::OcrTextFilePath(image));
-    }
-
-    QApplication& application = testing_support::EnsureApplication();
-    testing_support::TempDir dir;
-    ProfileStore profile{dir / "MortenaB.conf"};
-    testing_support::RecordingPrompterScope prompts;
     QWidget mainWindow;
     std::shared_ptr<FakeOcrProduct> fake;
     std::vector<bool> enabledAt;  // the main window at each hand-over step
@@ -117,19 +99,7 @@ TEST_F(LettrixOcrJobTest, TheFinalLineEndIsLeftOffWholeAndNoCharacterIsCut) {
 }
 
 TEST_F(LettrixOcrJobTest, AnUnreachableProductIsRefusedBeforeAnythingIsHandedOver) {
-    const struct {
-        const char* name;
-        std::function<void(FakeOcrProduct&)> setUp;
-        std::string message;
-    } cases[] = {
-        {"window open", [](FakeOcrProduct& p) { p.windowOpen = true; },
-         "e.Lettrixが起動中です。\ne.Lettrixを終了してから実行してください。"},
-        {"not registered", [](FakeOcrProduct& p) { p.registered = false; },
-         "e.Lettrixが登録されていません"},
-        {"not startable", [](FakeOcrProduct& p) { p.startable = false; },
-         "e.Lettrixが起動できませんでした"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : ocr_test::ProductRefusals("e.Lettrixが起動できませんでした")) {
         prompts.prompter.shown.clear();
         auto product = std::make_shared<FakeOcrProduct>();
         product->texts = {"一"};
