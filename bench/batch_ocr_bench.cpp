@@ -1,17 +1,20 @@
 // A batch of 10 A4 pages of Japanese lines at 300 dpi read by the batch OCR
 // dialog, against the engine alone reading the same pages with the same
-// settings. The dialog's time runs from its first page to its end (its
-// half-second start delay left out); its counters give the longest stretch
-// in which the dialog's thread took no event while the pages were read
-// (goal: under 50 ms) and, in a run cancelled during the first page's
-// layout analysis, the time from the click to the run's end.
+// settings. The dialog's time is its run's, its half-second start delay left
+// out. A run of three pages looked at from the dialog's thread gives the
+// longest stretch in which that thread took no event while pages were read
+// (goal: under 50 ms; a plain event loop beside the engine on another
+// thread gives the machine's own) and, in a run cancelled during the first
+// page's layout analysis, the time from the click to the run's end.
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/core/profile_store.h"
 #include "bench/ocr_pages.h"
@@ -19,13 +22,17 @@
 #include "bench/private_home.h"
 #include "ocr/batch_ocr_dlg.h"
 #include "ocr/ocr_engine.h"
+#include "platform/heap_tuning.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const bool heapSet = (platform::KeepPageBuffersInTheHeap(), true);  // as the program does at start
+
 constexpr int kPages = 10;
 constexpr int kDpi = 300;
+constexpr std::chrono::milliseconds kStartDelay{500};  // the dialog's own
 
 std::vector<std::string> PageFiles(int count) {
     std::vector<std::string> files;
@@ -81,10 +88,26 @@ BatchOcrSetup Setup(const std::vector<std::string>& files) {
     return {.files = files, .resolutions = std::vector<int>(files.size(), kDpi)};
 }
 
+// The run without a probe, so that only the dialog's own work is timed: its
+// time is that of DoModal less the start delay.
 void BM_BatchDialog(benchmark::State& state) {
     Application();
     const ProfileStore profile(OcrPages::Get().Path("MortenaB.conf"));
     const std::vector<std::string> files = PageFiles(kPages);
+    for (auto _ : state) {
+        CBatchOcrDlg dialog(Setup(files), profile);
+        const Clock::time_point start = Clock::now();
+        if (dialog.DoModal() != 1) state.SkipWithError("the batch failed");
+        state.SetIterationTime(Milliseconds(Clock::now() - start - kStartDelay) / 1000);
+    }
+}
+BENCHMARK(BM_BatchDialog)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+// Three pages through the dialog, looked at every 2 ms from its thread.
+void BM_BatchDialogLooked(benchmark::State& state) {
+    Application();
+    const ProfileStore profile(OcrPages::Get().Path("MortenaB.conf"));
+    const std::vector<std::string> files = PageFiles(3);
     double longestGap = 0;
     for (auto _ : state) {
         CBatchOcrDlg dialog(Setup(files), profile);
@@ -95,22 +118,73 @@ void BM_BatchDialog(benchmark::State& state) {
     }
     state.counters["longest_gap_ms"] = longestGap;
 }
-BENCHMARK(BM_BatchDialog)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_BatchDialogLooked)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Reads the pages with one engine as the dialog sets it; false when a page
+// gives no text.
+bool ReadAlone(const std::vector<std::string>& files) {
+    ocr::OcrEngine engine;
+    for (const std::string& file : files) {
+        engine.SetImageFile(file);
+        engine.SetResolution(kDpi);
+        engine.SetAreaMode(0);
+        if (engine.AnalyzePage() != 0 || engine.Recognize() != 0 || engine.GetText().empty())
+            return false;
+    }
+    return true;
+}
 
 void BM_EngineAlone(benchmark::State& state) {
     const std::vector<std::string> files = PageFiles(kPages);
     for (auto _ : state) {
-        ocr::OcrEngine engine;
-        for (const std::string& file : files) {
-            engine.SetImageFile(file);
-            engine.SetResolution(kDpi);
-            engine.SetAreaMode(0);
-            if (engine.AnalyzePage() != 0 || engine.Recognize() != 0 || engine.GetText().empty())
-                state.SkipWithError("recognition failed");
-        }
+        if (!ReadAlone(files)) state.SkipWithError("recognition failed");
     }
 }
 BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same on a thread of its own, as the dialog's worker reads.
+void BM_EngineAloneOnAThread(benchmark::State& state) {
+    const std::vector<std::string> files = PageFiles(kPages);
+    for (auto _ : state) {
+        std::thread reader([&] {
+            if (!ReadAlone(files)) state.SkipWithError("recognition failed");
+        });
+        reader.join();
+    }
+}
+BENCHMARK(BM_EngineAloneOnAThread)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same look every 2 ms on a plain event loop while the engine alone
+// reads three pages on another thread: the longest gap this machine gives
+// such a thread at the time, the baseline of the dialog's.
+void BM_PlainLoopDuringRecognition(benchmark::State& state) {
+    Application();
+    const std::vector<std::string> files = PageFiles(3);
+    Clock::duration longestGap{};
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer look;
+        look.setTimerType(Qt::PreciseTimer);
+        Clock::time_point last = Clock::now();
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+        });
+        std::thread reader([&] {
+            if (!ReadAlone(files)) state.SkipWithError("recognition failed");
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        look.start(2);
+        loop.exec();
+        reader.join();
+    }
+    state.counters["longest_gap_ms"] = Milliseconds(longestGap);
+}
+BENCHMARK(BM_PlainLoopDuringRecognition)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // キャンセル clicked 300 ms into the first page, while the engine starts and
 // analyses the layout; the time is from the click to the run's end.
