@@ -14,6 +14,7 @@ constexpr int kPageBufferLimit = 64 * 1024 * 1024;
 void KeepPageBuffersInTheHeap() {
     mallopt(M_MMAP_THRESHOLD, kPageBufferLimit);
     mallopt(M_TRIM_THRESHOLD, kPageBufferLimit);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace platform
