@@ -11,13 +11,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "app/core/profile_store.h"
 #include "ocr/kvt_ocr2.h"
 #include "ocr/ocr_param_dlg.h"
+#include "ocr/ocr_text_file.h"
 #include "ocr/ocr_view_zoom.h"
 #include "ocr/to_hankaku.h"
-#include "platform/atomic_file.h"
 #include "platform/modal_runner.h"
 #include "platform/ok_cancel_buttons.h"
 #include "platform/prompter.h"
@@ -132,9 +133,12 @@ void COcrDlg::InitDialog() {
     ocr::OcrEngine& engine = control_->engine();
     engine.SetEngineFolder(pages_.engineFolder);
     control_->SetAreaMode(1);
-    pageList_->clear();
-    for (int page = 0; page < results_.Count(); ++page)
-        pageList_->addItem(QString::fromStdString(results_.Entry(page)));
+    {
+        const QSignalBlocker quiet(pageList_);
+        pageList_->clear();
+        for (int page = 0; page < results_.Count(); ++page)
+            pageList_->addItem(QString::fromStdString(results_.Entry(page)));
+    }
     if (results_.Count() > 0) {
         current_ = 0;
         ShowPage(0);
@@ -336,12 +340,21 @@ void COcrDlg::KeepParams() {
 }
 
 COcrDlg::Reading COcrDlg::Recognize() {
-    return recognition_(control_->engine(), {});
+    auto reading = std::make_shared<Reading>();
+    const ocr::RecognitionRun run =
+        runner_.Run([reading, recognition = recognition_,
+                     &engine = control_->engine()](const ocr::RecognitionMonitor& monitor) {
+            *reading = recognition(engine, monitor);
+            return reading->status;
+        });
+    if (!run.finished) return {.status = ocr::kOcrCancelled};
+    return std::move(*reading);
 }
 
 bool COcrDlg::WriteText(int page) {
-    if (platform::WriteFileAtomically(results_.File(page) + ".TXT", results_.Result(page)))
-        return true;
-    platform::Warn("PLACEHOLDER", "OCRダイアログ");
+    const ocr::OcrTextFileResult written =
+        ocr::WriteOcrTextFile(results_.File(page), results_.Result(page));
+    if (written.ok()) return true;
+    platform::Warn(written.Message(), "OCRダイアログ");
     return false;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ocr/background_recognition.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/ocr_page_results.h"
 #include "ocr/ocr_params.h"
@@ -102,6 +103,10 @@ private:
 
     ProfileStore& profile_;
     Recognition recognition_;
+    // Reads the pages on its worker thread. It goes, waiting for the work in
+    // hand, before the control whose engine that work uses (a child, deleted
+    // after the members).
+    ocr::BackgroundRecognition runner_;
     Pages pages_;
     ocr::OcrPageResults results_;
     ocr::OcrParams params_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -199,7 +200,7 @@ TEST_F(OcrDlgTest, TheOverwriteQuestionOfAllPagesDecidesTheRestOfTheRun) {
         EXPECT_EQ(prompts.prompter.texts(), std::vector<std::string>{kOverwrite}) << c.name;
         EXPECT_EQ(dialog->Results().Result(1), c.second) << c.name;
         EXPECT_EQ(dialog->Results().Processed(2), c.thirdProcessed) << c.name;
-        EXPECT_EQ(Entry(2), c.thirdProcessed ? "<処理済> 2.png" : "<未処理> 3.png") << c.name;
+        EXPECT_EQ(Entry(2), c.thirdProcessed ? "<処理済> 3.png" : "<未処理> 3.png") << c.name;
         EXPECT_EQ(dialog->CurrentPage(), c.current) << c.name;
         EXPECT_EQ(PageList().currentIndex(), c.current) << c.name;
         EXPECT_TRUE(Find<QPushButton>("c10201").isEnabled()) << c.name;
@@ -230,25 +231,43 @@ TEST_F(OcrDlgTest, CancelWritesNoTextButKeepsTheSevenParameters) {
         EXPECT_EQ(reread.GetInt(key, -1), value) << key;
 }
 
-// The text file cannot be made (a folder stands in its place): 終了 tells
-// so and the dialog stays open with its results, and ends once it can.
+// The text file cannot be made: 終了 tells so and the dialog stays open with
+// its results, and ends once the file can be written.
 TEST_F(OcrDlgTest, AnUnwritableTextOnFinishIsToldAndTheDialogStaysOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& text)> block;
+        std::function<void(const std::string& text)> unblock;
+    };
+    const testing_support::FilePermissionsApply asAUser;
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [](const std::string& text) { std::filesystem::create_directory(text); },
+         [](const std::string& text) { std::filesystem::remove(text); }},
+        {"a folder that cannot be written",
+         [this](const std::string&) { ::chmod(dir.path().c_str(), 0555); },
+         [this](const std::string&) { ::chmod(dir.path().c_str(), 0755); }},
+    };
     MakePages({{200, 200}});
-    readings.Script(0, {"残す文\r\n"});
-    Open();
-    Click("c10201");
-    const std::string blocked = pages.files[0] + ".TXT";
-    std::filesystem::create_directory(blocked);
-    Click("c1");
-    ASSERT_EQ(prompts.prompter.shown.size(), 1u);
-    EXPECT_NE(prompts.prompter.shown[0].message.text.find(blocked), std::string::npos);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(Entry(0), "<処理済> 1.png");
-    EXPECT_EQ(Edit().toPlainText(), QStringLiteral("残す文\n"));
-    std::filesystem::remove(blocked);
-    Click("c1");
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(TextFile(0), "残す文\r\n");
+    const std::string text = pages.files[0] + ".TXT";
+    for (const Case& c : cases) {
+        readings.Script(0, {"残す文\r\n"});
+        prompts.prompter.shown.clear();
+        Open();
+        Click("c10201");
+        c.block(text);
+        Click("c1");
+        ASSERT_EQ(prompts.prompter.shown.size(), 1u) << c.name;
+        EXPECT_NE(prompts.prompter.shown[0].message.text.find(text), std::string::npos) << c.name;
+        EXPECT_TRUE(dialog->isVisible()) << c.name;
+        EXPECT_EQ(Entry(0), "<処理済> 1.png") << c.name;
+        EXPECT_EQ(Edit().toPlainText(), QStringLiteral("残す文\n")) << c.name;
+        c.unblock(text);
+        Click("c1");
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(TextFile(0), "残す文\r\n") << c.name;
+        std::filesystem::remove(text);
+    }
 }
 
 TEST_F(OcrDlgTest, ReadingAProcessedPageAgainAsksFirst) {
