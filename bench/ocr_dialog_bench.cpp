@@ -21,9 +21,13 @@
 #include "bench/private_home.h"
 #include "ocr/kvt_ocr2.h"
 #include "ocr/ocr_dlg.h"
+#include "platform/heap_tuning.h"
 #include "platform/imaging/imaging_control.h"
 
 namespace {
+
+// The heap as the program sets it at its start.
+const bool heapSet = (platform::KeepPageBuffersInTheHeap(), true);
 
 ProfileStore& Profile() {
     static ProfileStore profile(DefaultProfileFile());
@@ -92,16 +96,21 @@ void ScrollSteps(benchmark::State& state, QAbstractScrollArea& view) {
     }
 }
 
-void BM_ScrollStep(benchmark::State& state) {
-    const std::unique_ptr<COcrDlg> dialog = OpenOnG4();
+// The dialog open on the 1-bit page shown at half size, which scrolls.
+std::unique_ptr<COcrDlg> OpenOnG4AtHalfSize() {
+    std::unique_ptr<COcrDlg> dialog = OpenOnG4();
     dialog->findChild<QComboBox*>(QStringLiteral("c10208"))->setCurrentIndex(1);
+    return dialog;
+}
+
+void BM_ScrollStep(benchmark::State& state) {
+    const std::unique_ptr<COcrDlg> dialog = OpenOnG4AtHalfSize();
     ScrollSteps(state, dialog->Control());
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_PlainScrollStep(benchmark::State& state) {
-    Application();
-    const std::unique_ptr<COcrDlg> dialog = OpenOnG4();
+    const std::unique_ptr<COcrDlg> dialog = OpenOnG4AtHalfSize();
     QScrollArea view;
     auto* picture = new QLabel;
     picture->setPixmap(dialog->Control().widget()->grab());
