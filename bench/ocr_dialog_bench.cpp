@@ -17,12 +17,12 @@
 
 #include "app/core/profile_store.h"
 #include "bench/a4_pages.h"
+#include "bench/page_opening.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
 #include "ocr/kvt_ocr2.h"
 #include "ocr/ocr_dlg.h"
 #include "platform/heap_tuning.h"
-#include "platform/imaging/imaging_control.h"
 
 namespace {
 
@@ -53,15 +53,6 @@ void OpenOcrDialog(benchmark::State& state, const std::string& kind) {
         dialog.InitDialog();
         ShowAndPaint(dialog);
         if (dialog.Control().engine().GetImageWidth() == 0) state.SkipWithError("no page");
-    }
-}
-
-void Decode(benchmark::State& state, const std::string& kind) {
-    const std::string path = A4Pages::Get().Path(kind, 300);
-    for (auto _ : state) {
-        imaging::ImagingControl control;
-        if (control.Load(path, 0, 1, 1) != 0) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(control.image().pixels.constBits());
     }
 }
 
@@ -122,22 +113,9 @@ void BM_PlainScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainScrollStep)->Unit(benchmark::kMillisecond);
 
-void Register() {
-    for (const char* kind : {"g4", "grey", "jpeg"}) {
-        const std::string k = kind;
-        benchmark::RegisterBenchmark(("OpenOcrDialog/" + k).c_str(), OpenOcrDialog, k)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Decode/" + k).c_str(), Decode, k)
-            ->Unit(benchmark::kMillisecond);
-    }
-}
-
-const bool registered = (Register(), true);
+const bool registered = (RegisterPageOpening("OpenOcrDialog", OpenOcrDialog), true);
 
 const bool compared[] = {
-    ComparePeer({.ours = "OpenOcrDialog/g4", .peer = "Decode/g4", .goalSeconds = 0.1}),
-    ComparePeer({.ours = "OpenOcrDialog/grey", .peer = "Decode/grey", .goalSeconds = 0.1}),
-    ComparePeer({.ours = "OpenOcrDialog/jpeg", .peer = "Decode/jpeg", .goalSeconds = 0.1}),
     ComparePeer({.ours = "BM_ZoomStep", .peer = "BM_PlainScrollStep", .goalSeconds = 0.016}),
     ComparePeer({.ours = "BM_ScrollStep", .peer = "BM_PlainScrollStep", .goalSeconds = 0.016}),
 };
