@@ -4,7 +4,6 @@
 #include <QTreeWidgetItem>
 
 #include "app/core/command_ids.h"
-#include "app/disabled_window.h"
 #include "app/dlg_copy_progress.h"
 #include "app/document/fb3_doc.h"
 #include "app/fb3_view.h"
@@ -15,6 +14,7 @@
 #include "panes/message_key.h"
 #include "panes/stack_title_choice.h"
 #include "panes/thumbnail_pane.h"
+#include "platform/disabled_window.h"
 #include "platform/ole_date.h"
 #include "platform/paths.h"
 #include "platform/private_messages.h"

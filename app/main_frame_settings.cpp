@@ -4,22 +4,15 @@
 #include "app/frame_document.h"
 #include "app/main_frame.h"
 #include "app/search_service.h"
+#include "ocr/find_lettrix.h"
 #include "platform/paths.h"
-
-namespace {
-
-// The version class the OCR product's detection answers: the product does
-// not exist on this platform, so it is always found absent.
-constexpr int kOcrProductAbsent = 0;
-
-}  // namespace
 
 void CMainFrame::OnSettings() {
     Requests.RequestsBusy = true;
     const int backColor = Settings.KankyoColorBackColor;
     const int itemColor = Settings.KankyoColorItemColor;
     KankyoSheetServices sheetServices;
-    sheetServices.ocrProductClass = kOcrProductAbsent;
+    sheetServices.ocrProductClass = ocr::FindLettrix();
     if (services_.search.Available()) {
         sheetServices.chooseExtensions = [this](QWidget& parent, const std::string& extensions) {
             return services_.search.ChoosePrintExtensions(parent, extensions);

@@ -5,55 +5,19 @@
 // command's with one thread each and with its own threads.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "bench/ocr_pages.h"
 #include "bench/peer_comparison.h"
 #include "bench/peer_program.h"
 #include "ocr/ocr_engine.h"
-#include "platform/imaging/file_formats.h"
-#include "platform/imaging/imaging_control.h"
-#include "tests/ocr/painted_page.h"
 
 namespace {
 
 constexpr int kProcesses = 8;
-
-const QString kSentences[] = {
-    QStringLiteral("平素は格別のお引き立てを賜り、厚く御礼申し上げます。"),
-    QStringLiteral("見積書（２０２４年度分）を添付いたします。ご確認ください。"),
-    QStringLiteral("納品予定日は来月十五日、お支払いは月末締め翌月払いです。"),
-    QStringLiteral("ご不明な点がございましたら、担当者までお問い合わせください。"),
-};
-
-// The page files, painted and written once per run.
-class OcrPages {
-public:
-    static OcrPages& Get() {
-        static OcrPages pages;
-        return pages;
-    }
-    std::string Path(const std::string& kind) const {
-        return dir_.filePath(QString::fromStdString(kind)).toStdString();
-    }
-
-private:
-    OcrPages() {
-        ocr_testing::PaintedPage page(2480, 3508);
-        for (int line = 0; line < 34; ++line)
-            page.AddLine(240, 260 + line * 90, kSentences[line % 4]);
-        page.Save(Path("png"));
-        const QImage mono = page.image().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-        imaging::ImagingControl control;
-        control.SetBitmap(std::make_shared<imaging::Image>(imaging::MakeImage(mono, 1, 300, 300)));
-        control.Save(Path("g4"), imaging::kFormatTiffG4, 1, 0, 0);
-    }
-
-    QTemporaryDir dir_;
-};
 
 // OMP_THREAD_LIMIT for the programs started while it lives (nothing: unset).
 class ThreadLimit {

@@ -87,12 +87,7 @@ void CDlgViewerOcrParam::reject() {
 std::string CDlgViewerOcrParam::Recognize() {
     engine_.SetEngineFolder(engineFolder_);
     engine_.SetImageFile(imageFile_);
-    engine_.SetLanguage(static_cast<short>(params_.Language));
-    engine_.SetForm(static_cast<short>(params_.Form));
-    engine_.SetLetterDirection(static_cast<short>(params_.LetterDirection));
-    engine_.SetCharAttr(static_cast<short>(params_.CharAttr));
-    engine_.SetInsertCRMode(static_cast<short>(params_.InsertCRMode));
-    engine_.SetBlancOutMode(static_cast<short>(params_.BlancOutMode));
+    ocr::SetRecognitionParams(engine_, params_);
     engine_.SetResolution(static_cast<short>(std::min(resolution_, kMaxResolution)));
     engine_.SetAreaMode(1);
     engine_.SetArea(0, 0, engine_.GetImageWidth() - 1, engine_.GetImageHeight() - 1);

@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
 
 #include "app/core/profile_store.h"
@@ -17,7 +16,7 @@
 #include "ocr/ocr_param_dlg.h"
 #include "ocr/ocr_text_file.h"
 #include "ocr/ocr_view_zoom.h"
-#include "ocr/to_hankaku.h"
+#include "ocr/recognised_text.h"
 #include "platform/modal_runner.h"
 #include "platform/ok_cancel_buttons.h"
 #include "platform/prompter.h"
@@ -28,8 +27,6 @@ namespace {
 constexpr QSize kViewArea(480, 600);
 // The fit of ShowPage allows a page this much wider than the view.
 constexpr int kFitSlack = 16;
-// The engine reads pages up to this resolution.
-constexpr unsigned kMaxResolution = 400;
 
 constexpr const char* kSizes[ocr::kOcrZoomSteps] = {"原寸", "1/2", "1/4", "1/8", "1/16"};
 
@@ -191,16 +188,6 @@ void COcrDlg::ShowEntry(int page) {
     pageList_->setItemText(page, QString::fromStdString(results_.Entry(page)));
 }
 
-void COcrDlg::SetEngineParams() {
-    ocr::OcrEngine& engine = control_->engine();
-    engine.SetLanguage(static_cast<short>(params_.Language));
-    engine.SetForm(static_cast<short>(params_.Form));
-    engine.SetLetterDirection(static_cast<short>(params_.LetterDirection));
-    engine.SetCharAttr(static_cast<short>(params_.CharAttr));
-    engine.SetInsertCRMode(static_cast<short>(params_.InsertCRMode));
-    engine.SetBlancOutMode(static_cast<short>(params_.BlancOutMode));
-}
-
 bool COcrDlg::MayOverwrite(int page, bool allPages, bool& stop) {
     const platform::PromptMessage question{
         .text = "すでに認識結果が存在します。\n上書きしますか。",
@@ -231,8 +218,8 @@ bool COcrDlg::RecognizePage(int page, bool allPages) {
         if (!MayOverwrite(page, allPages, stop)) return !stop;
     }
     ocr::OcrEngine& engine = control_->engine();
-    SetEngineParams();
-    engine.SetResolution(static_cast<short>(std::min(Resolution(page), kMaxResolution)));
+    ocr::SetRecognitionParams(control_->engine(), params_);
+    engine.SetResolution(static_cast<short>(Resolution(page)));
     control_->SetAreaMode(1);
     const short areaStatus = engine.GetAreaStatus();
     Reading reading = Recognize();
@@ -241,8 +228,7 @@ bool COcrDlg::RecognizePage(int page, bool allPages) {
     // stands whatever it gives.
     if (areaStatus == 0 && reading.text.empty()) reading = Recognize();
     if (reading.status != ocr::kOcrOk) return true;
-    results_.Recognised(
-        page, params_.HankakuOutMode != 0 ? ocr::ToHankaku(reading.text) : std::move(reading.text));
+    results_.Recognised(page, ocr::OutputText(reading.text, params_.HankakuOutMode != 0));
     ShowEntry(page);
     return true;
 }
@@ -307,7 +293,7 @@ void COcrDlg::OnSettings() {
     dialog.SetParams(params_);
     dialog.DoModal();
     params_ = dialog.Params();
-    SetEngineParams();
+    ocr::SetRecognitionParams(control_->engine(), params_);
 }
 
 void COcrDlg::OnDeleteResult() {

@@ -81,7 +81,6 @@ private:
     // Asks before a processed page is read again; false ends the page's
     // recognition, with `stop` set when the whole run is to stop.
     bool MayOverwrite(int page, bool allPages, bool& stop);
-    void SetEngineParams();
     void ShowEntry(int page);
     // The combos and every button but 結果の削除, off while a page is read.
     void EnableControls(bool enabled);

@@ -22,6 +22,7 @@ namespace {
 
 // The largest side the engine takes: the control's sizes are 16-bit.
 constexpr int kMaxSide = 32767;
+constexpr short kMaxResolution = 400;
 
 // The page in one byte of grey per pixel. Black-and-white and grey pages
 // take the imaging library's reduction, which gives the palette's levels as
@@ -33,7 +34,6 @@ QImage GreyPage(const imaging::Image& image) {
     std::optional<imaging::Image> grey = imaging::ToGrey(image);
     return grey ? std::move(grey->pixels) : QImage();
 }
-constexpr short kMaxResolution = 400;
 
 bool HoldsLanguageData(const std::string& folder) {
     std::error_code error;

@@ -33,6 +33,18 @@ void WriteOcrParams(ProfileStore& profile, const OcrParams& params);
 // kOcrChoiceFromProfile.
 void ApplyOcrSettings(OcrParams& params, int languageSetting, int stringTypeSetting);
 
+// Sets Language, Form, LetterDirection, CharAttr, InsertCRMode and
+// BlancOutMode, in this order, on `target`: the engine or the OCR product.
+template <typename Target>
+void SetRecognitionParams(Target& target, const OcrParams& params) {
+    target.SetLanguage(static_cast<short>(params.Language));
+    target.SetForm(static_cast<short>(params.Form));
+    target.SetLetterDirection(static_cast<short>(params.LetterDirection));
+    target.SetCharAttr(static_cast<short>(params.CharAttr));
+    target.SetInsertCRMode(static_cast<short>(params.InsertCRMode));
+    target.SetBlancOutMode(static_cast<short>(params.BlancOutMode));
+}
+
 // Where the viewer's region OCR puts its text: 0 the attached text, 1 the
 // comment ("OcrParamOutputTo", 0 when missing).
 int ReadOcrOutputTo(const ProfileStore& profile);

@@ -17,7 +17,6 @@
 #include <map>
 
 #include "app/core/command_ids.h"
-#include "app/disabled_window.h"
 #include "app/dlg_copy_progress.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
@@ -29,6 +28,7 @@
 #include "panes/list_pane.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
+#include "platform/disabled_window.h"
 #include "platform/modal_runner.h"
 #include "platform/ole_date.h"
 #include "platform/private_messages.h"

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "app/command_router.h"
@@ -19,6 +20,7 @@
 #include "app/core/profile_store.h"
 #include "app/dlg_kankyo_prop_sheet.h"
 #include "app/main_frame.h"
+#include "store/known_folders.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
@@ -333,6 +335,36 @@ TEST_F(SettingsCommandTest, OkSavesAndRebuildsThePaneOnlyWhenItsLookChanged) {
     EXPECT_EQ(profile.GetInt("KankyoShowExtMode", -5), 1);
     EXPECT_EQ(ProfileStore(dir / "MortenaB.conf").GetInt("KankyoShowExtMode", -5), 1)
         << "written to the file";
+}
+
+// The OCR page asks for the installed OCR product: its program buttons are
+// usable with a product of version 5, and off without one.
+TEST_F(SettingsCommandTest, TheOcrPageFollowsTheInstalledProduct) {
+    TempDir product;
+    testing_support::WriteFile(product / "e_lettrix.exe", "");
+    const std::string ini = *GetWindowsFolder() + "E_Lettrix.ini";
+    const struct {
+        const char* name;
+        std::string settings;  // "E_Lettrix.ini", empty: none
+        bool usable;
+    } cases[] = {
+        {"version 5", "[E_LETTRIX]\nINSTPATH=" + product.path() + "\nVERSION=5.0\n", true},
+        {"no product", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        if (!c.settings.empty()) testing_support::WriteFile(ini, c.settings);
+        frame->Settings.KankyoOCRProgram = -1;
+        RunSheet([&](QWidget& sheet) {
+            sheet.findChild<QTabWidget*>()->setCurrentIndex(3);
+            for (int id : {10140, 10141})
+                EXPECT_EQ(Find<QAbstractButton>(sheet, id)->isEnabled(), c.usable) << id;
+            EXPECT_EQ(Find<QAbstractButton>(sheet, 10141)->isChecked(), c.usable);
+            Click(sheet, 2);
+        });
+    }
+    std::filesystem::remove(ini);
 }
 
 }  // namespace
