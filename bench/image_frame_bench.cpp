@@ -14,10 +14,9 @@
 
 #include "app/core/settings_block.h"
 #include "bench/a4_pages.h"
-#include "bench/peer_comparison.h"
+#include "bench/page_opening.h"
 #include "bench/private_home.h"
 #include "platform/heap_tuning.h"
-#include "platform/imaging/imaging_control.h"
 #include "viewer/viewer_image_frame.h"
 #include "viewer/viewer_state.h"
 
@@ -83,33 +82,13 @@ void PaintFrame(benchmark::State& state, const std::string& kind) {
         Paint(*frame);
 }
 
-void Decode(benchmark::State& state, const std::string& kind) {
-    const std::string path = A4Pages::Get().Path(kind, 300);
-    for (auto _ : state) {
-        imaging::ImagingControl control;
-        if (control.Load(path, 0, 1, 1) != 0) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(control.image().pixels.constBits());
-    }
-}
-
 void Register() {
-    for (const char* kind : {"g4", "grey", "jpeg"}) {
-        const std::string k = kind;
-        benchmark::RegisterBenchmark(("OpenInFrame/" + k).c_str(), OpenInFrame, k)
+    RegisterPageOpening("OpenInFrame", OpenInFrame);
+    for (const std::string kind : kOpenedPageKinds)
+        benchmark::RegisterBenchmark(("PaintFrame/" + kind).c_str(), PaintFrame, kind)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PaintFrame/" + k).c_str(), PaintFrame, k)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Decode/" + k).c_str(), Decode, k)
-            ->Unit(benchmark::kMillisecond);
-    }
 }
 
 const bool registered = (Register(), true);
-
-const bool compared[] = {
-    ComparePeer({.ours = "OpenInFrame/g4", .peer = "Decode/g4", .goalSeconds = 0.1}),
-    ComparePeer({.ours = "OpenInFrame/grey", .peer = "Decode/grey", .goalSeconds = 0.1}),
-    ComparePeer({.ours = "OpenInFrame/jpeg", .peer = "Decode/jpeg", .goalSeconds = 0.1}),
-};
 
 }  // namespace

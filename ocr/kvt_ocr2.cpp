@@ -4,6 +4,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRubberBand>
+#include <optional>
+
+#include "platform/imaging/image.h"
+#include "platform/imaging/transforms.h"
 
 CKvtOcr2::CKvtOcr2(QWidget* parent)
     : QScrollArea(parent),
@@ -43,11 +47,16 @@ void CKvtOcr2::ShowImage() {
         image_->resize(0, 0);
         return;
     }
-    const QImage grey(engine_.GetGreyPixels().data(), width, height, width,
-                      QImage::Format_Grayscale8);
+    // The engine's levels as the indexes of a grey ramp, reduced by averaging
+    // each n x n block: as smooth as Qt's smooth scaling, many times faster
+    // on a page of A4.
+    QImage levels(engine_.GetGreyPixels().data(), width, height, width, QImage::Format_Indexed8);
+    levels.setColorTable(imaging::GreyRamp(8));
+    const imaging::Image grey{levels, 8};
     const QSize shown(std::max(1, width / scale_), std::max(1, height / scale_));
-    image_->setPixmap(
-        QPixmap::fromImage(grey.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    const std::optional<imaging::Image> reduced =
+        scale_ == 1 ? grey : imaging::Resize(grey, shown.width(), shown.height(), true);
+    image_->setPixmap(reduced ? QPixmap::fromImage(reduced->pixels) : QPixmap());
     image_->resize(shown);
 }
 

@@ -14,6 +14,7 @@
 
 #include "ocr/char_kinds.h"
 #include "ocr/line_boxes.h"
+#include "platform/imaging/depth_conversion.h"
 #include "platform/imaging/imaging_control.h"
 
 namespace ocr {
@@ -22,6 +23,17 @@ namespace {
 // The largest side the engine takes: the control's sizes are 16-bit.
 constexpr int kMaxSide = 32767;
 constexpr short kMaxResolution = 400;
+
+// The page in one byte of grey per pixel. Black-and-white and grey pages
+// take the imaging library's reduction, which gives the palette's levels as
+// Qt's conversion does, many times faster on a page of A4; colour pages
+// keep Qt's conversion.
+QImage GreyPage(const imaging::Image& image) {
+    if (image.bits != 1 && !imaging::HasGreyPalette(image))
+        return image.pixels.convertToFormat(QImage::Format_Grayscale8);
+    std::optional<imaging::Image> grey = imaging::ToGrey(image);
+    return grey ? std::move(grey->pixels) : QImage();
+}
 
 bool HoldsLanguageData(const std::string& folder) {
     std::error_code error;
@@ -257,15 +269,16 @@ short OcrEngine::SetImageFile(const std::string& path) {
     if (control.Load(path, 0, 1, 1) != imaging::kStatusOk) return kOcrNoImage;
     const imaging::Image& image = control.image();
     if (image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide) return kOcrNoImage;
-    const QImage grey = image.pixels.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = GreyPage(image);
     if (grey.isNull()) return kOcrNoImage;
     s.width = grey.width();
     s.height = grey.height();
     s.fileDpi = image.xRes;
-    s.grey.resize(static_cast<std::size_t>(s.width) * s.height);
+    // Row after row into reserved room, so that the page's bytes are written
+    // once rather than zeroed first.
+    s.grey.reserve(static_cast<std::size_t>(s.width) * s.height);
     for (int y = 0; y < s.height; ++y)
-        std::copy_n(grey.constScanLine(y), s.width,
-                    s.grey.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+        s.grey.insert(s.grey.end(), grey.constScanLine(y), grey.constScanLine(y) + s.width);
     return kOcrOk;
 }
 

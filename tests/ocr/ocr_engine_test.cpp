@@ -195,7 +195,8 @@ TEST_F(OcrEngineTest, AnAreaRoundOneLineGivesThatLineOnly) {
     EXPECT_TRUE(line.contains(RectOf(engine_.GetCharBoxes().front())));
 }
 
-// A 1-bit page (white as 0 or as 1) reads as the grey one does.
+// A 1-bit page (white as 0 or as 1) has the grey levels of its palette and
+// reads as the grey one does.
 TEST_F(OcrEngineTest, ReadsOneBitG4Pages) {
     const QImage mono = OneLinePage(500, QStringLiteral("確認ABC"))
                             .image()
@@ -211,6 +212,12 @@ TEST_F(OcrEngineTest, ReadsOneBitG4Pages) {
         const std::string path = dir_ / "page.tif";
         ASSERT_EQ(control.Save(path, imaging::kFormatTiffG4, 1, 0, 0), 0);
         ASSERT_EQ(engine_.SetImageFile(path), 0);
+        const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+        std::vector<std::uint8_t> levels;
+        for (int y = 0; y < grey.height(); ++y)
+            levels.insert(levels.end(), grey.constScanLine(y),
+                          grey.constScanLine(y) + grey.width());
+        EXPECT_TRUE(engine_.GetGreyPixels() == levels) << whiteIsZero;
         ASSERT_EQ(engine_.Recognize(), 0);
         EXPECT_EQ(engine_.GetText(), "確認ABC\r\n") << whiteIsZero;
     }
