@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/prompter.h"
+#include "scanfront/scan_texts.h"
 
 namespace scanfront {
 namespace {
@@ -39,10 +40,6 @@ int ClassResolution(const TwainTestState& state, const StandardResolution& stand
     return UsesNearest(state, standard) && nearest != 0 ? nearest : standard.dpi;
 }
 
-bool IsEmpty(const TwainPortRect& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 int Clamped(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -73,23 +70,23 @@ void AddGreyOrColourTones(const TwainTestState& state, DensityPair pair,
         out.push_back({Tone::Brightness, UpperMiddle(state.brightness)});
         return;
     }
-    out.push_back(
-        {Tone::Brightness, mapped(state.brightness, Signed(state, kNegateBrightness, pair.density))});
+    out.push_back({Tone::Brightness,
+                   mapped(state.brightness, Signed(state, kNegateBrightness, pair.density))});
     out.push_back({Tone::Threshold, LowerMiddle(state.threshold)});
 }
 
 void AddBlackAndWhiteTones(const TwainTestState& state, ScanKind kind, DensityPair pair,
                            std::vector<ToneSetting>& out) {
     if (!Has(state.flags4, twainport::kNoThreshold) && state.threshold.step != 0) {
-        out.push_back(
-            {Tone::Threshold, mapped(state.threshold, Signed(state, kNegateThreshold, pair.density))});
+        out.push_back({Tone::Threshold,
+                       mapped(state.threshold, Signed(state, kNegateThreshold, pair.density))});
         out.push_back({Tone::Brightness, UpperMiddle(state.brightness)});
     } else if (!Has(state.flags4, twainport::kNoBrightness) && state.brightness.step != 0) {
         out.push_back({Tone::Brightness,
                        mapped(state.brightness, Signed(state, kNegateBrightness, pair.density))});
         const bool upper = kind == ScanKind::Immediate || kind == ScanKind::Dialog;
-        out.push_back({Tone::Threshold,
-                       upper ? UpperMiddle(state.threshold) : LowerMiddle(state.threshold)});
+        out.push_back(
+            {Tone::Threshold, upper ? UpperMiddle(state.threshold) : LowerMiddle(state.threshold)});
     } else if (kind == ScanKind::Immediate) {
         out.push_back({Tone::Threshold, UpperMiddle(state.threshold)});
         out.push_back({Tone::Brightness, UpperMiddle(state.brightness)});
@@ -117,8 +114,7 @@ int Apply(const ConditionCall& call) {
         case Setting::Resolution:
             return SetTwainDPI(call.value);
         case Setting::Layout:
-            return SetTwainLayout(call.area.left, call.area.top, call.area.right,
-                                  call.area.bottom);
+            return SetTwainLayout(call.area.left, call.area.top, call.area.right, call.area.bottom);
         case Setting::Feeder:
             return SetTwainADF(call.value, 0);
         case Setting::PixelType:
@@ -153,11 +149,11 @@ int LowerMiddle(const TwainRange& range) {
 
 int PairIndex(const PanelChoice& choice) {
     switch (choice.type) {
-        case PanelScanType::Grey:
+        case kPanelGrey:
             return kPresetGrey;
-        case PanelScanType::Colour:
+        case kPanelColour:
             return kPresetColour;
-        case PanelScanType::BlackAndWhite:
+        case kPanelBlackAndWhite:
             break;
     }
     return choice.preset;
@@ -165,15 +161,14 @@ int PairIndex(const PanelChoice& choice) {
 
 PanelChoice ImmediateChoice(int savedPreset, int savedScanType, unsigned scanType) {
     const int preset = savedPreset >= 0 && savedPreset <= kPresetAuto ? savedPreset : kPresetAuto;
-    if (savedScanType != 1 && savedScanType != 2) return {PanelScanType::BlackAndWhite, preset};
-    if (scanType == 0) return {PanelScanType::BlackAndWhite, kPresetAuto};
-    return {static_cast<PanelScanType>(savedScanType), preset};
+    if (savedScanType != 1 && savedScanType != 2) return {kPanelBlackAndWhite, preset};
+    if (scanType == 0) return {kPanelBlackAndWhite, kPresetAuto};
+    return {savedScanType, preset};
 }
 
 int RequestedPixelType(const PanelChoice& choice) {
-    if (choice.type == PanelScanType::Colour) return kPixelRgb;
-    if (choice.type == PanelScanType::BlackAndWhite && choice.preset >= 0 &&
-        choice.preset < kPresetUser)
+    if (choice.type == kPanelColour) return kPixelRgb;
+    if (choice.type == kPanelBlackAndWhite && choice.preset >= 0 && choice.preset < kPresetUser)
         return kPixelBlackAndWhite;
     return kPixelGrey;
 }
@@ -194,10 +189,10 @@ DensityPair CurrentPair(const TwainTestState& state, int index) {
     return {state.currentDensities[2 * index], state.currentDensities[2 * index + 1]};
 }
 
-std::vector<ToneSetting> ToneSettings(const TwainTestState& state, ScanKind kind,
-                                      PanelScanType type, int pixelType, DensityPair pair) {
+std::vector<ToneSetting> ToneSettings(const TwainTestState& state, ScanKind kind, int type,
+                                      int pixelType, DensityPair pair) {
     std::vector<ToneSetting> out;
-    const bool blackAndWhite = type == PanelScanType::BlackAndWhite;
+    const bool blackAndWhite = type == kPanelBlackAndWhite;
     if (blackAndWhite && pixelType == kPixelGrey) {
         AddGreyForBlackAndWhiteTones(state, kind, out);
         return out;
@@ -208,8 +203,8 @@ std::vector<ToneSetting> ToneSettings(const TwainTestState& state, ScanKind kind
         AddGreyOrColourTones(state, pair, out);
     }
     if (!Has(state.flags4, twainport::kNoContrast) && state.contrast.step != 0) {
-        out.push_back(
-            {Tone::Contrast, mapped(state.contrast, Signed(state, kNegateContrast, pair.contrast))});
+        out.push_back({Tone::Contrast,
+                       mapped(state.contrast, Signed(state, kNegateContrast, pair.contrast))});
     }
     return out;
 }
@@ -229,16 +224,14 @@ int PrescanResolution(const TwainTestState& state) {
     return kHighestPrescanResolution;
 }
 
-TwainPortRect ScaledArea(const TwainPortRect& scanArea, std::optional<TwainPortRect> saved,
-                         std::optional<TwainPortRect> preview) {
-    if (!saved || !preview || IsEmpty(*saved) || IsEmpty(*preview)) return scanArea;
+TwainPortRect ScaledArea(const TwainPortRect& scanArea, std::optional<PreviewRect> saved,
+                         std::optional<PreviewRect> preview) {
+    if (!saved || !preview || saved->IsEmpty() || preview->IsEmpty()) return scanArea;
     const std::int64_t width = static_cast<std::int64_t>(scanArea.right) - scanArea.left;
     const std::int64_t height = static_cast<std::int64_t>(scanArea.bottom) - scanArea.top;
-    const std::int64_t previewWidth = static_cast<std::int64_t>(preview->right) - preview->left;
-    const std::int64_t previewHeight = static_cast<std::int64_t>(preview->bottom) - preview->top;
-    return {Clamped(width * saved->left / previewWidth), Clamped(height * saved->top / previewHeight),
-            Clamped(width * saved->right / previewWidth),
-            Clamped(height * saved->bottom / previewHeight)};
+    const auto across = [&](int value) { return Clamped(width * value / preview->width()); };
+    const auto down = [&](int value) { return Clamped(height * value / preview->height()); };
+    return {across(saved->left), down(saved->top), across(saved->right), down(saved->bottom)};
 }
 
 unsigned TransferFlags(const TwainTestState& state, ScanKind kind, int optionFlags,
@@ -264,8 +257,8 @@ unsigned SourceUiFlags(int optionFlags, bool onePage) {
 bool operator==(const ConditionCall& a, const ConditionCall& b) {
     if (a.setting != b.setting) return false;
     if (a.setting != Setting::Layout) return a.value == b.value;
-    return a.area.left == b.area.left && a.area.top == b.area.top &&
-           a.area.right == b.area.right && a.area.bottom == b.area.bottom;
+    return a.area.left == b.area.left && a.area.top == b.area.top && a.area.right == b.area.right &&
+           a.area.bottom == b.area.bottom;
 }
 
 std::vector<ConditionCall> ConditionCalls(const TwainTestState& state,
@@ -274,7 +267,8 @@ std::vector<ConditionCall> ConditionCalls(const TwainTestState& state,
     const int pixelType = PixelTypeInUse(state, kind, RequestedPixelType(conditions.choice));
     const std::vector<ToneSetting> tones =
         ToneSettings(state, kind, conditions.choice.type, pixelType, conditions.pair);
-    const bool feederOn = conditions.feeder && (kind == ScanKind::Immediate || kind == ScanKind::Dialog);
+    const bool feederOn =
+        conditions.feeder && (kind == ScanKind::Immediate || kind == ScanKind::Dialog);
 
     std::vector<ConditionCall> place;
     place.push_back(Call(Setting::Resolution, conditions.resolution));
@@ -286,10 +280,10 @@ std::vector<ConditionCall> ConditionCalls(const TwainTestState& state,
     std::vector<ConditionCall> tone;
     tone.push_back(Call(Setting::PixelType, pixelType));
     if ((kind == ScanKind::Dialog || kind == ScanKind::Interval) &&
-        conditions.choice.type == PanelScanType::BlackAndWhite)
+        conditions.choice.type == kPanelBlackAndWhite)
         tone.push_back(Call(Setting::PixelType, pixelType));
     for (const ToneSetting& setting : tones) {
-        const Setting which = setting.tone == Tone::Brightness ? Setting::Brightness
+        const Setting which = setting.tone == Tone::Brightness  ? Setting::Brightness
                               : setting.tone == Tone::Threshold ? Setting::Threshold
                                                                 : Setting::Contrast;
         tone.push_back(Call(which, setting.value));
@@ -315,7 +309,7 @@ bool FeederEmpty() {
 }
 
 void ShowFeederEmptyMessage() {
-    platform::Warn("ADFに原稿がありません、読込みを終了します", "ｽｷｬﾝ");
+    platform::Warn(kNoFeederPaperText, kScanCaption);
 }
 
 }  // namespace scanfront

@@ -8,15 +8,14 @@
 #include <optional>
 #include <vector>
 
+#include "scanfront/page_delivery.h"
+#include "scanfront/scanner_settings.h"
 #include "twainport/twain_port.h"
 #include "twainport/twain_test_state.h"
 
 namespace scanfront {
 
 enum class ScanKind { Immediate, Dialog, Interval, Prescan };
-
-// The scan type chosen on the conditions panel (or saved by it).
-enum class PanelScanType { BlackAndWhite = 0, Grey = 1, Colour = 2 };
 
 // Pixel types as the TWAIN library's colour-type mask.
 inline constexpr int kPixelBlackAndWhite = 1;
@@ -47,9 +46,10 @@ int mapped(const twainport::TwainRange& range, int value);
 int UpperMiddle(const twainport::TwainRange& range);
 int LowerMiddle(const twainport::TwainRange& range);
 
-// The scan type with its density preset.
+// The scan type (kPanelBlackAndWhite, kPanelGrey, kPanelColour) with its
+// density preset.
 struct PanelChoice {
-    PanelScanType type = PanelScanType::BlackAndWhite;
+    int type = kPanelBlackAndWhite;
     int preset = kPresetAuto;
 };
 
@@ -93,7 +93,7 @@ struct ToneSetting {
 // black-and-white scan type on a colour pixel type (the prescan) counts as
 // colour.
 std::vector<ToneSetting> ToneSettings(const twainport::TwainTestState& state, ScanKind kind,
-                                      PanelScanType type, int pixelType, DensityPair pair);
+                                      int type, int pixelType, DensityPair pair);
 
 // The immediate scan's resolution: the saved one (missing or not above 0:
 // the source's 400-class value, else 400), raised for binarised pages (scan
@@ -107,8 +107,8 @@ int PrescanResolution(const twainport::TwainTestState& state);
 // The saved rectangle in preview pixels scaled from the preview's size onto
 // the scan area (0.1 mm); the scan area itself when either rectangle is
 // missing or empty.
-TwainPortRect ScaledArea(const TwainPortRect& scanArea, std::optional<TwainPortRect> saved,
-                         std::optional<TwainPortRect> preview);
+TwainPortRect ScaledArea(const TwainPortRect& scanArea, std::optional<PreviewRect> saved,
+                         std::optional<PreviewRect> preview);
 
 // The transfer flags of ReadTwain for a scan kind; `optionFlags` are those of
 // the scan state, `hasParent` whether a parent window is given.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <string>
 
 #include "tests/support/qt_application.h"
@@ -47,7 +49,8 @@ protected:
     // repeated feeder settings count once.
     static std::string Settings();
 
-    QApplication& application_ = testing_support::EnsureApplication();
+    QApplication& application_ = testing_support::EnsureApplication();  // before the window
+    QWidget window_;
     testing_support::TempDir config_;
     testing_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", config_.path()};
     testing_support::ScopedEnvironment manager_{"MORTENAB_TWAIN_DSM", FAKE_DSM_PATH};

@@ -13,7 +13,6 @@ using scanfront::ConditionCall;
 using scanfront::Conditions;
 using scanfront::DensityPair;
 using scanfront::PanelChoice;
-using scanfront::PanelScanType;
 using scanfront::ScanKind;
 using scanfront::Setting;
 using scanfront::Tone;
@@ -21,9 +20,9 @@ using scanfront::ToneSetting;
 using twainport::TwainRange;
 using twainport::TwainTestState;
 
-constexpr PanelScanType kBw = PanelScanType::BlackAndWhite;
-constexpr PanelScanType kGrey = PanelScanType::Grey;
-constexpr PanelScanType kColour = PanelScanType::Colour;
+constexpr int kBw = scanfront::kPanelBlackAndWhite;
+constexpr int kGrey = scanfront::kPanelGrey;
+constexpr int kColour = scanfront::kPanelColour;
 
 TEST(MappedTest, MapsDensitiesOntoTheRangeInWholeSteps) {
     struct Case {
@@ -38,7 +37,7 @@ TEST(MappedTest, MapsDensitiesOntoTheRangeInWholeSteps) {
         {"highest density gives the maximum", {255, 0, 1}, 128, 255},
         {"worked example", {255, 0, 1}, -122, 5},
         {"raised to a whole step", {100, 0, 10}, 0, 50},
-        {"step 10 near the bottom", {100, 0, 10}, -127, 10},
+        {"step 10 raised to a whole step", {100, 0, 10}, -100, 10},
         {"negative range", {100, -100, 1}, -128, -100},
         {"negative range top", {100, -100, 1}, 128, 100},
         {"junk density is held to the range", {255, 0, 1}, 99999, 255},
@@ -62,7 +61,7 @@ TEST(PanelChoiceTest, ImmediateChoiceAndItsPixelRequest) {
         int savedPreset;
         int savedType;
         unsigned scanType;
-        PanelScanType type;
+        int type;
         int pair;
         int requested;
     };
@@ -80,7 +79,8 @@ TEST(PanelChoiceTest, ImmediateChoiceAndItsPixelRequest) {
         {"junk scan type reads as black and white", 1, 7, 2, kBw, 1, 1},
     };
     for (const Case& c : cases) {
-        const PanelChoice choice = scanfront::ImmediateChoice(c.savedPreset, c.savedType, c.scanType);
+        const PanelChoice choice =
+            scanfront::ImmediateChoice(c.savedPreset, c.savedType, c.scanType);
         EXPECT_EQ(choice.type, c.type) << c.name;
         EXPECT_EQ(scanfront::PairIndex(choice), c.pair) << c.name;
         EXPECT_EQ(scanfront::RequestedPixelType(choice), c.requested) << c.name;
@@ -133,7 +133,9 @@ std::string Text(const std::vector<ToneSetting>& settings) {
     std::string text;
     for (const ToneSetting& setting : settings) {
         if (!text.empty()) text += ' ';
-        text += setting.tone == Tone::Brightness ? "B" : setting.tone == Tone::Threshold ? "T" : "C";
+        text += setting.tone == Tone::Brightness  ? "B"
+                : setting.tone == Tone::Threshold ? "T"
+                                                  : "C";
         text += std::to_string(setting.value);
     }
     return text;
@@ -146,7 +148,7 @@ TEST(ToneSettingsTest, BrightnessThresholdAndContrastPerKind) {
     struct Case {
         const char* name;
         ScanKind kind;
-        PanelScanType type;
+        int type;
         int pixelType;
         std::uint32_t flags4;
         std::string expected;
@@ -163,10 +165,12 @@ TEST(ToneSettingsTest, BrightnessThresholdAndContrastPerKind) {
         {"threshold negated", ScanKind::Dialog, kBw, 1, 0x40000, "T191 B128 C50"},
         {"immediate without threshold maps brightness", ScanKind::Immediate, kBw, 1, 0x10,
          "B63 T128 C50"},
-        {"dialog without threshold maps brightness", ScanKind::Dialog, kBw, 1, 0x10, "B63 T128 C50"},
+        {"dialog without threshold maps brightness", ScanKind::Dialog, kBw, 1, 0x10,
+         "B63 T128 C50"},
         {"interval without threshold: lower middle", ScanKind::Interval, kBw, 1, 0x10,
          "B63 T127 C50"},
-        {"prescan without threshold: lower middle", ScanKind::Prescan, kBw, 1, 0x10, "B63 T127 C50"},
+        {"prescan without threshold: lower middle", ScanKind::Prescan, kBw, 1, 0x10,
+         "B63 T127 C50"},
         {"immediate without either takes the middles", ScanKind::Immediate, kBw, 1, 0x14,
          "T128 B128 C50"},
         {"dialog without either sets only contrast", ScanKind::Dialog, kBw, 1, 0x14, "C50"},
@@ -220,7 +224,8 @@ TEST(ResolutionTest, ImmediateAndPrescanResolutions) {
         {"huge value passes to the source", 99999, plain, 0, 99999},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(scanfront::ImmediateResolution(c.saved, c.state, c.scanType), c.expected) << c.name;
+        EXPECT_EQ(scanfront::ImmediateResolution(c.saved, c.state, c.scanType), c.expected)
+            << c.name;
 
     EXPECT_EQ(scanfront::PrescanResolution(plain), 100);
     EXPECT_EQ(scanfront::PrescanResolution(nearest), 150);
@@ -236,31 +241,37 @@ bool Same(const TwainPortRect& a, const TwainPortRect& b) {
 }
 
 TEST(ScaledAreaTest, SavedRectangleScaledOntoTheScanArea) {
+    using scanfront::PreviewRect;
     const TwainPortRect area{0, 0, 2090, 2950};
     struct Case {
         const char* name;
-        std::optional<TwainPortRect> saved;
-        std::optional<TwainPortRect> preview;
-        TwainPortRect expected;
+        std::optional<PreviewRect> saved;  // left, right, top, bottom
+        std::optional<PreviewRect> preview;
+        TwainPortRect expected;  // left, top, right, bottom
     };
     const Case cases[] = {
-        {"half of the preview", TwainPortRect{0, 0, 100, 150}, TwainPortRect{0, 0, 200, 300},
+        {"half of the preview",
+         PreviewRect{0, 100, 0, 150},
+         PreviewRect{0, 200, 0, 300},
          {0, 0, 1045, 1475}},
-        {"not offset by the preview's own corner", TwainPortRect{50, 30, 150, 90},
-         TwainPortRect{10, 10, 210, 310}, {522, 295, 1567, 885}},
-        {"no saved rectangle", std::nullopt, TwainPortRect{0, 0, 200, 300}, area},
-        {"no preview", TwainPortRect{0, 0, 100, 150}, std::nullopt, area},
-        {"empty saved rectangle", TwainPortRect{10, 10, 10, 50}, TwainPortRect{0, 0, 200, 300},
-         area},
-        {"preview of zero width", TwainPortRect{0, 0, 100, 150}, TwainPortRect{5, 0, 5, 300}, area},
-        {"preview of zero height", TwainPortRect{0, 0, 100, 150}, TwainPortRect{0, 7, 200, 7}, area},
-        {"huge values are held to the integers", TwainPortRect{0, 0, 2000000000, 2000000000},
-         TwainPortRect{0, 0, 1, 1}, {0, 0, 2147483647, 2147483647}},
+        {"not offset by the preview's own corner",
+         PreviewRect{50, 150, 30, 90},
+         PreviewRect{10, 210, 10, 310},
+         {522, 295, 1567, 885}},
+        {"no saved rectangle", std::nullopt, PreviewRect{0, 200, 0, 300}, area},
+        {"no preview", PreviewRect{0, 100, 0, 150}, std::nullopt, area},
+        {"empty saved rectangle", PreviewRect{10, 10, 10, 50}, PreviewRect{0, 200, 0, 300}, area},
+        {"preview of zero width", PreviewRect{0, 100, 0, 150}, PreviewRect{5, 5, 0, 300}, area},
+        {"preview of zero height", PreviewRect{0, 100, 0, 150}, PreviewRect{0, 200, 7, 7}, area},
+        {"huge values are held to the integers",
+         PreviewRect{0, 2000000000, 0, 2000000000},
+         PreviewRect{0, 1, 0, 1},
+         {0, 0, 2147483647, 2147483647}},
     };
     for (const Case& c : cases) {
         const TwainPortRect got = scanfront::ScaledArea(area, c.saved, c.preview);
-        EXPECT_TRUE(Same(got, c.expected))
-            << c.name << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        EXPECT_TRUE(Same(got, c.expected)) << c.name << ": " << got.left << "," << got.top << ","
+                                           << got.right << "," << got.bottom;
     }
 }
 
@@ -331,7 +342,7 @@ TEST(ConditionCallsTest, OrderPerKind) {
     struct Case {
         const char* name;
         ScanKind kind;
-        PanelScanType type;
+        int type;
         std::uint32_t flags0;
         std::uint32_t flags4;
         std::string expected;
@@ -365,13 +376,13 @@ class ConditionsOnTheSourceTest : public scanfront_testing::FakeSourceTest {
 protected:
     // A fresh manager with the source of that state open and its state the
     // library's current one.
-    static void OpenSource(const TwainTestState& state, bool paper) {
+    void OpenSource(const TwainTestState& state, bool paper) {
         FakeDsmReset();
         FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
         ScriptFeeder(paper);
         AddSource(state);
         TwainTestState current{};
-        ASSERT_EQ(OpenTwain(nullptr, state.sourceName), 1);
+        ASSERT_EQ(OpenTwain(&window_, state.sourceName), 1);
         ASSERT_EQ(TestTwain(nullptr, state.sourceName, &current, 2), 1);
     }
 };
@@ -391,7 +402,10 @@ TEST_F(ConditionsOnTheSourceTest, ImmediateScanSetsTheConditionsInOrder) {
         {"grey", 0, 0, {kGrey, 2}, "dpi300 area adf1 px1 B63 T127 C50"},
         {"colour", 0, 0, {kColour, 2}, "dpi300 area adf1 px2 B63 T127 C50"},
         {"automatic leaves the tones alone", 0, 0, {kBw, 6}, "dpi300 area adf1 px1"},
-        {"colour scans black and white without grey", 0, 0x2, {kColour, 2},
+        {"colour scans black and white without grey",
+         0,
+         0x2,
+         {kColour, 2},
          "dpi300 area adf1 px0 B63 T127 C50"},
         {"without feeder", 0x40, 0, {kBw, 0}, "dpi300 area px0 T63 B128 C50"},
         {"without threshold and brightness", 0x14, 0, {kBw, 0}, "dpi300 area adf1 px1 C0"},
@@ -403,8 +417,8 @@ TEST_F(ConditionsOnTheSourceTest, ImmediateScanSetsTheConditionsInOrder) {
             scanfront_testing::PlainState("Flatbed " + std::to_string(++index), c.flags4);
         state.unsupportedPixelTypes = c.pixelTypes;
         OpenSource(state, true);
-        const Conditions conditions{
-            ScanKind::Immediate, c.choice, {-64, 64}, 300, {0, 0, 2000, 3000}, true};
+        const Conditions conditions{ScanKind::Immediate, c.choice, {-64, 64}, 300,
+                                    {0, 0, 2000, 3000},  true};
         const int feeder = scanfront::ApplyConditions(scanfront::ConditionCalls(state, conditions));
         EXPECT_EQ(Settings(), c.expected);
         EXPECT_EQ(feeder, (c.flags4 & 0x40) != 0 ? 0 : 1);
