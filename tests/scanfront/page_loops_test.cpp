@@ -1,0 +1,259 @@
+// The page loops over the TWAIN library and the fake manager: for each way a
+// run can end, the pages reach the owner in order and exactly one end code
+// closes the run, agreeing with the loop's result, and the source is closed.
+#include "scanfront/page_loops.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scanfront/scan_texts.h"
+#include "tests/scanfront/fake_source_fixture.h"
+#include "tests/twainport/fake_dsm/fake_dsm_calls.h"
+#include "twainport/twain_port.h"
+
+namespace {
+
+using scanfront::ScanMsgCancelled;
+using scanfront::ScanMsgColorPath;
+using scanfront::ScanMsgDone;
+using scanfront::ScanMsgError;
+using scanfront::ScanMsgPage;
+using Codes = std::vector<std::intptr_t>;
+
+constexpr std::intptr_t P = ScanMsgPage;
+
+// What the manager does during a run.
+struct Script {
+    int pages = 3;  // pages of each opening
+    int limit = -1;
+    std::function<void()> before;
+    std::function<void(int page)> afterPage;
+};
+
+// Scripts run after a page: the next transfer, opening or wait answers so.
+std::function<void(int)> NextTransferAnswers(int page, TW_UINT16 returnCode) {
+    return [=](int sent) {
+        if (sent == page) FakeDsmQueueReturn(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, returnCode);
+    };
+}
+
+std::function<void(int)> NextOpeningFails(int page) {
+    return [=](int sent) {
+        if (sent == page) FakeDsmQueueReturn(DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, TWRC_FAILURE);
+    };
+}
+
+std::function<void(int)> SourceAsksToCloseAfter(int page) {
+    return [=](int sent) {
+        if (sent != page) return;
+        FakeDsmQueueEvent(MSG_CLOSEDSREQ);
+        FakeDsmSetEnableEvent(MSG_CLOSEDSREQ);
+    };
+}
+
+void OpeningFails() {
+    FakeDsmQueueReturn(DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, TWRC_FAILURE);
+}
+
+int Openings() {
+    int count = 0;
+    for (const FakeDsmCall& call : FakeDsmCalls())
+        count += call.dat == DAT_IDENTITY && call.msg == MSG_OPENDS ? 1 : 0;
+    return count;
+}
+
+class PageLoopsTest : public scanfront_testing::FakeSourceTest {
+protected:
+    PageLoopsTest() { state().scanType = 2; }
+
+    static scanfront::ScanState& state() { return scanfront::CurrentScanState(); }
+
+    void Prepare(const Script& script) {
+        ScriptPages(script.pages);
+        state().pageLimit = script.limit;
+        scripted_.SetScript(script.afterPage);
+        if (script.before) script.before();
+    }
+
+    // The run as the owner saw it: its codes, exactly one end code last, a
+    // colour path only right before a page, the source closed afterwards.
+    Codes ExpectOneRun() const {
+        const Codes codes = owner_.codes();
+        int ends = 0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (codes[i] == ScanMsgColorPath) {
+                EXPECT_TRUE(i + 1 < codes.size() && codes[i + 1] == P) << "colour path at " << i;
+            }
+            if (codes[i] == ScanMsgDone || codes[i] == ScanMsgCancelled || codes[i] == ScanMsgError)
+                ++ends;
+        }
+        EXPECT_EQ(ends, codes.empty() ? 0 : 1);
+        EXPECT_LT(FakeDsmState(), 4) << "a source is left open";
+        return codes;
+    }
+
+    // The end code the loop's result goes with.
+    static std::intptr_t EndCodeOf(int result) {
+        return result == 1 ? ScanMsgDone : result == 0 ? ScanMsgCancelled : ScanMsgError;
+    }
+
+    std::vector<std::string> Messages() const { return prompts_.prompter.texts(); }
+};
+
+TEST_F(PageLoopsTest, SourceUserInterfaceLoopEndsEveryRunWithOneCode) {
+    struct Case {
+        const char* name;
+        const char* source;
+        int mode;
+        Script script;
+        Codes codes;
+        int result;
+        int openings;
+    };
+    const Case cases[] = {
+        {"until the source has no more", "Flatbed", -100, {}, {P, P, P, 2}, 1, 1},
+        {"one page though more are pending", "Flatbed", 1, {}, {P, 2}, 1, 1},
+        {"two pages counted", "Flatbed", 2, {}, {P, P, 2}, 1, 1},
+        {"until the source asks to close",
+         "Flatbed",
+         -1,
+         {2, -1, {}, SourceAsksToCloseAfter(2)},
+         {P, P, 2},
+         1,
+         1},
+        {"cancelled",
+         "Flatbed",
+         -1,
+         {3, -1, {}, NextTransferAnswers(1, TWRC_CANCEL)},
+         {P, 3},
+         0,
+         1},
+        {"transfer fails",
+         "Flatbed",
+         -1,
+         {3, -1, {}, NextTransferAnswers(1, TWRC_FAILURE)},
+         {P, 4},
+         -1,
+         1},
+        {"opening fails", "Flatbed", -1, {3, -1, OpeningFails}, {4}, -1, 1},
+        {"no page left to deliver", "Flatbed", -1, {3, 0}, {3}, 0, 0},
+        {"page limit reached in the run", "Flatbed", -100, {5, 2}, {P, P, 3}, 0, 1},
+        {"reopened before every page", "Lexmark X1100", 2, {}, {P, P, 2}, 1, 3},
+        {"reopening fails", "Lexmark X1100", 2, {3, -1, {}, NextOpeningFails(1)}, {P, 4}, -1, 3},
+        {"opened for every page", "Q-Scan V1.1", 3, {1}, {P, P, P, 2}, 1, 3},
+        {"opened for the page until the source has no more",
+         "Q-Scan V1.1",
+         -100,
+         {1},
+         {P, 2},
+         1,
+         1},
+        {"opening for a page fails",
+         "Q-Scan V1.1",
+         3,
+         {1, -1, {}, NextOpeningFails(1)},
+         {P, 4},
+         -1,
+         2},
+        {"page limit with the source opened for it", "Q-Scan V1.1", 3, {1, 1}, {P, 3}, 0, 2},
+        {"cancelled with the source opened for it",
+         "Q-Scan V1.1",
+         3,
+         {1, -1, {}, NextTransferAnswers(1, TWRC_CANCEL)},
+         {P, 3},
+         0,
+         2},
+        {"source opened for it asks to close",
+         "Q-Scan V1.1",
+         3,
+         {1, -1, {}, SourceAsksToCloseAfter(1)},
+         {P, 2},
+         1,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDsmReset();
+        FakeDsmAddSource(c.source, "Maker", "Family");
+        owner_.messages.clear();
+        prompts_.prompter.shown.clear();
+        Prepare(c.script);
+        const int result = scanfront::ScanWithSourceUi(owner(), nullptr, c.source, c.mode, 15);
+        EXPECT_EQ(ExpectOneRun(), c.codes);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(owner_.codes().back(), EndCodeOf(result));
+        EXPECT_EQ(Openings(), c.openings);
+        const bool limitShown = c.script.limit >= 0;
+        EXPECT_EQ(Messages().size() == 1 && Messages()[0] == scanfront::kPageLimitText, limitShown);
+    }
+}
+
+TEST_F(PageLoopsTest, OnePageAsksTheSourceForOnePage) {
+    ScriptPages(3);
+    FakeDsmAddSource("Flatbed", "Maker", "Family");
+    scanfront::ScanWithSourceUi(owner(), nullptr, "Flatbed", 1, 15);
+    std::vector<TW_UINT32> counts;
+    for (const FakeDsmCall& call : FakeDsmCalls()) {
+        if (call.dat == DAT_CAPABILITY && call.msg == MSG_SET && call.cap == CAP_XFERCOUNT)
+            counts.push_back(call.item);
+    }
+    EXPECT_EQ(counts, std::vector<TW_UINT32>{1});
+}
+
+TEST_F(PageLoopsTest, FallBackLoopEndsEveryRunWithOneCode) {
+    struct Case {
+        const char* name;
+        int mode;
+        int pagesToScan;
+        Script script;
+        Codes codes;
+        int result;
+    };
+    const Case cases[] = {
+        {"until the source has no more", -100, -1, {}, {P, P, P, 2}, 1},
+        {"until the source asks to close",
+         -1,
+         -1,
+         {2, -1, {}, SourceAsksToCloseAfter(2)},
+         {P, P, 2},
+         1},
+        {"one page", 1, 1, {}, {P, 2}, 1},
+        {"cancelled", -1, -1, {3, -1, {}, NextTransferAnswers(2, TWRC_CANCEL)}, {P, P, 3}, 0},
+        {"opening fails", -1, -1, {3, -1, OpeningFails}, {4}, -1},
+        {"page limit", -100, -1, {3, 1}, {P, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDsmReset();
+        FakeDsmAddSource("Flatbed", "Maker", "Family");
+        owner_.messages.clear();
+        Prepare(c.script);
+        state().sourceName = "Flatbed";
+        state().mode = c.mode;
+        state().pagesToScan = c.pagesToScan;
+        const int result = scanfront::ScanWithOwnDialogFallBack(owner(), nullptr, 15);
+        EXPECT_EQ(ExpectOneRun(), c.codes);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+// A cancel before any data is not taken as a cancel by the loop that opens
+// the source for every page: it ends the run as an error.
+TEST_F(PageLoopsTest, CancelBeforeDataEndsThePageByPageLoopAsAnError) {
+    constexpr const char* kSource = "EPSON GT-9800";
+    FakeDsmAddSource(kSource, "Maker", "Family");
+    ScriptPages(1);
+    const std::vector<unsigned char> strip(8, 0);
+    FakeDsmAddStrip(8, 1, strip.data(), 8, 0);
+    FakeDsmSetMemoryBuffer(8, 64, 64);
+    FakeDsmQueueReturn(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, TWRC_CANCEL);
+    state().sourceName = kSource;
+    state().pagesToScan = -1;
+    EXPECT_EQ(scanfront::ScanPageByPage(owner(), nullptr, 15, 0x91), -1);
+    EXPECT_EQ(ExpectOneRun(), Codes{4});
+}
+
+}  // namespace
