@@ -256,4 +256,138 @@ TEST_F(PageLoopsTest, CancelBeforeDataEndsThePageByPageLoopAsAnError) {
     EXPECT_EQ(ExpectOneRun(), Codes{4});
 }
 
+class ImmediateScanTest : public PageLoopsTest {
+protected:
+    // The source with a feeder that holds paper or not, its state the scan
+    // state's and the library's current one, transferring natively.
+    void OpenWith(bool paper, int feederChoice, int pagesToScan) {
+        FakeDsmReset();
+        FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
+        ScriptFeeder(paper);
+        twainport::TwainTestState saved = scanfront_testing::PlainState();
+        saved.flags0 = twainport::kAlwaysNativeTransfer;
+        AddSource(saved);
+        state().sourceName = scanfront_testing::kFakeSource;
+        state().mode = -100;
+        state().pagesToScan = pagesToScan;
+        state().feederChoice = feederChoice;
+        ASSERT_EQ(TestTwain(nullptr, scanfront_testing::kFakeSource, &state().testState, 2), 1);
+    }
+};
+
+// The immediate scan sends no end code itself: its result tells its caller
+// which one ends the run.
+TEST_F(ImmediateScanTest, EveryWayTheRunEndsGivesItsPagesAndResult) {
+    using scanfront::kImmediateCancelled;
+    using scanfront::kImmediateDone;
+    using scanfront::kImmediateError;
+    struct Case {
+        const char* name;
+        bool paper;
+        int feederChoice;
+        int pagesToScan;
+        Script script;
+        Codes codes;
+        int result;
+        std::vector<std::string> messages;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> limit{scanfront::kPageLimitText};
+    const Case cases[] = {
+        {"the feeder until it is empty", true, 1, -1, {}, {P, P, P}, kImmediateDone, none},
+        {"one page from a loaded feeder", true, 1, 1, {}, {P}, kImmediateDone, none},
+        {"one page without the feeder", true, -1, -1, {}, {P}, kImmediateDone, none},
+        {"feeder without paper",
+         false,
+         1,
+         -1,
+         {},
+         {},
+         kImmediateError,
+         {scanfront::kNoFeederPaperText}},
+        {"opening fails",
+         true,
+         1,
+         -1,
+         {3, -1, OpeningFails},
+         {},
+         kImmediateError,
+         {"TWAINにアクセスできません"}},
+        {"cancelled",
+         true,
+         1,
+         -1,
+         {3, -1, {}, NextTransferAnswers(1, TWRC_CANCEL)},
+         {P},
+         kImmediateCancelled,
+         none},
+        {"source asks to close",
+         true,
+         1,
+         -1,
+         {3, -1, [] { FakeDsmSetEnableEvent(MSG_CLOSEDSREQ); }},
+         {},
+         kImmediateDone,
+         none},
+        {"page limit of 2 with five sheets",
+         true,
+         1,
+         -1,
+         {5, 2},
+         {P, P},
+         kImmediateCancelled,
+         limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(c.paper, c.feederChoice, c.pagesToScan);
+        owner_.messages.clear();
+        prompts_.prompter.shown.clear();
+        Prepare(c.script);
+        EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), c.result);
+        EXPECT_EQ(owner_.codes(), c.codes);
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_LT(FakeDsmState(), 4) << "a source is left open";
+    }
+}
+
+TEST_F(ImmediateScanTest, TransferFailureIsAnError) {
+    OpenWith(true, 1, -1);
+    Prepare({3, -1, {}, NextTransferAnswers(1, TWRC_FAILURE)});
+    EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateError);
+    EXPECT_EQ(owner_.codes(), Codes{P});
+}
+
+int FailingBinarizer(void**, void*, int, int, int, void**) {
+    return 0;
+}
+
+// A page whose binarisation fails reaches the owner as scanned rather than
+// being lost while the run reports success.
+TEST_F(ImmediateScanTest, APageWhoseBinarisationFailsIsDeliveredAsScanned) {
+    scanfront::InstallBinarizer(&FailingBinarizer);
+    state().scanType = 0;
+    OpenWith(true, -1, -1);
+    Prepare({1});
+    EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+    FakeDsmReset();
+    FakeDsmAddSource("Flatbed", "Maker", "Family");
+    Prepare({1});
+    EXPECT_EQ(scanfront::ScanWithSourceUi(owner(), nullptr, "Flatbed", -100, 15), 1);
+    scanfront::InstallBinarizer(nullptr);
+    ASSERT_EQ(owner_.codes(), (Codes{P, P, ScanMsgDone}));
+    EXPECT_EQ(scanfront_testing::BitCountOf(owner_.messages[0].lParam), 8);
+    EXPECT_EQ(scanfront_testing::BitCountOf(owner_.messages[1].lParam), 8);
+}
+
+// With scan type 0 a grey page arrives binarised.
+TEST_F(ImmediateScanTest, GreyPagesArriveBinarised) {
+    state().scanType = 0;
+    OpenWith(true, -1, -1);
+    Prepare({1});
+    EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+    ASSERT_EQ(owner_.codes(), Codes{P});
+    EXPECT_EQ(scanfront_testing::BitCountOf(owner_.messages[0].lParam), 1);
+}
+
 }  // namespace
