@@ -22,51 +22,55 @@
     X(8, GetDefaultGUIStat)            \
     X(50, SetScanTypeOption)
 
-/* The TWAIN library's functions in the table: X(ordinal, name), each at the
-   TWAIN library's own ordinal + 10. */
-#define SCANFRONT_TWAIN_EXPORTS(X)    \
-    X(11, GetTwainSource)             \
-    X(12, TestTwain)                  \
-    X(14, OpenTwain)                  \
-    X(15, ReadTwain)                  \
-    X(16, CloseTwain)                 \
-    X(17, AbortTwain)                 \
-    X(18, ChangeGrayToBlack)          \
-    X(19, SetTwainLayout)             \
-    X(20, SetTwainDPI)                \
-    X(21, SetTwainBrightness)         \
-    X(22, SetTwainContrast)           \
-    X(23, SetTwainThreshold)          \
-    X(24, SetTwainColorType)          \
-    X(25, SetTwainADF)                \
-    X(26, SetFilter)                  \
-    X(27, SetLightSource)             \
-    X(28, SetAutoBright)              \
-    X(29, SetBanColorType)            \
-    X(30, IsRegisteredTwainSource)    \
-    X(31, GetTwainDefSource)          \
-    X(32, SetTwainDefSource)          \
-    X(33, GetMaxLayout)               \
-    X(34, MakeImageEdge)              \
-    X(35, MakeDibToPalette)           \
-    X(36, ReadIniForTestStatNoudo)    \
-    X(37, WriteIniForTestStatNoudo)   \
-    X(38, LockedSourceOfTwainPortDLL) \
-    X(39, CanPostHotButtonMessage)    \
-    X(40, SetTwainPortWorkTempDir)    \
-    X(41, IsComeFromScannerHotButton) \
-    X(42, SetTwainPortBusyStat)       \
-    X(43, GetTwainDefSource2)
+/* The TWAIN library's functions in the table: X(ordinal, the TWAIN library's
+   ordinal, name); 11 and 12 are its 2 and 3, 14 to 43 its 4 to 33. */
+#define SCANFRONT_TWAIN_EXPORTS(X)        \
+    X(11, 2, GetTwainSource)              \
+    X(12, 3, TestTwain)                   \
+    X(14, 4, OpenTwain)                   \
+    X(15, 5, ReadTwain)                   \
+    X(16, 6, CloseTwain)                  \
+    X(17, 7, AbortTwain)                  \
+    X(18, 8, ChangeGrayToBlack)           \
+    X(19, 9, SetTwainLayout)              \
+    X(20, 10, SetTwainDPI)                \
+    X(21, 11, SetTwainBrightness)         \
+    X(22, 12, SetTwainContrast)           \
+    X(23, 13, SetTwainThreshold)          \
+    X(24, 14, SetTwainColorType)          \
+    X(25, 15, SetTwainADF)                \
+    X(26, 16, SetFilter)                  \
+    X(27, 17, SetLightSource)             \
+    X(28, 18, SetAutoBright)              \
+    X(29, 19, SetBanColorType)            \
+    X(30, 20, IsRegisteredTwainSource)    \
+    X(31, 21, GetTwainDefSource)          \
+    X(32, 22, SetTwainDefSource)          \
+    X(33, 23, GetMaxLayout)               \
+    X(34, 24, MakeImageEdge)              \
+    X(35, 25, MakeDibToPalette)           \
+    X(36, 26, ReadIniForTestStatNoudo)    \
+    X(37, 27, WriteIniForTestStatNoudo)   \
+    X(38, 28, LockedSourceOfTwainPortDLL) \
+    X(39, 29, CanPostHotButtonMessage)    \
+    X(40, 30, SetTwainPortWorkTempDir)    \
+    X(41, 31, IsComeFromScannerHotButton) \
+    X(42, 32, SetTwainPortBusyStat)       \
+    X(43, 33, GetTwainDefSource2)
 
-/* The highest ordinal; the TWAIN library's ordinal of a forwarded slot. */
+/* The highest ordinal. */
 #define SCANFRONT_LAST_ORDINAL 50
-#define SCANFRONT_TWAIN_ORDINAL_OFFSET 10
 
 #define SCANFRONT_ORDINAL_ENUMERATOR(ordinal, name) SCANFRONT_ORDINAL_##name = ordinal,
+#define SCANFRONT_FORWARD_ENUMERATOR(ordinal, twainOrdinal, name) \
+    SCANFRONT_ORDINAL_##name = ordinal,
+/* clang-format off */
 enum ScanFrontOrdinal {
     SCANFRONT_OWN_EXPORTS(SCANFRONT_ORDINAL_ENUMERATOR)
-        SCANFRONT_TWAIN_EXPORTS(SCANFRONT_ORDINAL_ENUMERATOR)
+    SCANFRONT_TWAIN_EXPORTS(SCANFRONT_FORWARD_ENUMERATOR)
 };
+/* clang-format on */
+#undef SCANFRONT_FORWARD_ENUMERATOR
 #undef SCANFRONT_ORDINAL_ENUMERATOR
 
 #define SCANFRONT_API __attribute__((visibility("default")))
@@ -100,9 +104,19 @@ struct ExportEntry {
     const char* name;
 };
 
+// A slot of the TWAIN library's functions: its ordinal there too.
+struct ForwardEntry {
+    int ordinal;
+    int twainOrdinal;
+    const char* name;
+};
+
 #define SCANFRONT_EXPORT_ENTRY(ordinal, name) ExportEntry{ordinal, #name},
+#define SCANFRONT_FORWARD_ENTRY(ordinal, twainOrdinal, name) \
+    ForwardEntry{ordinal, twainOrdinal, #name},
 inline constexpr ExportEntry kOwnExports[] = {SCANFRONT_OWN_EXPORTS(SCANFRONT_EXPORT_ENTRY)};
-inline constexpr ExportEntry kTwainExports[] = {SCANFRONT_TWAIN_EXPORTS(SCANFRONT_EXPORT_ENTRY)};
+inline constexpr ForwardEntry kTwainExports[] = {SCANFRONT_TWAIN_EXPORTS(SCANFRONT_FORWARD_ENTRY)};
+#undef SCANFRONT_FORWARD_ENTRY
 #undef SCANFRONT_EXPORT_ENTRY
 
 }  // namespace scanfront
