@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scanfront/device_workarounds.h"
 #include "scanfront/scan_texts.h"
 #include "tests/scanfront/fake_source_fixture.h"
 #include "tests/twainport/fake_dsm/fake_dsm_calls.h"
@@ -388,6 +389,71 @@ TEST_F(ImmediateScanTest, GreyPagesArriveBinarised) {
     EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
     ASSERT_EQ(owner_.codes(), Codes{P});
     EXPECT_EQ(scanfront_testing::BitCountOf(owner_.messages[0].lParam), 1);
+}
+
+// Records the hooks of the device workarounds as the loops call them, with
+// the plain behaviour: "B" before a scan, "A" after a page, with the kind;
+// "R" and the transfer result the retry step is given.
+class RecordingWorkarounds final : public scanfront::DeviceWorkarounds {
+public:
+    RecordingWorkarounds() { scanfront::InstallDeviceWorkarounds(this); }
+    ~RecordingWorkarounds() override { scanfront::InstallDeviceWorkarounds(nullptr); }
+
+    void BeforeScan(scanfront::ScanState&, const scanfront::WorkaroundStep& step) override {
+        Add("B", step);
+    }
+    void AfterPage(scanfront::ScanState&, const scanfront::WorkaroundStep& step) override {
+        Add("A", step);
+    }
+    int RetryTransfer(scanfront::ScanState& state, int result,
+                      const scanfront::TransferCall& call) override {
+        calls += (calls.empty() ? "R" : " R") + std::to_string(result);
+        return DeviceWorkarounds::RetryTransfer(state, result, call);
+    }
+
+    std::string calls;
+
+private:
+    // The kind, and for the immediate scan the resolution it set.
+    void Add(const char* hook, const scanfront::WorkaroundStep& step) {
+        if (!calls.empty()) calls += ' ';
+        calls += hook + std::to_string(static_cast<int>(step.kind));
+        if (step.kind == scanfront::WorkaroundKind::Immediate)
+            calls += "@" + std::to_string(step.dpi);
+    }
+};
+
+TEST_F(PageLoopsTest, TheLoopsCallTheWorkaroundHooksOfTheirKind) {
+    RecordingWorkarounds hooks;
+    FakeDsmAddSource("Flatbed", "Maker", "Family");
+    Prepare({});
+    scanfront::ScanWithSourceUi(owner(), nullptr, "Flatbed", 2, 15);
+    EXPECT_EQ(hooks.calls, "B0 A1 A1");
+
+    hooks.calls.clear();
+    Prepare({});
+    state().sourceName = "Flatbed";
+    scanfront::ScanWithOwnDialogFallBack(owner(), nullptr, 15);
+    EXPECT_EQ(hooks.calls, "A2 B2 A2 B2");
+}
+
+// A cancel before any data passes the retry step, which takes it as a
+// cancel for every source without a retry of its own.
+TEST_F(ImmediateScanTest, TheRetryStepTakesACancelBeforeDataAsACancel) {
+    constexpr const char* kSource = "EPSON GT-9800";
+    RecordingWorkarounds hooks;
+    OpenWith(true, -1, 1);
+    AddSource(scanfront_testing::PlainState(kSource));
+    state().sourceName = kSource;
+    ASSERT_EQ(TestTwain(nullptr, kSource, &state().testState, 2), 1);
+    ScriptPages(1);
+    const std::vector<unsigned char> strip(8, 0);
+    FakeDsmAddStrip(8, 1, strip.data(), 8, 0);
+    FakeDsmSetMemoryBuffer(8, 64, 64);
+    FakeDsmQueueReturn(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, TWRC_CANCEL);
+    EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateCancelled);
+    EXPECT_EQ(hooks.calls, "R-10 A5@400 B5@400");
+    EXPECT_TRUE(owner_.codes().empty());
 }
 
 }  // namespace
