@@ -13,6 +13,7 @@
 #include "scanfront/scan_texts.h"
 #include "tests/scanfront/fake_source_fixture.h"
 #include "tests/twainport/fake_dsm/fake_dsm_calls.h"
+#include "twainport/capability_containers.h"
 #include "twainport/twain_port.h"
 
 namespace {
@@ -454,6 +455,40 @@ TEST_F(ImmediateScanTest, TheRetryStepTakesACancelBeforeDataAsACancel) {
     EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateCancelled);
     EXPECT_EQ(hooks.calls, "R-10 A5@400 B5@400");
     EXPECT_TRUE(owner_.codes().empty());
+}
+
+// The immediate scan tests the open source afresh: a maximum area it finds
+// becomes the scan area, unless the state keeps its own or none is found.
+TEST_F(ImmediateScanTest, AFreshTestsMaximumAreaBecomesTheScanArea) {
+    struct Case {
+        const char* name;
+        bool physicalSize;
+        std::uint32_t flags4;
+        TwainPortRect expected;
+    };
+    const TwainPortRect before{0, 0, 1234, 2345};
+    const Case cases[] = {
+        {"the source's area", true, 0, {0, 0, 2032, 2540}},
+        {"kept by the state", true, 0x800, before},
+        {"none found", false, 0, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(true, -1, 1);
+        if (c.physicalSize) {
+            FakeDsmCapOneValue(ICAP_PHYSICALWIDTH, TWTY_FIX32, twainport::ToItem(TWTY_FIX32, 8));
+            FakeDsmCapOneValue(ICAP_PHYSICALHEIGHT, TWTY_FIX32, twainport::ToItem(TWTY_FIX32, 10));
+        }
+        Prepare({1});
+        state().testState.flags4 |= c.flags4;
+        state().scanArea = before;
+        EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+        const TwainPortRect area = state().scanArea;
+        EXPECT_EQ(area.left, c.expected.left);
+        EXPECT_EQ(area.top, c.expected.top);
+        EXPECT_EQ(area.right, c.expected.right);
+        EXPECT_EQ(area.bottom, c.expected.bottom);
+    }
 }
 
 }  // namespace
