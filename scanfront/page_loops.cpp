@@ -110,7 +110,8 @@ int ReadSourceUiPages(ScanState& state, const SourceUiLoop& loop) {
         void* page = nullptr;
         result = Transfer(state, &page, loop.flags);
         if (result == kReadCancelledBeforeData) result = kReadCancelled;
-        const WorkaroundStep step{loop.kind, loop.colorMask, state.feederChoice};
+        const WorkaroundStep step{
+            .kind = loop.kind, .colorMask = loop.colorMask, .feeder = state.feederChoice};
         workarounds.AfterPage(state, step);
         if (loop.kind == WorkaroundKind::FallBack) workarounds.BeforeScan(state, step);
         if (!IsPage(result, page)) break;
@@ -221,14 +222,13 @@ ImmediateScan ImmediateConditions(ScanState& state, const SavedConditions& saved
 
 WorkaroundStep ImmediateStep(const ImmediateScan& scan) {
     const Conditions& c = scan.conditions;
-    return WorkaroundStep{WorkaroundKind::Immediate,
-                          15,
-                          scan.feederInForce,
-                          c.area,
-                          c.resolution,
-                          scan.pixelType,
-                          c.pair.density,
-                          c.pair.contrast};
+    return {.kind = WorkaroundKind::Immediate,
+            .feeder = scan.feederInForce,
+            .area = c.area,
+            .dpi = c.resolution,
+            .pixelType = scan.pixelType,
+            .density = c.pair.density,
+            .contrast = c.pair.contrast};
 }
 
 // Reads pages with the conditions set; the last transfer result, or the
@@ -290,7 +290,8 @@ int ScanWithSourceUi(void* owner, void* parent, const char* source, int mode, in
     if (PageLimitReached(state)) return EndScanRun(state, ScanEnd::Cancelled);
     state.sourceName = CutSourceName(source);
     // The before-scan step of this loop runs as the prescan's (kind 0).
-    CurrentDeviceWorkarounds().BeforeScan(state, {WorkaroundKind::Prescan, colorMask});
+    CurrentDeviceWorkarounds().BeforeScan(
+        state, {.kind = WorkaroundKind::Prescan, .colorMask = colorMask});
     if (!NormalizeMode(state, mode)) return EndScanRun(state, ScanEnd::Error);
     state.scanArea = kDefaultScanArea;
     const unsigned flags = SourceUiFlags(state.optionFlags, state.pagesToScan == 1);

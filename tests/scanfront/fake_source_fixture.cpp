@@ -1,8 +1,6 @@
 #include "tests/scanfront/fake_source_fixture.h"
 
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "tests/twainport/fake_dsm/fake_dsm_calls.h"
 #include "twainport/capability_containers.h"
@@ -11,36 +9,6 @@
 
 namespace scanfront_testing {
 namespace {
-
-// A bottom-up DIB of 16 x 8 pixels at 300 dpi, rows zero.
-std::vector<unsigned char> Page(int bits) {
-    const int colours = bits == 1 ? 2 : 256;
-    const int stride = (16 * bits + 31) / 32 * 4;
-    std::vector<unsigned char> dib(40 + 4 * colours + stride * 8, 0);
-    const std::int32_t header[] = {40, 16, 8, 0, 0, stride * 8, 11811, 11811, colours, 0};
-    std::memcpy(dib.data(), header, sizeof header);
-    const std::uint16_t planesAndBits[] = {1, static_cast<std::uint16_t>(bits)};
-    std::memcpy(dib.data() + 12, planesAndBits, sizeof planesAndBits);
-    for (int i = 0; i < colours; ++i) {
-        const auto level = static_cast<unsigned char>(bits == 1 ? i * 255 : i);
-        std::memset(dib.data() + 40 + 4 * i, level, 3);
-    }
-    return dib;
-}
-
-void ScriptPages(int count, int bits) {
-    const std::vector<unsigned char> dib = Page(bits);
-    FakeDsmSetNativeImage(dib.data(), dib.size());
-    TW_IMAGEINFO info{};
-    info.XResolution = {300, 0};
-    info.YResolution = {300, 0};
-    info.ImageWidth = 16;
-    info.ImageLength = 8;
-    info.BitsPerPixel = static_cast<TW_INT16>(bits);
-    info.PixelType = bits == 1 ? TWPT_BW : TWPT_GRAY;
-    FakeDsmSetImageInfo(&info);
-    FakeDsmSetPages(static_cast<TW_UINT16>(count));
-}
 
 std::string Number(const FakeDsmCall& call) {
     return std::to_string(std::lround(twainport::FromItem(call.itemType, call.item)));
@@ -83,8 +51,18 @@ twainport::TwainTestState PlainState(const std::string& source, std::uint32_t fl
     return state;
 }
 
+bool ScriptedOwner::Send(void* owner, int message, std::intptr_t wParam, std::intptr_t lParam) {
+    const bool taken = recorder_.Send(owner, message, wParam, lParam);
+    if (taken && wParam == scanfront::ScanMsgPage && afterPage_) afterPage_(++pages_);
+    return taken;
+}
+
+void ScriptedOwner::SetScript(std::function<void(int page)> afterPage) {
+    afterPage_ = std::move(afterPage);
+    pages_ = 0;
+}
+
 FakeSourceTest::FakeSourceTest() {
-    FakeDsmReset();
     FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
     AddSource(PlainState());
     FakeDsmSetDefaultSource(kFakeSource);
@@ -105,15 +83,21 @@ void FakeSourceTest::ScriptFeeder(bool loaded) {
     FakeDsmCapOneValue(CAP_FEEDERLOADED, TWTY_BOOL, loaded ? 1 : 0);
 }
 
-void FakeSourceTest::ScriptGreyPages(int count) {
-    ScriptPages(count, 8);
+void FakeSourceTest::ScriptPages(int count, int bits) {
+    platform::UniqueGlobalBlock page(MakePage(bits, 11811));
+    FakeDsmSetNativeImage(GlobalBlockData(page.get()), GlobalBlockSize(page.get()));
+    TW_IMAGEINFO info{};
+    info.XResolution = {300, 0};
+    info.YResolution = {300, 0};
+    info.ImageWidth = 8;
+    info.ImageLength = 2;
+    info.BitsPerPixel = static_cast<TW_INT16>(bits);
+    info.PixelType = bits == 1 ? TWPT_BW : TWPT_GRAY;
+    FakeDsmSetImageInfo(&info);
+    FakeDsmSetPages(static_cast<TW_UINT16>(count));
 }
 
-void FakeSourceTest::ScriptBlackAndWhitePages(int count) {
-    ScriptPages(count, 1);
-}
-
-std::string FakeSourceTest::Settings() {
+std::string FakeSourceTest::SourceSettings() {
     std::string text;
     std::string last;
     for (const FakeDsmCall& call : FakeDsmCalls()) {

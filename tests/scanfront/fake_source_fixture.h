@@ -1,19 +1,14 @@
-// Test support: the TWAIN library (libTwainPort.so) over the fake manager,
-// with a private settings folder, recorded messages and the source "Flatbed"
-// whose saved test state the test chooses; the calls the manager saw as a
-// short text.
+// Test support: the scan state over the TWAIN library (libTwainPort.so) and
+// the fake manager, with the source "Flatbed" whose saved test state the
+// test chooses, an owner that runs the test's script after every page it is
+// sent, and the settings the manager saw as a short text.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QWidget>
-
+#include <functional>
 #include <string>
 
+#include "tests/scanfront/scan_fixture.h"
 #include "tests/support/qt_application.h"
-#include "tests/support/recording_prompter.h"
-#include "tests/support/test_environment.h"
-#include "tests/twainport/fake_dsm/fake_dsm.h"
 #include "twainport/twain_test_state.h"
 
 namespace scanfront_testing {
@@ -26,7 +21,27 @@ inline constexpr const char* kFakeSource = "Flatbed";
 twainport::TwainTestState PlainState(const std::string& source = kFakeSource,
                                      std::uint32_t flags4 = 0);
 
-class FakeSourceTest : public ::testing::Test {
+// Passes everything on to the recording owner and runs the script with the
+// page's number (from 1) after each page it is sent.
+class ScriptedOwner final : public scanfront::OwnerWindow {
+public:
+    explicit ScriptedOwner(RecordingOwner& recorder) : recorder_(recorder) {}
+
+    bool IsEnabled(void* owner) const override { return recorder_.IsEnabled(owner); }
+    void SetEnabled(void* owner, bool enabled) override { recorder_.SetEnabled(owner, enabled); }
+    void RaiseWithoutFocus(void* owner) override { recorder_.RaiseWithoutFocus(owner); }
+    bool Send(void* owner, int message, std::intptr_t wParam, std::intptr_t lParam) override;
+
+    // A new script; pages count from 1 again.
+    void SetScript(std::function<void(int page)> afterPage);
+
+private:
+    RecordingOwner& recorder_;
+    std::function<void(int page)> afterPage_;
+    int pages_ = 0;
+};
+
+class FakeSourceTest : public ScanTest {
 protected:
     FakeSourceTest();
     ~FakeSourceTest() override;
@@ -35,26 +50,23 @@ protected:
     // the library takes it (a name the library has not made current yet).
     static void AddSource(const twainport::TwainTestState& state);
 
-    // The source's feeder: 1 on, 0 off, with paper loaded or not.
+    // The source's feeder: off, with paper loaded or not.
     static void ScriptFeeder(bool loaded);
 
-    // Every page of `count` a grey page of 16 x 8 pixels as a native
-    // transfer.
-    static void ScriptGreyPages(int count);
-    // As above with 1-bit pages.
-    static void ScriptBlackAndWhitePages(int count);
+    // Each opening of the source has `count` pages of 8 x 2 pixels at 300
+    // dpi, as native transfers, of 8 or 1 bits.
+    static void ScriptPages(int count, int bits = 8);
 
     // The settings the source was given, in order: "dpi300", "area",
     // "adf1", "px0" (the protocol's pixel type), "B128", "T127", "C0";
     // repeated feeder settings count once.
-    static std::string Settings();
+    static std::string SourceSettings();
 
-    QApplication& application_ = testing_support::EnsureApplication();  // before the window
-    QWidget window_;
-    testing_support::TempDir config_;
-    testing_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", config_.path()};
-    testing_support::ScopedEnvironment manager_{"MORTENAB_TWAIN_DSM", FAKE_DSM_PATH};
-    testing_support::RecordingPrompterScope prompts_;
+    QApplication& application_ = testing_support::EnsureApplication();
+    ScriptedOwner scripted_{owner_};
+
+private:
+    scanfront::ScopedOwnerWindow installScripted_{scripted_};
 };
 
 }  // namespace scanfront_testing

@@ -382,7 +382,7 @@ protected:
         ScriptFeeder(paper);
         AddSource(state);
         TwainTestState current{};
-        ASSERT_EQ(OpenTwain(&window_, state.sourceName), 1);
+        ASSERT_EQ(OpenTwain(owner(), state.sourceName), 1);
         ASSERT_EQ(TestTwain(nullptr, state.sourceName, &current, 2), 1);
     }
 };
@@ -420,7 +420,7 @@ TEST_F(ConditionsOnTheSourceTest, ImmediateScanSetsTheConditionsInOrder) {
         const Conditions conditions{ScanKind::Immediate, c.choice, {-64, 64}, 300,
                                     {0, 0, 2000, 3000},  true};
         const int feeder = scanfront::ApplyConditions(scanfront::ConditionCalls(state, conditions));
-        EXPECT_EQ(Settings(), c.expected);
+        EXPECT_EQ(SourceSettings(), c.expected);
         EXPECT_EQ(feeder, (c.flags4 & 0x40) != 0 ? 0 : 1);
         CloseTwain();
     }
