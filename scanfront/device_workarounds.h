@@ -1,0 +1,53 @@
+// The hooks through which the page loops run the steps some TWAIN sources
+// need, chosen by the source's product name. Without a workaround for the
+// source in use the hooks do nothing, except that the retry step turns a
+// transfer result of -10 into -1.
+#pragma once
+
+#include "scanfront/scan_state.h"
+
+namespace scanfront {
+
+// Who calls a hook.
+enum class WorkaroundKind {
+    Prescan = 0,
+    SourceUi = 1,
+    FallBack = 2,  // the own-dialog fall-back loop, with the colour mask
+    Interval = 3,
+    DialogScan = 4,
+    Immediate = 5,  // with the area, resolution, scan type, density and contrast
+};
+
+// What the loop knows when it calls a hook.
+struct WorkaroundStep {
+    WorkaroundKind kind = WorkaroundKind::SourceUi;
+    int colorMask = 15;
+    int feeder = 0;  // the feeder in force (before-scan step)
+    TwainPortRect area{};
+    int dpi = 0;
+    int pixelType = 0;
+    int density = 0;
+    int contrast = 0;
+};
+
+// One transfer, as the retry step repeats it.
+struct TransferCall {
+    void* preview = nullptr;
+    void** page = nullptr;
+    unsigned flags = 0;
+};
+
+class DeviceWorkarounds {
+public:
+    virtual ~DeviceWorkarounds() = default;
+    virtual void BeforeScan(ScanState& state, const WorkaroundStep& step);
+    virtual void AfterPage(ScanState& state, const WorkaroundStep& step);
+    // The transfer's result as the loop takes it.
+    virtual int RetryTransfer(ScanState& state, int result, const TransferCall& call);
+};
+
+// The installed workarounds; without any, the plain behaviour above.
+DeviceWorkarounds& CurrentDeviceWorkarounds();
+void InstallDeviceWorkarounds(DeviceWorkarounds* workarounds);
+
+}  // namespace scanfront

@@ -1,0 +1,13 @@
+// The texts the scanner front end shows, in message boxes captioned
+// "ｽｷｬﾝ".
+#pragma once
+
+namespace scanfront {
+
+inline constexpr const char* kScanCaption = "ｽｷｬﾝ";
+inline constexpr const char* kPageLimitText = "最大登録件数を超えました";
+inline constexpr const char* kChooseDriverText = "ｽｷｬﾝ前に､ｽｷｬﾅﾄﾞﾗｲﾊﾞを選択してください";
+inline constexpr const char* kNoDirectDriverText = "専用ﾄﾞﾗｲﾊﾞのDLLがみつかりません";
+inline constexpr const char* kNoFeederPaperText = "ADFに原稿がありません、読込みを終了します";
+
+}  // namespace scanfront
