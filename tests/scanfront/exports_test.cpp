@@ -180,6 +180,17 @@ TEST_F(ScanFrontCallsTest, TheEndCodeReachesTheOwnerWidgetWhoseStateIsKept) {
     EXPECT_FALSE(prompts_.prompter.texts().empty()) << "the TWAIN library told of its manager";
 }
 
+// An owner handle that names no live widget of the program is never touched:
+// the run ends as it would, and nothing is read from or written to it.
+TEST_F(ScanFrontCallsTest, AnOwnerThatIsNoLiveWidgetIsLeftAlone) {
+    ASSERT_TRUE(libraries_.loaded()) << ::dlerror();
+    using ReadTwain = int (*)(void*, void*, const char*, int, int);
+    const auto read = libraries_.Get<ReadTwain>("ReadTwainScannerAPI");
+    int notAWidget = 0x5A5A5A5A;
+    EXPECT_EQ(read(&notAWidget, nullptr, "Flatbed", -230, 15), -1);
+    EXPECT_EQ(notAWidget, 0x5A5A5A5A);
+}
+
 TEST_F(ScanFrontCallsTest, NullArgumentsGetTheirFailureResults) {
     ASSERT_TRUE(libraries_.loaded()) << ::dlerror();
     char name[100];
