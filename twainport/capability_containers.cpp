@@ -1,7 +1,9 @@
 #include "twainport/capability_containers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/global_block.h"
 
@@ -18,8 +20,13 @@ void* CopyToBlock(const void* bytes, size_t size) {
     return block;
 }
 
+// A value beyond the fixed-point range (a resolution of 99999 from a
+// settings file, say) is held to it rather than converted out of range.
 TW_FIX32 ToFix32(double value) {
-    const auto raw = static_cast<TW_INT32>(std::floor(value * 65536.0 + 0.5));
+    const double scaled = std::clamp(std::floor(value * 65536.0 + 0.5),
+                                     static_cast<double>(std::numeric_limits<TW_INT32>::min()),
+                                     static_cast<double>(std::numeric_limits<TW_INT32>::max()));
+    const auto raw = static_cast<TW_INT32>(scaled);
     TW_FIX32 fix;
     fix.Whole = static_cast<TW_INT16>(raw >> 16);
     fix.Frac = static_cast<TW_UINT16>(raw & 0xffff);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -260,12 +261,25 @@ TEST_F(PageLoopsTest, CancelBeforeDataEndsThePageByPageLoopAsAnError) {
 
 class ImmediateScanTest : public PageLoopsTest {
 protected:
+    // What a fresh test of the source finds: every pixel type, brightness,
+    // threshold and contrast.
+    static void ScriptAdjustments() {
+        const TW_UINT32 types[] = {TWPT_BW, TWPT_GRAY, TWPT_RGB};
+        FakeDsmCapEnumeration(ICAP_PIXELTYPE, TWTY_UINT16, types, 3, 1);
+        for (const TW_UINT16 cap : {ICAP_BRIGHTNESS, ICAP_THRESHOLD, ICAP_CONTRAST}) {
+            FakeDsmCapRange(cap, TWTY_FIX32, Fix(-100), Fix(100), Fix(1), Fix(0));
+        }
+    }
+
+    static TW_UINT32 Fix(double value) { return twainport::ToItem(TWTY_FIX32, value); }
+
     // The source with a feeder that holds paper or not, its state the scan
     // state's and the library's current one, transferring natively.
     void OpenWith(bool paper, int feederChoice, int pagesToScan) {
         FakeDsmReset();
         FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
         ScriptFeeder(paper);
+        ScriptAdjustments();
         twainport::TwainTestState saved = scanfront_testing::PlainState();
         saved.flags0 = twainport::kAlwaysNativeTransfer;
         AddSource(saved);
@@ -476,8 +490,8 @@ TEST_F(ImmediateScanTest, AFreshTestsMaximumAreaBecomesTheScanArea) {
         SCOPED_TRACE(c.name);
         OpenWith(true, -1, 1);
         if (c.physicalSize) {
-            FakeDsmCapOneValue(ICAP_PHYSICALWIDTH, TWTY_FIX32, twainport::ToItem(TWTY_FIX32, 8));
-            FakeDsmCapOneValue(ICAP_PHYSICALHEIGHT, TWTY_FIX32, twainport::ToItem(TWTY_FIX32, 10));
+            FakeDsmCapOneValue(ICAP_PHYSICALWIDTH, TWTY_FIX32, Fix(8));
+            FakeDsmCapOneValue(ICAP_PHYSICALHEIGHT, TWTY_FIX32, Fix(10));
         }
         Prepare({1});
         state().testState.flags4 |= c.flags4;
@@ -489,6 +503,65 @@ TEST_F(ImmediateScanTest, AFreshTestsMaximumAreaBecomesTheScanArea) {
         EXPECT_EQ(area.right, c.expected.right);
         EXPECT_EQ(area.bottom, c.expected.bottom);
     }
+}
+
+// Saved conditions that are missing or junk read as their defaults; a huge
+// resolution goes to the source, which may refuse it.
+TEST_F(ImmediateScanTest, SavedConditionsThatAreJunkReadAsTheirDefaults) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> saved;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"nothing saved", {}, "dpi400 area adf0 px1"},
+        {"junk",
+         {{"SCAN DPI", "0"},
+          {"NOUDO", "abc"},
+          {"NOUDO COMBOX INDEX", "99"},
+          {"SCANTYPE COMBOX INDEX", "-1"}},
+         "dpi400 area adf0 px1"},
+        {"huge resolution", {{"SCAN DPI", "99999"}}, "dpi32768 area adf0 px1"},
+        {"grey",
+         {{"SCANTYPE COMBOX INDEX", "1"}, {"NOUDO", "-64"}},
+         "dpi400 area adf0 px1 B63 T127 C0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(true, -1, 1);
+        std::filesystem::remove(Settings().file());
+        for (const auto& [key, value] : c.saved)
+            Settings().Write(scanfront::kCtlPanelSection, key, value);
+        Prepare({1});
+        EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+        EXPECT_EQ(SourceSettings(), c.settings);
+    }
+}
+
+// A page that comes without a resolution gets the loop's: 400 dpi from the
+// source's own dialog, the resolution set on the source in the immediate
+// scan.
+TEST_F(ImmediateScanTest, APageWithoutResolutionGetsTheLoopsResolution) {
+    const auto withoutResolution = [] {
+        ScriptPages(1);
+        TW_IMAGEINFO info{};
+        info.ImageWidth = 8;
+        info.ImageLength = 2;
+        info.BitsPerPixel = 8;
+        info.PixelType = TWPT_GRAY;
+        FakeDsmSetImageInfo(&info);
+    };
+    OpenWith(true, -1, 1);
+    Settings().Write(scanfront::kCtlPanelSection, scanfront::kScanDpiKey, "300");
+    Prepare({1, -1, withoutResolution});
+    EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+    FakeDsmReset();
+    FakeDsmAddSource("Flatbed", "Maker", "Family");
+    Prepare({1, -1, withoutResolution});
+    EXPECT_EQ(scanfront::ScanWithSourceUi(owner(), nullptr, "Flatbed", -100, 15), 1);
+    ASSERT_EQ(owner_.codes(), (Codes{P, P, ScanMsgDone}));
+    EXPECT_EQ(scanfront_testing::PelsPerMeterOf(owner_.messages[0].lParam, 24), 11811);
+    EXPECT_EQ(scanfront_testing::PelsPerMeterOf(owner_.messages[1].lParam, 28), 15748);
 }
 
 }  // namespace

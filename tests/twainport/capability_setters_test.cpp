@@ -420,4 +420,25 @@ TEST_F(CapabilitySettersTest, TheRefusedColourTypesAreKeptForTheNativeTransfer) 
     EXPECT_TRUE(Sets().empty());
 }
 
+// A number beyond the fixed-point range, such as a resolution of 99999 read
+// from a settings file, is held to the range instead of overflowing.
+TEST(FixedPointTest, NumbersBeyondTheRangeAreHeldToIt) {
+    struct Case {
+        const char* name;
+        double value;
+        TW_INT16 whole;
+        TW_UINT16 frac;
+    };
+    const Case cases[] = {
+        {"whole number", 300, 300, 0},    {"negative", -10, -10, 0},
+        {"half", 0.5, 0, 0x8000},         {"too large", 99999, 32767, 0xFFFF},
+        {"too small", -99999, -32768, 0},
+    };
+    for (const Case& c : cases) {
+        const TW_FIX32 fix = twainport::ToFix32(c.value);
+        EXPECT_EQ(fix.Whole, c.whole) << c.name;
+        EXPECT_EQ(fix.Frac, c.frac) << c.name;
+    }
+}
+
 }  // namespace
