@@ -47,7 +47,7 @@ QPoint Swept(QPoint from, int step) {
 
 void BM_ContainerSplitterDragStep(benchmark::State& state) {
     Application();
-    const ViewerState viewerState;
+    ViewerState viewerState;
     const SettingsBlock settings{};
     CViewerContainer container(viewerState, settings);
     container.resize(1024, 768);
