@@ -98,13 +98,11 @@ public:
 
     // Opens (or first makes) "infos.mdb" in the desktop's root folder and
     // starts the full-text driver in the work folder "tmp". False with the
-    // reason when either fails. `OpenNotice` then tells of a file that was
-    // moved aside.
+    // reason when either fails.
     bool Open(const std::string& desktopRoot);
     // Ends any enumeration, closes the hit folder and the database.
     bool Close();
     bool IsOpen() const { return connection_.IsOpen(); }
-    const std::string& OpenNotice() const { return notice_; }
 
     // Where a run reports its progress and learns of a cancel; may be null.
     void SetProgress(SearchProgress* progress) { progress_ = progress; }
@@ -142,11 +140,12 @@ public:
     int GetHitCount() const { return stackHits_ + itemHits_; }
 
     // The enumeration of the stored hits: each folder's stacks, then its
-    // single items. `GetNextHit` answers false at the end or on a failure
-    // (`LastError` then says why). While it is open, the hit-folder
+    // single items. `GetNextHit` gives `end` 0 with a hit or 1 at the end;
+    // false (with `end` 1) on a failure. A folder whose database cannot be
+    // read gives no hits. While an enumeration is open, the hit-folder
     // operations answer false.
     bool GetFirstHit();
-    bool GetNextHit(HitRecord& hit);
+    bool GetNextHit(HitRecord& hit, std::int32_t& end);
     bool PostHit();
 
     // The path of a folder of the last search; false when it has none.
@@ -205,36 +204,44 @@ private:
     SqlCondition ItemFilter() const;
 
     // Runs.
-    // Closes the hit folder and ends an enumeration before a run.
+    // Ends an enumeration and closes the hit folder.
     void ReleaseFolder();
     bool BeginRun();
+    // Tidies the tables after a run, whether it succeeded or not, and
+    // counts the hits; the run's own failure, when `searched` is false, is
+    // the one reported.
+    bool FinishRun(bool searched, bool narrowing);
     bool FailRun(std::string reason);
-    bool CheckCancel();
     bool FailEngine();
-    // Attaches the folder's database read-only as "fdb" after emptying the
-    // scratch table: false when the folder is to be skipped (a busy one is
-    // recorded), with `failed` set when the search database itself failed.
-    bool AttachFolder(const std::string& folderPath, bool& failed);
+    // Asks the progress for a cancel; once cancelled, stays so for the run.
+    bool CheckCancel();
+    // Attaches the folder's database read-only as "fdb" when it holds the
+    // folder tables: false when the folder is to be left out (a busy one is
+    // recorded when `recordBusy`), with `failed` set when the search
+    // database itself failed.
+    bool AttachFolder(const std::string& folderPath, bool recordBusy, bool& failed);
     bool DetachFolder();
-    // The walk's folders that hold a document file, in walk order.
-    std::vector<std::string> QualifyingFolders(const std::string& root, bool includeSubFolders);
-    // The walk's folders upper-cased (ASCII letters only).
     std::vector<std::string> WalkedFolders(const std::string& root, bool includeSubFolders);
-    // Marks and stores the hits of the attached folder from the scratch
-    // table; `cancelled_` tells of a cancel. False on a database failure.
+    // The walked folders that hold a document file, in walk order.
+    std::vector<std::string> QualifyingFolders(const std::string& root, bool includeSubFolders);
+    bool DropFolderRows(const std::string& condition);
+    bool SearchFolders(SqlRows& folders, bool narrowing);
+    bool SearchFolder(std::int32_t folderNo, const std::string& folderPath, bool narrowing);
+    bool FillWorkTable(std::int32_t folderNo, bool narrowing);
+    // Marks the hits of the attached folder in the scratch table and stores
+    // them; a cancel is told by `cancelled_`. False on a failure.
     bool FlagHitsInFolder(std::int32_t folderNo, const std::string& folderPath);
-    bool FlagWordHits(const std::string& prefix, const SqlCondition& condition);
+    bool FlagWordHits(const std::string& before, const SqlCondition& condition,
+                      std::string_view after);
     bool FlagTextHits(const std::string& folderPath);
     bool StoreFolderHits(std::int32_t folderNo);
-    bool SearchFolders(const SqlRows& folders, bool narrowing);
-    bool FillWorkTable(std::int32_t folderNo, bool narrowing);
 
     // Enumeration.
-    bool OpenHitFolder();
+    bool OpenHitFolder(bool& failed);
+    bool CloseHitFolder();
     bool NextStackHit(HitRecord& hit);
     bool NextItemHit(HitRecord& hit);
     bool ReadShownPageExtras(HitRecord& hit);
-    void CloseHitFolder();
 
     // Hit-folder operations.
     bool CloseFolderDB();
@@ -245,7 +252,6 @@ private:
     SqlConnection connection_;
     std::string root_;
     std::string error_;
-    std::string notice_;
     SearchProgress* progress_ = nullptr;
     int colour_ = -1;
     CFullTextSearch fullText_;
