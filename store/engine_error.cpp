@@ -30,6 +30,11 @@ EngineError DatabaseLockedError() {
     return EngineErrorFromResult(SQLITE_BUSY, "database is locked");
 }
 
+bool IsBusyError(const EngineError& error) {
+    const int primary = error.Code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 std::string EngineCauseText(std::int32_t code) {
     if (code == kEngineDuplicateKey) return "同じ名前のデータがすでに登録されています。";
     if (code == kEngineNoCurrentRecord) return "該当するデータがありません。";

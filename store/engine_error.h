@@ -28,6 +28,10 @@ EngineError NoCurrentRecordError();
 // The error of a database file that another connection holds.
 EngineError DatabaseLockedError();
 
+// True for the error of a database file that another connection holds, of
+// this process or another.
+bool IsBusyError(const EngineError& error);
+
 // What went wrong, in the user's words, for an engine error code of this
 // record: the engine's own descriptions are English and name its internals.
 std::string EngineCauseText(std::int32_t code);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/paths.h"
 #include "store/database_use.h"
@@ -82,6 +83,34 @@ void UseLargePages(sqlite3* db) {
     (void)set;
 }
 
+// The connection takes URIs (for read-only attachments), so a relative path
+// that begins like one is handed over with "./" before it.
+std::string EngineFileName(const std::string& path) {
+    return path.starts_with("file:") ? "./" + path : path;
+}
+
+// The file as a URI the engine opens read-only: the absolute path with every
+// byte outside the unreserved characters and "/" percent-encoded, so that
+// "?", "#", "%" and the rest stay part of the name.
+std::string ReadOnlyUri(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string full = error ? path : absolute.string();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : full) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri + "?mode=ro";
+}
+
 // Hands the key to the engine and wipes the text form it was given in.
 int ApplyKey(sqlite3* db, std::string spec, const char* schema) {
     const int result = sqlite3_key_v2(db, schema, spec.data(), static_cast<int>(spec.size()));
@@ -110,10 +139,11 @@ bool SqlConnection::Open(const std::string& path, const DatabaseKey& key, SqlOpe
     if (mode != SqlOpenMode::Create && platform::KindOf(path) == platform::EntryKind::Missing) {
         return FailWith(SQLITE_CANTOPEN, "unable to open database file");
     }
-    const int flags = mode == SqlOpenMode::ReadOnly ? SQLITE_OPEN_READONLY
-                                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = SQLITE_OPEN_URI |
+                      (mode == SqlOpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                                                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int opened = sqlite3_open_v2(EngineFileName(path).c_str(), &db, flags, nullptr);
     db_ = db;
     if (opened != SQLITE_OK) {
         FailFromEngine();
@@ -209,15 +239,28 @@ std::int64_t SqlConnection::Changes() const {
 
 bool SqlConnection::Attach(const std::string& path, std::string_view alias,
                            const DatabaseKey& key) {
+    const bool create = platform::KindOf(path) == platform::EntryKind::Missing;
+    return AttachFile(path, path, alias, key, create);
+}
+
+bool SqlConnection::AttachReadOnly(const std::string& path, std::string_view alias,
+                                   const DatabaseKey& key) {
+    if (platform::KindOf(path) == platform::EntryKind::Missing) {
+        return FailWith(SQLITE_CANTOPEN, "unable to open database file");
+    }
+    return AttachFile(path, ReadOnlyUri(path), alias, key, false);
+}
+
+bool SqlConnection::AttachFile(const std::string& path, const std::string& engineName,
+                               std::string_view alias, const DatabaseKey& key, bool newFile) {
     if (!IsIdentifier(alias)) return FailWith(SQLITE_MISUSE, "not a database name");
     if (IsDatabaseOpenInProcess(path)) {
         error_ = DatabaseLockedError();
         return false;
     }
-    const bool create = platform::KindOf(path) == platform::EntryKind::Missing;
-    std::string spec = create ? key.NewFileSpec() : key.ExistingFileSpec();
+    std::string spec = newFile ? key.NewFileSpec() : key.ExistingFileSpec();
     const std::string sql = "ATTACH DATABASE ? AS " + std::string(alias) + " KEY ?";
-    const bool attached = Execute(sql, {path, spec});
+    const bool attached = Execute(sql, {engineName, spec});
     OPENSSL_cleanse(spec.data(), spec.size());
     // The attached statement holds the key among its bindings: drop it.
     statements_.erase(sql);

@@ -58,6 +58,16 @@ public:
     // Attaches another database file under `alias` (letters, digits and
     // underscores) with the key; a missing file is made with the key's salt.
     bool Attach(const std::string& path, std::string_view alias, const DatabaseKey& key);
+    // Attaches an existing database file under `alias` for reading only: the
+    // engine is given the file as a URI with mode=ro (the path
+    // percent-encoded), so a missing file is never made and every write
+    // through the alias fails. Like `Attach` it refuses a file that a
+    // connection of this process holds and registers the attached file until
+    // `Detach` or `Close`. A file another process holds answers busy at once
+    // (no busy wait), here or at the first read.
+    bool AttachReadOnly(const std::string& path, std::string_view alias, const DatabaseKey& key);
+    // Detaches either kind of attachment; no statement may be pending and no
+    // transaction open.
     bool Detach(std::string_view alias);
 
     // Transactions: the outermost is a transaction of the connection, inner
@@ -85,6 +95,10 @@ private:
     bool FailInjected();
     // The failure of a statement inside a transaction the engine rolled back.
     bool FailAborted();
+    // Attaches `path`, named to the engine as `engineName`, with the key in
+    // the form for a new file or an existing one.
+    bool AttachFile(const std::string& path, const std::string& engineName, std::string_view alias,
+                    const DatabaseKey& key, bool newFile);
     // Runs a statement the connection needs for itself (locks, savepoints).
     bool RunInternal(const std::string& sql);
 

@@ -1,11 +1,14 @@
 #include "tests/store/folder_db_test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -208,6 +211,63 @@ HeldByAnotherProcess::HeldByAnotherProcess(const std::string& file, const Databa
 HeldByAnotherProcess::~HeldByAnotherProcess() {
     if (release_ >= 0) ::close(release_);
     if (child_ > 0) ::waitpid(child_, nullptr, 0);
+}
+
+namespace {
+
+// The shell's script: the key and the page size every database of the
+// system is made with, the lock and a read that proves the key, then a
+// marker written to a file of its own (closing the file flushes it) once the
+// lock is held. With -bail a failing statement ends the script before the
+// marker.
+std::string LockScript(const std::string& password, const std::string& marker) {
+    std::string quoted;
+    for (const char c : password)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return "PRAGMA key = '" + quoted +
+           "';\nPRAGMA cipher_page_size = 4096;\nBEGIN EXCLUSIVE;\n"
+           "SELECT count(*) FROM sqlite_master;\n.output " +
+           marker + "\n.print locked\n.output stdout\n";
+}
+
+}  // namespace
+
+LockedByShell::LockedByShell(const std::string& file, const std::string& password) {
+    static int count = 0;
+    marker_ = platform::JoinPath(std::getenv("HOME"), "shell-lock-" + std::to_string(::getpid()) +
+                                                          "-" + std::to_string(++count));
+    int input[2];
+    if (::pipe(input) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::close(input[0]);
+        ::close(input[1]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        const char* arguments[] = {"sqlcipher", "-bail", file.c_str(), nullptr};
+        ::execvp(arguments[0], const_cast<char* const*>(arguments));
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    input_ = input[1];
+    const std::string script = LockScript(password, marker_);
+    if (::write(input_, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!locked_ && std::chrono::steady_clock::now() < deadline) {
+        const auto text = platform::ReadFileBytes(marker_);
+        locked_ = text && text->starts_with("locked");
+        if (!locked_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+LockedByShell::~LockedByShell() {
+    if (input_ >= 0) ::close(input_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    std::remove(marker_.c_str());
 }
 
 }  // namespace store_testing

@@ -110,4 +110,25 @@ private:
     bool holding_ = false;
 };
 
+// A database file write-locked by the engine's own shell ("sqlcipher"),
+// a child process, until the object goes: the shell opens the file with the
+// password and holds an exclusive transaction, so that every other
+// connection meets a busy file at its first read.
+class LockedByShell {
+public:
+    LockedByShell(const std::string& file, const std::string& password);
+    ~LockedByShell();
+    LockedByShell(const LockedByShell&) = delete;
+    LockedByShell& operator=(const LockedByShell&) = delete;
+
+    // True once the shell holds the lock.
+    bool locked() const { return locked_; }
+
+private:
+    pid_t child_ = -1;
+    int input_ = -1;  // the shell's standard input; closing it ends the shell
+    std::string marker_;
+    bool locked_ = false;
+};
+
 }  // namespace store_testing

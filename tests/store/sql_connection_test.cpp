@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/ole_date.h"
 #include "store/database_use.h"
 #include "store/engine_error.h"
@@ -19,6 +21,8 @@ using testing_support::TempDir;
 constexpr int kEngineBusy = 5;           // the engine's "database is locked"
 constexpr int kEngineNotADatabase = 26;  // a wrong key or a file of another kind
 constexpr int kEngineCheckFailed = 275;  // a value the schema refuses
+constexpr int kEngineReadOnly = 8;       // "attempt to write a readonly database"
+constexpr int kEngineCantOpen = 14;
 
 class SqlConnectionTest : public ::testing::Test {
 protected:
@@ -40,6 +44,37 @@ protected:
     const std::string file = dir / "e.db";
     const DatabaseKey key;
     SqlConnection db;
+};
+
+// A test's main database and, beside it, folder databases to attach
+// read-only: each file holds one row naming it.
+class ReadOnlyAttachTest : public SqlConnectionTest {
+protected:
+    std::string MakeNamedDatabase(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/info.mdb";
+        SqlConnection maker;
+        EXPECT_TRUE(maker.Open(path, key, SqlOpenMode::Create) &&
+                    maker.Execute("CREATE TABLE w(x)") &&
+                    maker.Execute("INSERT INTO w VALUES(?)", {folder}))
+            << maker.LastError().Description;
+        return path;
+    }
+
+    // The row of the attached database "fdb", or the engine's error.
+    std::string AttachedName() {
+        SqlRows rows;
+        if (!db.Query("SELECT x FROM fdb.w", {}, rows)) return db.LastError().Description;
+        return rows.MoveFirst() ? rows.GetText("x") : "";
+    }
+
+    std::vector<std::string> Listing(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(SqlConnectionTest, ValuesTravelBoundAndComeBackAsTheyWere) {
@@ -303,6 +338,95 @@ TEST_F(SqlConnectionTest, AnAttachedFileIsKeyedAndHeldWhileAttached) {
     ASSERT_TRUE(reader.Query("SELECT x FROM w", {}, rows));
     ASSERT_TRUE(rows.MoveFirst());
     EXPECT_EQ(rows.GetText("x"), "linked");
+}
+
+TEST_F(ReadOnlyAttachTest, NoWriteReachesTheFileThroughAReadOnlyAttachment) {
+    const std::string attached = MakeNamedDatabase(dir / "folder");
+    const auto before = platform::ReadFileBytes(attached);
+    ASSERT_TRUE(db.AttachReadOnly(attached, "fdb", key)) << db.LastError().Description;
+    EXPECT_EQ(AttachedName(), dir / "folder");
+    for (const char* write : {
+             "INSERT INTO fdb.w VALUES('written')",
+             "UPDATE fdb.w SET x = 'changed'",
+             "DELETE FROM fdb.w",
+             "CREATE TABLE fdb.v(y)",
+         }) {
+        EXPECT_FALSE(db.Execute(write)) << write;
+        EXPECT_EQ(db.LastError().Code, kEngineReadOnly) << write;
+        EXPECT_EQ(db.LastError().Description, "attempt to write a readonly database") << write;
+    }
+    EXPECT_TRUE(db.Execute("INSERT INTO t(v) SELECT x FROM fdb.w"))
+        << "the main file stays writable";
+    ASSERT_TRUE(db.Detach("fdb"));
+    EXPECT_EQ(platform::ReadFileBytes(attached), before) << "byte for byte";
+}
+
+TEST_F(ReadOnlyAttachTest, AFolderNamedWithAnyCharactersAttachesItsOwnFile) {
+    // A folder literally named "%41" must not be read as "A", nor one named
+    // "a?b" as "a" with a query.
+    MakeNamedDatabase(dir / "A");
+    MakeNamedDatabase(dir / "a");
+    for (const char* name : {"Bob's", "a;b", "100%", "%41", "a_b", "a?b", "a?mode=rw", "#1",
+                             "with  blanks ", "見積書 2024", "file:x", "a;b'%_?#[*]"}) {
+        const std::string folder = dir / name;
+        const std::string attached = MakeNamedDatabase(folder);
+        const auto listing = Listing(dir.path());
+        ASSERT_TRUE(db.AttachReadOnly(attached, "fdb", key))
+            << name << ": " << db.LastError().Description;
+        EXPECT_EQ(AttachedName(), folder) << name;
+        EXPECT_FALSE(db.Execute("DELETE FROM fdb.w")) << name << ": attached read-only";
+        ASSERT_TRUE(db.Detach("fdb")) << name;
+        EXPECT_EQ(Listing(dir.path()), listing) << name << ": no file made anywhere";
+    }
+}
+
+TEST_F(ReadOnlyAttachTest, AMissingFileIsNeverMade) {
+    for (const std::string& missing : {dir / "none.mdb", dir / "no folder/info.mdb"}) {
+        EXPECT_FALSE(db.AttachReadOnly(missing, "fdb", key)) << missing;
+        EXPECT_EQ(db.LastError().Code, kEngineCantOpen) << missing;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << missing;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no folder"));
+}
+
+TEST_F(ReadOnlyAttachTest, AnAttachedFileIsHeldUntilDetachedAndAHeldFileIsRefused) {
+    const std::string attached = MakeNamedDatabase(dir / "folder");
+    EXPECT_FALSE(db.AttachReadOnly(attached, "bad name", key)) << "names are not taken from text";
+    EXPECT_FALSE(db.AttachReadOnly(attached, "fdb", DatabaseKey::Derive("another")));
+    EXPECT_EQ(db.LastError().Code, kEngineNotADatabase);
+    EXPECT_FALSE(IsDatabaseOpenInProcess(attached)) << "a refused attachment holds nothing";
+
+    ASSERT_TRUE(db.AttachReadOnly(attached, "fdb", key));
+    EXPECT_TRUE(IsDatabaseOpenInProcess(attached));
+    SqlConnection other;
+    EXPECT_FALSE(other.Open(attached, key, SqlOpenMode::ReadWrite)) << "nothing replaces it";
+    ASSERT_TRUE(db.Detach("fdb"));
+    EXPECT_FALSE(IsDatabaseOpenInProcess(attached));
+
+    ASSERT_TRUE(other.Open(attached, key, SqlOpenMode::ReadWrite));
+    EXPECT_FALSE(db.AttachReadOnly(attached, "fdb", key)) << "held by a connection of ours";
+    EXPECT_TRUE(IsBusyError(db.LastError()));
+    other.Close();
+    EXPECT_TRUE(db.AttachReadOnly(attached, "fdb", key));
+}
+
+TEST_F(ReadOnlyAttachTest, AFileTheShellHoldsAnswersBusyAtItsFirstRead) {
+    const std::string attached = MakeNamedDatabase(dir / "folder");
+    {
+        store_testing::LockedByShell shell(attached, "engine-test");
+        ASSERT_TRUE(shell.locked()) << "the sqlcipher shell takes the lock";
+        // The engine reads the file's schema while attaching: the busy
+        // answer comes there, or at the latest at the first query.
+        const bool attachedFile = db.AttachReadOnly(attached, "fdb", key);
+        SqlRows rows;
+        EXPECT_FALSE(attachedFile && db.Query("SELECT x FROM fdb.w", {}, rows));
+        EXPECT_TRUE(IsBusyError(db.LastError())) << db.LastError().Description;
+        if (attachedFile) {
+            ASSERT_TRUE(db.Detach("fdb"));
+        }
+    }
+    ASSERT_TRUE(db.AttachReadOnly(attached, "fdb", key)) << "free again once the shell ends";
+    EXPECT_EQ(AttachedName(), dir / "folder");
 }
 
 TEST_F(SqlConnectionTest, TitlesSortInJapaneseOrderIgnoringLetterCase) {
