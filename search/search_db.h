@@ -174,8 +174,7 @@ public:
     bool FindStackInFolder(std::int32_t folderNo, const std::string& title, std::int32_t& found,
                            std::int32_t& stackNo);
     bool FindItemInFolder(std::int32_t folderNo, const std::string& title,
-                          const std::string& extension, std::int32_t& found,
-                          std::int32_t& itemNo);
+                          const std::string& extension, std::int32_t& found, std::int32_t& itemNo);
     bool Stack2ItemInFolder(std::int32_t folderNo, std::int32_t stackNo, std::int32_t pageNo,
                             ItemInfo& info);
     // Writes the masked columns of `info` to page `pageNo` of the stack;
@@ -183,8 +182,7 @@ public:
     bool SetPageInfoInFolder(std::int32_t folderNo, std::int32_t stackNo, std::int32_t pageNo,
                              ItemInfo& info, std::int32_t mask);
     bool UnregisterStackInFolder(std::int32_t folderNo, std::int32_t stackNo);
-    bool UnregisterItemInFolder(std::int32_t folderNo, std::int32_t itemNo,
-                                UnstackResult& result);
+    bool UnregisterItemInFolder(std::int32_t folderNo, std::int32_t itemNo, UnstackResult& result);
     bool GetFirstPageInFolder(std::int32_t folderNo, std::int32_t stackNo);
     // The pages of the stack `GetFirstPageInFolder` opened, on the current
     // folder.
@@ -195,7 +193,14 @@ public:
     const std::string& LastError() const { return error_; }
 
 private:
-    struct Enumeration;
+    // The open enumeration: the folders of the last search and the stack
+    // and item hits of the folder being handed out.
+    struct Enumeration {
+        SqlRows folders;
+        int phase = 0;  // 0 between folders, 1 the folder's stacks, 2 its single items
+        SqlRows stacks;
+        SqlRows items;
+    };
 
     // Conditions.
     bool HasDateCondition() const { return dateKind_ != kDateNone; }
@@ -268,6 +273,7 @@ private:
     int fileKind_ = kFileAll;
     SqlCondition fileKindCondition_;
 
+    bool folderAttached_ = false;  // a folder's database is attached as "fdb"
     int stackHits_ = 0;
     int itemHits_ = 0;
     bool cancelled_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/term_forms.h"
+#include "tests/search/beyond_peer_cases.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -299,13 +300,7 @@ TEST_F(EngineTest, SimilarityMatchInFiles) {
     EXPECT_FALSE(Search("あいうえおかき").has_value());
 }
 
-struct BeyondPeerCase {
-    const char* name;
-    std::string term;
-    std::string text;
-    bool foundFolded;
-    bool foundPlain;
-};
+using search_testing::BeyondPeerCase;
 
 class BeyondPeerTable : public EngineTest, public testing::WithParamInterface<BeyondPeerCase> {};
 
@@ -321,20 +316,10 @@ TEST_P(BeyondPeerTable, OneCharacterTermInsideAWord) {
     EXPECT_EQ(Search(row.text).has_value(), row.foundPlain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OneCharacter, BeyondPeerTable,
-    testing::Values(BeyondPeerCase{"KanjiInAWord", "本", "日本語", true, true},
-                    BeyondPeerCase{"HalfWidthFindsFullWidth", "ｶ", "デジタルカメラ", true, false},
-                    BeyondPeerCase{"HalfWidthFindsItself", "ｶ", "ﾃﾞｼﾞﾀﾙｶﾒﾗ", true, true},
-                    BeyondPeerCase{"FullWidthFindsHalfWidth", "カ", "ﾃﾞｼﾞﾀﾙｶﾒﾗ", true, false},
-                    BeyondPeerCase{"FullWidthFindsItself", "カ", "デジタルカメラ", true, true},
-                    BeyondPeerCase{"FullWidthLetterFindsAscii", "ａ", "BAT", true, false},
-                    BeyondPeerCase{"FullWidthLetterFindsCapital", "ａ", "ＢＡＴ", true, false},
-                    BeyondPeerCase{"FullWidthLetterFindsItself", "ａ", "ｂａｔ", true, true},
-                    BeyondPeerCase{"LargeKanaFindsSmall", "ﾂ", "ﾄｯﾌﾟ", true, false},
-                    BeyondPeerCase{"LargeKanaFindsItself", "ﾂ", "ﾂﾒ", true, true}),
-    [](const testing::TestParamInfo<BeyondPeerCase>& info) {
-        return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(OneCharacter, BeyondPeerTable,
+                         testing::ValuesIn(search_testing::BeyondPeerCases()),
+                         [](const testing::TestParamInfo<BeyondPeerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
