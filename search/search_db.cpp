@@ -221,8 +221,12 @@ SqlCondition CSearchDB::ItemFilter() const {
     return filter;
 }
 
+bool CSearchDB::RequireOpen() {
+    return IsOpen() || FailRun(kNotOpen);
+}
+
 bool CSearchDB::ClearWorkTables() {
-    if (!IsOpen()) return FailRun(kNotOpen);
+    if (!RequireOpen()) return false;
     for (const char* table : {"FolderMST", "HitStack", "HitItem", "ItemWork"}) {
         if (!connection_.Execute(std::string("DELETE FROM ") + table)) return FailEngine();
     }
@@ -231,7 +235,7 @@ bool CSearchDB::ClearWorkTables() {
 
 bool CSearchDB::GetFolderPath(std::int32_t folderNo, std::string& path) {
     SqlRows rows;
-    if (!IsOpen()) return FailRun(kNotOpen);
+    if (!RequireOpen()) return false;
     if (!connection_.Query("SELECT FolderPath FROM FolderMST WHERE FolderNo = ?", {folderNo}, rows))
         return FailEngine();
     if (!rows.MoveFirst()) {

@@ -208,6 +208,9 @@ private:
     // The date and file-kind conditions joined by AND; empty Sql when none.
     SqlCondition ItemFilter() const;
 
+    // False, with the reason, while the database is closed.
+    bool RequireOpen();
+
     // Runs.
     // Ends an enumeration and closes the hit folder.
     void ReleaseFolder();
@@ -236,6 +239,7 @@ private:
     // Marks the hits of the attached folder in the scratch table and stores
     // them; a cancel is told by `cancelled_`. False on a failure.
     bool FlagHitsInFolder(std::int32_t folderNo, const std::string& folderPath);
+    bool FlagWordTargets();
     bool FlagWordHits(const std::string& before, const SqlCondition& condition,
                       std::string_view after);
     bool FlagTextHits(const std::string& folderPath);

@@ -35,7 +35,7 @@ constexpr char kStackHits[] =
 }  // namespace
 
 bool CSearchDB::GetFirstHit() {
-    if (!IsOpen()) return FailRun("検索データベースが開かれていません。");
+    if (!RequireOpen()) return false;
     ReleaseFolder();
     auto enumeration = std::make_unique<Enumeration>();
     if (!connection_.Query("SELECT FolderNo, FolderPath FROM FolderMST ORDER BY FolderNo", {},

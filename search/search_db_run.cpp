@@ -43,16 +43,6 @@ bool HoldsDocumentFile(const std::string& folder) {
     return false;
 }
 
-// `sql` followed by the condition in parentheses and `after`, the
-// condition's values bound after `before`.
-std::pair<std::string, SqlParams> WithCondition(std::string sql, const SqlCondition& condition,
-                                                std::string_view after, SqlParams before = {}) {
-    sql += "(" + condition.Sql + ")";
-    sql += after;
-    before.insert(before.end(), condition.Params.begin(), condition.Params.end());
-    return {std::move(sql), std::move(before)};
-}
-
 // Failures that tell of a folder database that cannot be read (missing,
 // damaged, not of this system or made with another key), as against a
 // failure of the search itself.
@@ -95,7 +85,7 @@ void CSearchDB::ReleaseFolder() {
 }
 
 bool CSearchDB::BeginRun() {
-    if (!IsOpen()) return FailRun("検索データベースが開かれていません。");
+    if (!RequireOpen()) return false;
     ReleaseFolder();
     error_.clear();
     cancelled_ = false;
@@ -295,50 +285,64 @@ bool CSearchDB::FillWorkTable(std::int32_t folderNo, bool narrowing) {
     return connection_.Execute(sql, params);
 }
 
+// `before`, the condition in parentheses and `after` as one statement.
 bool CSearchDB::FlagWordHits(const std::string& before, const SqlCondition& condition,
                              std::string_view after) {
-    const auto [sql, params] = WithCondition(before, condition, after);
-    return connection_.Execute(sql, params) || FailEngine();
+    const std::string sql = before + "(" + condition.Sql + ")" + std::string(after);
+    return connection_.Execute(sql, condition.Params) || FailEngine();
 }
 
-// Each word target adds hits; a cancel skips the remaining targets, and the
-// hits found so far are still spread to their stacks and stored.
+// The hits of the attached folder: the word targets first, then the text of
+// the items still without a hit. A cancel skips what is left, and the hits
+// found so far are still spread to their stacks and stored.
 bool CSearchDB::FlagHitsInFolder(std::int32_t folderNo, const std::string& folderPath) {
-    const auto flagged = [&]() -> bool {
-        if (CheckCancel()) return true;
-        if (targets_ == 0)
-            return connection_.Execute("UPDATE ItemWork SET HitFlag = 1") || FailEngine();
-        if ((targets_ & target::kTitle) != 0) {
-            if (!FlagWordHits("UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo "
-                              "FROM fdb.ItemMST WHERE StackNo IN (SELECT StackNo FROM "
-                              "fdb.StackMST WHERE ",
-                              stackTitleCondition_, "))") ||
-                !FlagWordHits("UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo "
-                              "FROM fdb.ItemMST WHERE ",
-                              itemTitleCondition_, ")"))
-                return false;
-            if (CheckCancel()) return true;
-        }
-        const std::pair<int, const SqlCondition*> words[] = {
-            {target::kCreator, &creatorCondition_},
-            {target::kKeyword, &keywordCondition_},
-            {target::kComment, &commentCondition_},
-        };
-        const char* tables[] = {"CreatorMST", "KeywordMST", "CommentMST"};
-        for (std::size_t i = 0; i < std::size(words); ++i) {
-            if ((targets_ & words[i].first) == 0) continue;
-            if (!FlagWordHits(std::string("UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN "
-                                          "(SELECT ItemNo FROM fdb.") +
-                                  tables[i] + " WHERE ",
-                              *words[i].second, ")"))
-                return false;
-            if (CheckCancel()) return true;
-        }
-        return (targets_ & target::kText) == 0 || FlagTextHits(folderPath);
-    };
-    if (!flagged()) return false;
+    if (!CheckCancel()) {
+        if (!FlagWordTargets()) return false;
+        if (!cancelled_ && (targets_ & target::kText) != 0 && !FlagTextHits(folderPath))
+            return false;
+    }
     if (!StoreFolderHits(folderNo)) return false;
     CheckCancel();
+    return true;
+}
+
+// One set-based statement per condition; each target adds hits. Without
+// words every item that passed the dates and file kinds is a hit.
+bool CSearchDB::FlagWordTargets() {
+    if (targets_ == 0)
+        return connection_.Execute("UPDATE ItemWork SET HitFlag = 1") || FailEngine();
+    struct WordTarget {
+        int bit;
+        const SqlCondition& condition;
+        const char* before;
+        const char* after;
+    };
+    const WordTarget words[] = {
+        {target::kTitle, stackTitleCondition_,
+         "UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo FROM fdb.ItemMST WHERE "
+         "StackNo IN (SELECT StackNo FROM fdb.StackMST WHERE ",
+         "))"},
+        {target::kTitle, itemTitleCondition_,
+         "UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo FROM fdb.ItemMST WHERE ",
+         ")"},
+        {target::kCreator, creatorCondition_,
+         "UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo FROM fdb.CreatorMST "
+         "WHERE ",
+         ")"},
+        {target::kKeyword, keywordCondition_,
+         "UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo FROM fdb.KeywordMST "
+         "WHERE ",
+         ")"},
+        {target::kComment, commentCondition_,
+         "UPDATE ItemWork SET HitFlag = 1 WHERE ItemNo IN (SELECT ItemNo FROM fdb.CommentMST "
+         "WHERE ",
+         ")"},
+    };
+    for (const WordTarget& word : words) {
+        if ((targets_ & word.bit) == 0) continue;
+        if (!FlagWordHits(word.before, word.condition, word.after)) return false;
+        if (CheckCancel()) break;
+    }
     return true;
 }
 
