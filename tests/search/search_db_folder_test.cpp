@@ -16,27 +16,13 @@
 
 namespace {
 
-using search::CSearchDB;
-
-class HitFolderTest : public testing::Test {
+class HitFolderTest : public search_testing::FixtureDesktopTest {
 protected:
     void SetUp() override {
-        search_testing::UseBuildFolders();
-        std::filesystem::create_directories(root);
-        desktop = search_testing::MakeFixtureDesktop(root);
-        ASSERT_TRUE(db.Open(root)) << db.LastError();
+        FixtureDesktopTest::SetUp();
         ASSERT_TRUE(db.SetStringCondition(0, {}, 0, false));
         ASSERT_TRUE(db.NewSearch(root, true)) << db.LastError();
     }
-
-    std::string InfoMdb(int folderNo) const {
-        return platform::JoinPath(desktop.Folder(folderNo), "info.mdb");
-    }
-
-    testing_support::TempDir dir;
-    const std::string root = dir / "desk";
-    search_testing::FixtureDesktop desktop;
-    CSearchDB db{search_testing::NoOfficeSuite()};
 };
 
 TEST_F(HitFolderTest, AFolderWhoseDatabaseWasDeletedIsCurrentButAnswersNothing) {

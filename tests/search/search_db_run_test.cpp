@@ -22,7 +22,6 @@
 
 namespace {
 
-using search::CSearchDB;
 using search::HitRecord;
 using search_testing::EnumeratedHits;
 using search_testing::FakeProgress;
@@ -31,13 +30,10 @@ using Hits = std::vector<std::string>;
 
 constexpr int kNoWords = 0;
 
-class SearchRunTest : public testing::Test {
+class SearchRunTest : public search_testing::FixtureDesktopTest {
 protected:
     void SetUp() override {
-        search_testing::UseBuildFolders();
-        std::filesystem::create_directories(root);
-        desktop = search_testing::MakeFixtureDesktop(root);
-        ASSERT_TRUE(db.Open(root)) << db.LastError();
+        FixtureDesktopTest::SetUp();
         ASSERT_TRUE(db.SetSearchParameter(0, 0, 100));
         db.SetProgress(&progress);
     }
@@ -51,15 +47,7 @@ protected:
         return SortedHits(db);
     }
 
-    std::string InfoMdb(int folderNo) const {
-        return platform::JoinPath(desktop.Folder(folderNo), "info.mdb");
-    }
-
-    testing_support::TempDir dir;
-    const std::string root = dir / "デスクトップ";
-    search_testing::FixtureDesktop desktop;
     FakeProgress progress;
-    CSearchDB db{search_testing::NoOfficeSuite()};
 };
 
 // Every document of the fixture, as a search without conditions finds it.

@@ -109,4 +109,15 @@ search::TextExtractorSetup NoOfficeSuite() {
     return {};
 }
 
+void FixtureDesktopTest::SetUp() {
+    UseBuildFolders();
+    std::filesystem::create_directories(root);
+    desktop = MakeFixtureDesktop(root);
+    ASSERT_TRUE(db.Open(root)) << db.LastError();
+}
+
+std::string FixtureDesktopTest::InfoMdb(int folderNo) const {
+    return platform::JoinPath(desktop.Folder(folderNo), "info.mdb");
+}
+
 }  // namespace search_testing

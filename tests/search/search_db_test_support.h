@@ -3,6 +3,8 @@
 // hits of an enumeration written as short texts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "search/search_progress.h"
 #include "store/folder_db.h"
 #include "store/records.h"
+#include "tests/search/search_fixture_desktop.h"
 #include "tests/support/test_environment.h"
 
 namespace search_testing {
@@ -75,5 +78,19 @@ std::vector<std::string> SortedHits(search::CSearchDB& db);
 
 // The full-text driver without the office suite.
 search::TextExtractorSetup NoOfficeSuite();
+
+// The fixture desktop in a folder named in Japanese, with its search
+// database open.
+class FixtureDesktopTest : public testing::Test {
+protected:
+    void SetUp() override;
+
+    std::string InfoMdb(int folderNo) const;
+
+    testing_support::TempDir dir;
+    const std::string root = dir / "デスクトップ";
+    FixtureDesktop desktop;
+    search::CSearchDB db{NoOfficeSuite()};
+};
 
 }  // namespace search_testing
