@@ -111,8 +111,8 @@ public:
 
     // The conditions. The word conditions of the targets set are rebuilt; the
     // others keep theirs. With the text target the terms go to the
-    // full-text driver: false (and the previous state of the driver) when it
-    // refuses them.
+    // full-text driver: false when it refuses them, the conditions then left
+    // as they were (the sheet refuses the search).
     bool SetStringCondition(int targets, std::span<const std::string> terms, int matchKind,
                             bool exclude);
     // Dates as yyyymmdd, bounds included. An unknown kind keeps the
