@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -210,8 +211,20 @@ private:
 
     // False, with the reason, while the database is closed.
     bool RequireOpen();
+    // Runs `body`, an exhausted memory answering false with
+    // "MemoryException".
+    template <typename Body>
+    bool Guarded(Body&& body) {
+        try {
+            return body();
+        } catch (const std::bad_alloc&) {
+            return FailRun("MemoryException");
+        }
+    }
 
     // Runs.
+    bool RunNewSearch(const std::string& root, bool includeSubFolders);
+    bool RunNarrowSearch(const std::string& root, bool includeSubFolders);
     // Ends an enumeration and closes the hit folder.
     void ReleaseFolder();
     bool BeginRun();
@@ -246,6 +259,7 @@ private:
     bool StoreFolderHits(std::int32_t folderNo);
 
     // Enumeration.
+    bool NextHit(HitRecord& hit, std::int32_t& end);
     bool OpenHitFolder(bool& failed);
     bool CloseHitFolder();
     bool NextStackHit(HitRecord& hit);

@@ -47,6 +47,10 @@ bool CSearchDB::GetFirstHit() {
 }
 
 bool CSearchDB::GetNextHit(HitRecord& hit, std::int32_t& end) {
+    return Guarded([&] { return NextHit(hit, end); });
+}
+
+bool CSearchDB::NextHit(HitRecord& hit, std::int32_t& end) {
     end = 1;
     if (!enumeration_) return FailRun(kNoEnumeration);
     Enumeration& enumeration = *enumeration_;

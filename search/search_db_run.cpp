@@ -152,6 +152,14 @@ bool CSearchDB::DetachFolder() {
 }
 
 bool CSearchDB::NewSearch(const std::string& root, bool includeSubFolders) {
+    return Guarded([&] { return RunNewSearch(root, includeSubFolders); });
+}
+
+bool CSearchDB::NarrowSearch(const std::string& root, bool includeSubFolders) {
+    return Guarded([&] { return RunNarrowSearch(root, includeSubFolders); });
+}
+
+bool CSearchDB::RunNewSearch(const std::string& root, bool includeSubFolders) {
     if (!BeginRun() || !ClearWorkTables()) return false;
     {
         SqlTransaction transaction(connection_);
@@ -173,7 +181,7 @@ bool CSearchDB::NewSearch(const std::string& root, bool includeSubFolders) {
     return FinishRun(searched, false);
 }
 
-bool CSearchDB::NarrowSearch(const std::string& root, bool includeSubFolders) {
+bool CSearchDB::RunNarrowSearch(const std::string& root, bool includeSubFolders) {
     if (!BeginRun()) return false;
     // One walk decides which of the previous folders stay; the hits of the
     // others go with their rows.
