@@ -48,6 +48,15 @@ std::string WithoutWhitespace(const std::string& text) {
     return out;
 }
 
+// The text as a reader shows it: without blanks, and with "〓" for the
+// character CP932 cannot hold.
+std::string Shown(const std::string& text) {
+    std::string shown = WithoutWhitespace(text);
+    for (std::size_t at; (at = shown.find("\xF0\x9F\x98\x80")) != std::string::npos;)
+        shown.replace(at, 4, "〓");
+    return shown;
+}
+
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -98,7 +107,9 @@ const std::vector<PageSpec>& StackPages() {
 }
 
 const std::vector<PageSpec>& TextOnlyPage() {
-    static const std::vector<PageSpec> pages = {{0, 640, 480, 144, "画像のない頁\r\n"}};
+    // The last character is one CP932 cannot hold.
+    static const std::vector<PageSpec> pages = {
+        {0, 640, 480, 144, "画像のない頁\r\n\xF0\x9F\x98\x80\r\n"}};
     return pages;
 }
 
@@ -238,7 +249,7 @@ TEST_F(PdfDocumentTest, EachPageGivesItsOwnLinesToPdftotext) {
             const ToolRun run = RunTool({"pdftotext", "-f", page, "-l", page, c.pdf, "-"});
             EXPECT_EQ(run.exitCode, 0) << c.pdf << " page " << k;
             EXPECT_EQ(run.err.find("Syntax Error"), std::string::npos) << run.err;
-            EXPECT_EQ(WithoutWhitespace(run.out), WithoutWhitespace(c.pages[k - 1].text))
+            EXPECT_EQ(WithoutWhitespace(run.out), Shown(c.pages[k - 1].text))
                 << c.pdf << " page " << k;
         }
     }
@@ -416,9 +427,8 @@ TEST_F(PdfDocumentTest, OwnReaderGetsTheTextAndInformationBack) {
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
 }
 
-TEST_F(PdfDocumentTest, SubstitutionsSeenByTheseDocuments) {
-    // The fixtures hold only characters CP932 has.
-    EXPECT_EQ(substitutions_, 0);
+TEST_F(PdfDocumentTest, OnlyTheCharacterOutsideCp932WasSubstituted) {
+    EXPECT_EQ(substitutions_, 1);
 }
 
 // The bytes of a one-page file.
