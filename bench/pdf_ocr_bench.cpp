@@ -126,7 +126,6 @@ void BM_Img2PdfAndEngine(benchmark::State& state) {
         engine.SetAreaMode(0);
         for (const std::string& file : folder.files()) {
             engine.SetImageFile(file);
-            engine.SetResolution(kDpi);
             if (engine.Recognize() != ocr::kOcrOk) state.SkipWithError("recognition failed");
         }
     }
@@ -141,7 +140,7 @@ void BM_ConversionWithoutOcr(benchmark::State& state) {
     state.SetLabel(kKinds[state.range(0)]);
     if (!folder.ok()) state.SkipWithError("the folder could not be made");
     for (auto _ : state) {
-        ocr::PdfConversion conversion(folder.input(), {.recognize = [](const std::string&, int) {
+        ocr::PdfConversion conversion(folder.input(), {.recognize = [](const std::string&) {
                                           return ocr::PdfPageReading{.status = ocr::kOcrNoImage};
                                       }});
         if (conversion.Run().size() != 1) state.SkipWithError("no PDF file was written");

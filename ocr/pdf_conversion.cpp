@@ -174,7 +174,7 @@ bool PdfConversion::ConvertPage(PdfDocument& document, const ItemInfo& page) {
     // Only a recognition that succeeded gives text: whatever a failed one
     // left behind belongs to no page.
     PdfPageReading reading{.status = kOcrNoImage};
-    if (!binary.empty()) reading = hooks_.recognize(binary, dpi);
+    if (!binary.empty()) reading = hooks_.recognize(binary);
     PdfPageSource source;
     source.SetPageSize({.width = static_cast<int>(control.GetBitmapWidth()),
                         .height = static_cast<int>(control.GetBitmapHeight()),

@@ -41,8 +41,9 @@ struct PdfPageReading {
 };
 
 struct PdfConversionHooks {
-    // Recognises the 1-bit page image in `file`, whose resolution is `dpi`.
-    std::function<PdfPageReading(const std::string& file, int dpi)> recognize;
+    // Recognises the 1-bit page image in `file` at the resolution the file
+    // states (the page's own, or bmpResolution for a page that states none).
+    std::function<PdfPageReading(const std::string& file)> recognize;
     // Shows the state of the run ("PDF変換中です。\n<title> 処理中"); may be
     // empty.
     std::function<void(const std::string& status)> showStatus;

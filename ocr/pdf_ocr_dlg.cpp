@@ -10,10 +10,9 @@
 namespace {
 
 // Recognises the whole of the page in `file`.
-ocr::PdfPageReading ReadWithEngine(ocr::OcrEngine& engine, const std::string& file, int dpi) {
+ocr::PdfPageReading ReadWithEngine(ocr::OcrEngine& engine, const std::string& file) {
     if (const short loaded = engine.SetImageFile(file); loaded != ocr::kOcrOk)
         return {.status = loaded};
-    engine.SetResolution(static_cast<short>(dpi));
     const short status = engine.Recognize();
     if (status != ocr::kOcrOk) return {.status = status};
     return {.status = status, .text = engine.GetText(), .boxes = engine.GetCharBoxes()};
@@ -54,9 +53,8 @@ void CPdfOcrDlg::Convert() {
     engine_.SetEngineFolder(engineFolder_);
     engine_.SetAreaMode(0);
     ocr::PdfConversion conversion(
-        input_,
-        {.recognize = [this](const std::string& file, int dpi) { return Recognize(file, dpi); },
-         .showStatus = [this](const std::string& status) { ShowStatus(status); }});
+        input_, {.recognize = [this](const std::string& file) { return Recognize(file); },
+                 .showStatus = [this](const std::string& status) { ShowStatus(status); }});
     files_ = conversion.Run();
     converting_ = false;
     accept();
@@ -66,10 +64,10 @@ void CPdfOcrDlg::ShowStatus(const std::string& status) {
     status_->setText(QString::fromStdString(status));
 }
 
-ocr::PdfPageReading CPdfOcrDlg::Recognize(const std::string& file, int dpi) {
+ocr::PdfPageReading CPdfOcrDlg::Recognize(const std::string& file) {
     ocr::PdfPageReading reading;
     runner_.Run([&](const ocr::RecognitionMonitor&) {
-        reading = ReadWithEngine(engine_, file, dpi);
+        reading = ReadWithEngine(engine_, file);
         return reading.status;
     });
     return reading;

@@ -35,7 +35,7 @@ protected:
 private:
     void Convert();
     void ShowStatus(const std::string& status);
-    ocr::PdfPageReading Recognize(const std::string& file, int dpi);
+    ocr::PdfPageReading Recognize(const std::string& file);
 
     ocr::PdfConversionInput input_;
     std::string engineFolder_;

@@ -44,6 +44,16 @@ void WritePage(const std::string& path, int dpi = kDpi) {
     image.save(QString::fromStdString(path));
 }
 
+// The horizontal resolution a BMP file states, in dpi.
+int StatedDpi(const std::string& file) {
+    const std::string bytes = testing_support::ReadFile(file);
+    if (bytes.size() < 42) return 0;
+    std::uint32_t perMetre = 0;
+    for (int i = 3; i >= 0; --i)
+        perMetre = perMetre << 8 | static_cast<unsigned char>(bytes[38 + i]);
+    return qRound(perMetre * 0.0254);
+}
+
 class PdfConversionTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -80,16 +90,16 @@ protected:
                                      const std::vector<std::int32_t>& items) {
         ocr::PdfConversion conversion(
             {.stacks = stacks, .items = items, .folder = folder, .db = &db, .workFolder = work},
-            {.recognize = [this](const std::string& file, int dpi) { return Recognize(file, dpi); },
+            {.recognize = [this](const std::string& file) { return Recognize(file); },
              .showStatus = [this](const std::string& status) { statuses.push_back(status); }});
         return conversion.Run();
     }
 
     // The page being converted is the one the last status names: its text
     // is texts[title], read with the status statuses[title] (0 unless set).
-    ocr::PdfPageReading Recognize(const std::string& file, int dpi) {
+    ocr::PdfPageReading Recognize(const std::string& file) {
         EXPECT_TRUE(std::filesystem::exists(file));
-        dpis.push_back(dpi);
+        dpis.push_back(StatedDpi(file));
         const std::string& status = statuses.back();
         const std::string title =
             status.substr(status.find('\n') + 1, status.size() - status.find('\n') - 1 -
@@ -112,7 +122,7 @@ protected:
     CFolderDB db;
     testing_support::RecordingPrompterScope prompts;
     std::vector<std::string> statuses;
-    std::vector<int> dpis;
+    std::vector<int> dpis;  // the resolution each page handed to recognition states
     std::map<std::string, std::string> texts;
     std::map<std::string, bool> failing;
     std::map<std::string, std::function<void()>> before;
@@ -267,10 +277,10 @@ TEST_F(PdfConversionTest, APageWithoutAResolutionIsMeasuredAtTheBmpResolution) {
 
     ocr::PdfConversion conversion(
         {.items = {item}, .folder = folder, .db = &db, .bmpResolution = 200, .workFolder = work},
-        {.recognize = [this](const std::string& file, int dpi) { return Recognize(file, dpi); },
+        {.recognize = [this](const std::string& file) { return Recognize(file); },
          .showStatus = [this](const std::string& status) { statuses.push_back(status); }});
     ASSERT_THAT(conversion.Run(), ElementsAre("plain.pdf"));
-    EXPECT_THAT(dpis, ElementsAre(200));
+    EXPECT_THAT(dpis, ElementsAre(200));  // what recognition is told
     EXPECT_THAT(PdfInfo(Pdf("plain.pdf"), "Page size"), testing::StartsWith("360 x 180 pts"));
 }
 

@@ -24,7 +24,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-TEST(PdfOcrDlgTest, APaintedPageComesBackAsTheTextOfItsPdfFile) {
+TEST(PdfOcrDlgTest, APaintedPageComesBackAsTheTextOfItsPdfFileAndNoCloseStopsIt) {
     testing_support::EnsureApplication();
     const testing_support::RecordingPrompterScope prompts;
     const testing_support::TempDir dir;
@@ -49,7 +49,10 @@ TEST(PdfOcrDlgTest, APaintedPageComesBackAsTheTextOfItsPdfFile) {
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         const QString text = dialog.findChild<QLabel*>(QStringLiteral("c1207"))->text();
-        if (text.contains(QStringLiteral("処理中"))) shown = text;
+        if (!text.contains(QStringLiteral("処理中"))) return;
+        shown = text;
+        // The conversion offers no way out: a close while it runs is ignored.
+        dialog.reject();
     });
     look.start(20);
     EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
