@@ -17,9 +17,11 @@
 #include <regex>
 #include <sstream>
 
+#include "ocr/ocr_engine.h"
 #include "ocr/pdf_objects.h"
 #include "platform/atomic_file.h"
 #include "search/pdf_text.h"
+#include "tests/ocr/painted_page.h"
 #include "tests/ocr/pdf_fixtures.h"
 #include "tests/support/test_environment.h"
 
@@ -429,6 +431,40 @@ TEST_F(PdfDocumentTest, OwnReaderGetsTheTextAndInformationBack) {
 
 TEST_F(PdfDocumentTest, OnlyTheCharacterOutsideCp932WasSubstituted) {
     EXPECT_EQ(substitutions_, 1);
+}
+
+TEST(PdfRecognisedPageTest, APaintedPageGivesTheRecognisedTextBackOnItsCharacters) {
+    testing_support::TempDir folder;
+    ocr_testing::PaintedPage painted(1300, 360);
+    painted.AddLine(60, 90, QStringLiteral("見積書を添付いたします。"));
+    painted.AddLine(60, 190, QStringLiteral("ABC 123"));
+    painted.AddLine(60, 290, QStringLiteral("第3章の概要"));
+    ASSERT_TRUE(painted.Save(folder / "page.png"));
+    ocr::OcrEngine engine;
+    ASSERT_EQ(engine.SetImageFile(folder / "page.png"), 0);
+    ASSERT_EQ(engine.Recognize(), 0);
+    ASSERT_FALSE(engine.GetText().empty());
+
+    PdfPageSource page;
+    page.SetPageSize({engine.GetImageWidth(), engine.GetImageHeight(), 300, 0});
+    ASSERT_TRUE(page.AddImageFile(folder / "page.png"));
+    page.AddRecognisedText(engine.GetText(), engine.GetCharBoxes());
+    PdfDocument document;
+    document.AddPage(page);
+    ASSERT_EQ(document.Save(folder / "page.pdf"), PdfSaveResult::kWritten);
+
+    const ToolRun text = RunTool({"pdftotext", folder / "page.pdf", "-"});
+    EXPECT_EQ(WithoutWhitespace(text.out), WithoutWhitespace(engine.GetText()));
+    const std::vector<Word> words =
+        WordsOf(RunTool({"pdftotext", "-bbox", folder / "page.pdf", "-"}).out);
+    std::size_t first = 0;
+    for (const ocr::PdfTextLine& line : page.TextLines()) {
+        const double left = page.Points(engine.GetCharBoxes()[first].left);
+        EXPECT_TRUE(
+            std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.xMin == left; }))
+            << "line starting at " << left;
+        first += static_cast<std::size_t>(line.CharCount());
+    }
 }
 
 // The bytes of a one-page file.

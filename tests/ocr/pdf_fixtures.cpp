@@ -1,10 +1,5 @@
 #include "tests/ocr/pdf_fixtures.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QImage>
 #include <QJsonArray>
@@ -18,8 +13,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/utf8.h"
-
-extern char** environ;
+#include "tests/search/run_tool.h"
+#include "tests/support/test_environment.h"
 
 namespace pdf_testing {
 
@@ -104,34 +99,11 @@ void DrawPattern(Picture& p) {
 }
 
 ToolRun RunTool(const std::vector<std::string>& arguments) {
-    char outName[] = "/tmp/pdf-tool-out-XXXXXX";
-    char errName[] = "/tmp/pdf-tool-err-XXXXXX";
-    const int out = ::mkstemp(outName);
-    const int err = ::mkstemp(errName);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, err, 2);
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    const bool ran =
-        ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-        ::waitpid(child, &status, 0) == child;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out);
-    ::close(err);
+    const testing_support::TempDir folder;
     ToolRun run;
-    run.exitCode = ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = platform::ReadFileBytes(outName).value_or("");
-    run.err = platform::ReadFileBytes(errName).value_or("");
-    ::unlink(outName);
-    ::unlink(errName);
+    run.exitCode = search_testing::RunTool(arguments, "/dev/null", folder / "out", folder / "err");
+    run.out = platform::ReadFileBytes(folder / "out").value_or("");
+    run.err = platform::ReadFileBytes(folder / "err").value_or("");
     return run;
 }
 

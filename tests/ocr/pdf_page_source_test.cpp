@@ -76,30 +76,10 @@ TEST(PdfPageSourceTest, LinesAreCutPerCharacterWithOneBoxEach) {
     const LineCase cases[] = {
         {"one ASCII character", "1", 1, "1", {1}, 0},
         {"ASCII only", "ABC", 3, "ABC", {1, 1, 1}, 0},
-        {"mixed widths",
-         "第1章",
-         3,
-         "\x91\xE6"
-         "1\x8F\xCD",
-         {2, 1, 2},
-         0},
+        {"mixed widths", "第1章", 3, "\x91\xE6\x31\x8F\xCD", {2, 1, 2}, 0},
         {"half-width katakana", "ｱｲ", 2, "\xB1\xB2", {1, 1}, 0},
-        {"outside CP932 keeps its box",
-         "a\xF0\x9F\x98\x80"
-         "b",
-         3,
-         "a\x81\xAC"
-         "b",
-         {1, 2, 1},
-         1},
-        {"a byte that is no character",
-         "a\xFF"
-         "b",
-         3,
-         "a\x81\xAC"
-         "b",
-         {1, 2, 1},
-         1},
+        {"outside CP932 keeps its box", "a\xF0\x9F\x98\x80\x62", 3, "a\x81\xAC\x62", {1, 2, 1}, 1},
+        {"a byte that is no character", "a\xFF\x62", 3, "a\x81\xAC\x62", {1, 2, 1}, 1},
         {"fewer boxes than characters", "日本語", 2, "\x93\xFA\x96\x7B", {2, 2}, 0},
         {"no boxes", "日本", 0, "", {}, 0},
         {"empty", "", 2, "", {}, 0},
