@@ -40,6 +40,7 @@ constexpr int kDpi = 300;
 // The painted page as a file of `kind`: "g4" (1-bit Group 4 TIFF), "grey"
 // (8-bit JPEG) or "colour" (24-bit JPEG), written on first use.
 std::string PageFile(const std::string& kind) {
+    Application();  // the page is painted with the program's fonts
     if (kind == "g4") return OcrPages::Get().Path("g4");
     const std::string path = OcrPages::Get().Path(kind + ".jpg");
     if (std::filesystem::exists(path)) return path;
@@ -161,8 +162,8 @@ void BM_Img2Pdf(benchmark::State& state) {
 BENCHMARK(BM_Img2Pdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Where one page's time goes: 0 the decode of its file, 1 the work image
-// written (BMP), 2 the page model made from it (read and encoded), 3 the
-// document with kPages such pages written to its file.
+// encoded (BMP, in memory), 2 the page model made from it (read and
+// encoded), 3 the document with kPages such pages written to its file.
 void BM_PageStages(benchmark::State& state) {
     const std::string kind = kKinds[state.range(0)];
     const int stage = static_cast<int>(state.range(1));
@@ -180,7 +181,8 @@ void BM_PageStages(benchmark::State& state) {
         if (stage == 0) {
             control.Load(PageFile(kind), 0, 1, 1);
         } else if (stage == 1) {
-            control.Save(bmp, imaging::kFormatBmp, 0, 0, 0);
+            std::vector<std::uint8_t> bytes;
+            control.SaveMemory(bytes, imaging::kFormatBmp, 0, 0);
         } else if (stage == 2) {
             ocr::PdfPageSource made;
             made.SetPageSize({.width = 2480, .height = 3508, .dpi = kDpi});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/core/work_folders.h"
 #include "import/import_names.h"
@@ -43,20 +44,29 @@ public:
     WorkImages& operator=(const WorkImages&) = delete;
 
     // The page at its own depth; false when it cannot be written.
-    bool SavePage(imaging::ImagingControl& control) const {
-        return control.Save(page_, imaging::kFormatBmp, 0, 0, 0) == imaging::kStatusOk;
-    }
+    bool SavePage(imaging::ImagingControl& control) const { return Save(control, page_, 0); }
     // The page at 1 bit for recognition: the page's own file when it has 1
     // bit already; empty when it cannot be written.
     std::string SaveBinary(imaging::ImagingControl& control) const {
         if (control.GetBitsPerPixel() == 1) return page_;
-        return control.Save(binary_, imaging::kFormatBmp, 1, 0, 0) == imaging::kStatusOk
-                   ? binary_
-                   : std::string();
+        return Save(control, binary_, 1) ? binary_ : std::string();
     }
     const std::string& page() const { return page_; }
 
 private:
+    // A work image lives for one page only: it is written without the
+    // flush to disk that a kept file gets.
+    static bool Save(imaging::ImagingControl& control, const std::string& path, short bits) {
+        std::vector<std::uint8_t> bytes;
+        if (control.SaveMemory(bytes, imaging::kFormatBmp, bits, 0) != imaging::kStatusOk)
+            return false;
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        return !file.fail();
+    }
+
     std::string page_;
     std::string binary_;
 };
