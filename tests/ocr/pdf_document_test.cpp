@@ -34,7 +34,7 @@ using ocr::PdfSaveResult;
 using pdf_testing::RunTool;
 using pdf_testing::ToolRun;
 
-struct PageSpec {
+struct TestPage {
     int bits;  // 0: no image
     int width;
     int height;
@@ -70,7 +70,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 // One square box per character of each line, the lines one under the other.
-std::vector<CharBox> BoxesFor(const PageSpec& page) {
+std::vector<CharBox> BoxesFor(const TestPage& page) {
     std::vector<CharBox> boxes;
     const int size = page.width / 25;
     const std::vector<std::string> lines = LinesOf(page.text);
@@ -93,14 +93,14 @@ constexpr const char* kAuthor = "作者";
 constexpr const char* kKeywords = "鍵語 keyword";
 constexpr const char* kCreator = "作成者";
 
-const std::vector<PageSpec>& A4Page() {
-    static const std::vector<PageSpec> pages = {
+const std::vector<TestPage>& A4Page() {
+    static const std::vector<TestPage> pages = {
         {1, 3305, 4677, 400, "日本語の文書です\r\nPage 12\r\n第1章 概要\r\nｱｲｳ\r\n"}};
     return pages;
 }
 
-const std::vector<PageSpec>& StackPages() {
-    static const std::vector<PageSpec> pages = {
+const std::vector<TestPage>& StackPages() {
+    static const std::vector<TestPage> pages = {
         {1, 640, 480, 144, "一頁目の本文\r\nABC\r\n"},
         {8, 640, 480, 144, "二頁目\r\n2\r\n"},
         {24, 640, 480, 144, "三頁目の表題\r\nmixed 混在 text\r\n"},
@@ -108,9 +108,9 @@ const std::vector<PageSpec>& StackPages() {
     return pages;
 }
 
-const std::vector<PageSpec>& TextOnlyPage() {
+const std::vector<TestPage>& TextOnlyPage() {
     // The last character is one CP932 cannot hold.
-    static const std::vector<PageSpec> pages = {
+    static const std::vector<TestPage> pages = {
         {0, 640, 480, 144, "画像のない頁\r\n\xF0\x9F\x98\x80\r\n"}};
     return pages;
 }
@@ -131,28 +131,28 @@ protected:
 
     static std::string Path(const std::string& name) { return *folder_ / name; }
 
-    static PdfPageSource PageOf(const PageSpec& spec, bool withText) {
+    static PdfPageSource PageOf(const TestPage& fixture, bool withText) {
         PdfPageSource page;
-        page.SetPageSize({spec.width, spec.height, spec.dpi, 0});
-        if (spec.bits != 0) {
-            pdf_testing::Picture picture(spec.width, spec.height, spec.bits, spec.dpi);
+        page.SetPageSize({fixture.width, fixture.height, fixture.dpi, 0});
+        if (fixture.bits != 0) {
+            pdf_testing::Picture picture(fixture.width, fixture.height, fixture.bits, fixture.dpi);
             pdf_testing::DrawPattern(picture);
             EXPECT_TRUE(page.AddImage(picture.record()));
         }
-        if (withText) page.AddRecognisedText(spec.text, BoxesFor(spec));
+        if (withText) page.AddRecognisedText(fixture.text, BoxesFor(fixture));
         substitutions_ += page.Substitutions();
         return page;
     }
 
-    static void Write(const std::string& name, const std::vector<PageSpec>& pages, bool withText) {
+    static void Write(const std::string& name, const std::vector<TestPage>& pages, bool withText) {
         PdfDocument document;
         document.SetTitle(kTitle);
         document.SetSubject(kSubject);
         document.SetAuthor(kAuthor);
         document.SetKeywords(kKeywords);
         document.SetCreator(kCreator);
-        for (const PageSpec& spec : pages)
-            document.AddPage(PageOf(spec, withText));
+        for (const TestPage& fixture : pages)
+            document.AddPage(PageOf(fixture, withText));
         ASSERT_EQ(document.Save(Path(name)), PdfSaveResult::kWritten) << name;
     }
 
@@ -240,7 +240,7 @@ TEST_F(PdfDocumentTest, PdfinfoShowsVersionPagesTagsSizeAndInformation) {
 TEST_F(PdfDocumentTest, EachPageGivesItsOwnLinesToPdftotext) {
     struct Case {
         std::string pdf;
-        const std::vector<PageSpec>& pages;
+        const std::vector<TestPage>& pages;
     };
     const Case cases[] = {{Path("a4.pdf"), A4Page()},
                           {Path("stack.pdf"), StackPages()},
@@ -278,12 +278,12 @@ std::vector<Word> WordsOf(const std::string& html) {
 }
 
 TEST_F(PdfDocumentTest, WordsLieOnTheirCharacterBoxes) {
-    const PageSpec& spec = A4Page()[0];
-    PdfPageSource model = PageOf(spec, true);
-    const std::vector<CharBox> boxes = BoxesFor(spec);
+    const TestPage& fixture = A4Page()[0];
+    PdfPageSource model = PageOf(fixture, true);
+    const std::vector<CharBox> boxes = BoxesFor(fixture);
     const ToolRun run = RunTool({"pdftotext", "-bbox", Path("a4.pdf"), "-"});
     const std::vector<Word> words = WordsOf(run.out);
-    const std::vector<std::string> lines = LinesOf(spec.text);
+    const std::vector<std::string> lines = LinesOf(fixture.text);
     std::size_t first = 0;  // the line's first box
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const CharBox& box = boxes[first];
@@ -366,12 +366,12 @@ TEST_F(PdfDocumentTest, PagesRenderAsTheirSourcePixels) {
     // 1 bit exactly; JPEG near, with ringing at the dark block's edges.
     const int worstAllowed[] = {0, 32, 32};
     for (std::size_t k = 0; k < StackPages().size(); ++k) {
-        const PageSpec& spec = StackPages()[k];
-        pdf_testing::Picture source(spec.width, spec.height, spec.bits, spec.dpi);
+        const TestPage& fixture = StackPages()[k];
+        pdf_testing::Picture source(fixture.width, fixture.height, fixture.bits, fixture.dpi);
         const pdf_testing::GreyImage image =
-            Rendered(Path("stack.pdf"), static_cast<int>(k) + 1, spec.dpi, Path("render"));
-        ASSERT_EQ(image.width, spec.width) << "page " << k + 1;
-        ASSERT_EQ(image.height, spec.height) << "page " << k + 1;
+            Rendered(Path("stack.pdf"), static_cast<int>(k) + 1, fixture.dpi, Path("render"));
+        ASSERT_EQ(image.width, fixture.width) << "page " << k + 1;
+        ASSERT_EQ(image.height, fixture.height) << "page " << k + 1;
         int worst = 0;
         long long sum = 0;
         for (int y = 0; y < image.height; ++y) {
@@ -422,7 +422,7 @@ TEST_F(PdfDocumentTest, PdffontsListsTheFiveFonts) {
 TEST_F(PdfDocumentTest, OwnReaderGetsTheTextAndInformationBack) {
     ASSERT_TRUE(search::ExtractPdfText(Path("stack.pdf"), Path("stack.txt")));
     const std::string text = platform::ReadFileBytes(Path("stack.txt")).value();
-    for (const PageSpec& page : StackPages())
+    for (const TestPage& page : StackPages())
         for (const std::string& line : LinesOf(page.text))
             EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     for (const char* value : {kTitle, kSubject, kAuthor, kKeywords})
