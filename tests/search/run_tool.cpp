@@ -8,13 +8,16 @@ extern char** environ;
 
 namespace search_testing {
 
-int RunTool(std::vector<std::string> arguments, const std::string& input,
-            const std::string& output) {
+int RunTool(std::vector<std::string> arguments, const std::string& input, const std::string& output,
+            const std::string& errors) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
