@@ -132,6 +132,7 @@ CFB3View::CFB3View(CFB3Doc& document, CMainFrame& frame, CommandRouter& router,
     connect(tree_, &CFolderTree::hovered, this, &CFB3View::UpdateImageStatus);
     connect(listPane_, &CListPane::countReported, &frame_, &CMainFrame::ShowDocumentCount);
     connect(&document_, &CFB3Doc::labelEditingChanged, this, &CFB3View::ApplyAccelerators);
+    ForgetClipboardStateOnChange();
     FirstPaintReport::Watch(*thumbnailPane_->viewport(),
                             [pane = thumbnailPane_] { return pane->CellCount() > 0; });
     router_.AddTarget(this, CommandRouter::Route::View);

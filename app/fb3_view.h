@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/command_target.h"
 #include "app/folder_thumbnail_records.h"
@@ -174,6 +175,12 @@ private:
     // The pane places the cells that have no place yet and re-flows or
     // recomputes its extent, as its arrangement setting says.
     void PlaceNewCells();
+    // Whether the clipboard holds copied documents is asked of the clipboard
+    // once, and again only after it changed or the program became active
+    // again, not at every idle moment: on X11 each question is a round trip
+    // to the display server, and the one on the first idle moment after the
+    // first paint held up the first screen.
+    void ForgetClipboardStateOnChange();
 
     CFB3Doc& document_;
     CMainFrame& frame_;
@@ -196,6 +203,7 @@ private:
     bool dragging_ = false;
     int dragPosition_ = 0;
     QPoint savedScroll_;
+    mutable std::optional<bool> clipboardHoldsDocuments_;
     // The document whose image status was shown last (size, format, depth).
     struct ShownStatus {
         int index = -1;

@@ -95,5 +95,16 @@ void CFB3View::OnPasteDocuments() {
 }
 
 void CFB3View::OnUpdatePasteDocuments(CommandState& state) const {
-    state.enabled = platform::ClipboardDocuments() != nullptr;
+    if (!clipboardHoldsDocuments_)
+        clipboardHoldsDocuments_ = platform::ClipboardDocuments() != nullptr;
+    state.enabled = *clipboardHoldsDocuments_;
+}
+
+void CFB3View::ForgetClipboardStateOnChange() {
+    const auto forget = [this] { clipboardHoldsDocuments_.reset(); };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, forget);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [forget](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) forget();
+            });
 }

@@ -6,10 +6,13 @@
 #include <system_error>
 
 void WarmUpImageReadersAndFonts() {
-    // Naming the format makes Qt ask every plugin before its own reader.
+    // The font list first: the main window's first text (its status bar)
+    // comes before its first image, and waits for the list when it is not
+    // read yet. Naming the format makes Qt ask every plugin before its own
+    // reader.
+    QFontDatabase::families();
     QBuffer nothing;
     QImageReader(&nothing, "png").canRead();
-    QFontDatabase::families();
 }
 
 StartupWarmUp::StartupWarmUp(void (*work)()) {

@@ -247,6 +247,8 @@ TEST_F(ClipboardCommandsTest, CopyNeedsASelectedDocumentAndPasteCopiedDocuments)
         {"text", "text/plain", false},
         {"another program's data", "application/x-other", false},
         {"copied documents", platform::kFilingClipboardMimeType, true},
+        // The state read for the documents does not outlive them.
+        {"an empty clipboard after documents", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
