@@ -119,12 +119,17 @@ bool Search(search::CSearchDB& db, const char* term, bool narrow) {
                    : db.NewSearch(TheDesktop().root(), true));
 }
 
+// Opens the search database of the desktop; false, the benchmark skipped,
+// when it cannot.
+bool OpenOnDesktop(benchmark::State& state, search::CSearchDB& db) {
+    if (TheDesktop().ready() && db.Open(TheDesktop().root())) return true;
+    state.SkipWithError(("cannot open: " + db.LastError()).c_str());
+    return false;
+}
+
 void BM_NewSearch(benchmark::State& state) {
     search::CSearchDB db;
-    if (!TheDesktop().ready() || !db.Open(TheDesktop().root())) {
-        state.SkipWithError(("cannot open: " + db.LastError()).c_str());
-        return;
-    }
+    if (!OpenOnDesktop(state, db)) return;
     for (auto _ : state) {
         if (!Search(db, kTerm, false) || db.GetHitCount() != Expected(kTermEvery)) {
             state.SkipWithError(("wrong search: " + db.LastError()).c_str());
@@ -192,10 +197,7 @@ BENCHMARK(BM_AttachDetachPerFolder)->Unit(benchmark::kMillisecond)->UseRealTime(
 // term.
 void BM_Narrowing(benchmark::State& state) {
     search::CSearchDB db;
-    if (!TheDesktop().ready() || !db.Open(TheDesktop().root())) {
-        state.SkipWithError(("cannot open: " + db.LastError()).c_str());
-        return;
-    }
+    if (!OpenOnDesktop(state, db)) return;
     for (auto _ : state) {
         state.PauseTiming();
         const bool broad =
