@@ -1,5 +1,8 @@
 #include "search/search_database_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/paths.h"
@@ -55,6 +58,14 @@ enum class Check { Usable, NotSearchDatabase, Refused };
 // must not be replaced cannot be used.
 Check OpenChecked(const std::string& path, SqlConnection& connection, std::string& refusal) {
     if (IsJetDatabaseFile(path)) return Check::NotSearchDatabase;
+    // The file keeps a log beside it, which a file that cannot be written
+    // cannot be read with: such a file is refused before the engine reads it.
+    const int writable = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (writable < 0) {
+        refusal = SystemCause(errno);
+        return Check::Refused;
+    }
+    ::close(writable);
     if (!connection.Open(path, FolderDbKey(), SqlOpenMode::ReadWrite)) {
         if (!IsBusyError(connection.LastError())) return Check::NotSearchDatabase;
         refusal = EngineCauseText(connection.LastError().Code);
@@ -69,6 +80,10 @@ Check OpenChecked(const std::string& path, SqlConnection& connection, std::strin
         refusal = SystemCause(EACCES);
         return Check::Refused;
     }
+    // A run commits once per folder: with the log, a commit costs no wait
+    // for the disk, and a crash loses at most the last commits, never the
+    // file's consistency. Without it the file works as before.
+    connection.ExecuteScript("PRAGMA main.journal_mode = WAL; PRAGMA main.synchronous = NORMAL");
     return Check::Usable;
 }
 
@@ -102,6 +117,14 @@ SearchDatabaseOpening OpenSearchDatabase(const std::string& rootFolder, SqlConne
     if (state != DatabaseFileState::Missing) {
         const int error = MoveFileAside(path, &asideName);
         if (error != 0) return CannotOpen(path, SystemCause(error));
+    }
+    // A log left beside the name belongs to another file: the engine would
+    // play it into the copy.
+    const std::string log = path + "-wal";
+    if (platform::KindOf(log) != platform::EntryKind::Missing) {
+        if (const int error = MoveFileAside(log); error != 0) {
+            return CannotMake(path, SystemCause(error));
+        }
     }
     const std::string source = TemplatePath();
     if (platform::KindOf(source) != platform::EntryKind::File) {

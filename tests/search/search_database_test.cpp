@@ -115,8 +115,34 @@ TEST_F(SearchDatabaseTest, ADesktopWithoutOneGetsACopyOfTheTemplate) {
     EXPECT_FALSE(db.IsReadOnly());
     EXPECT_TRUE(HasSearchSchema(db));
     EXPECT_TRUE(prompts.prompter.texts().empty()) << "nothing to tell";
+    SqlRows rows;
+    ASSERT_TRUE(
+        db.Query("SELECT (SELECT count(*) FROM FolderMST) + (SELECT count(*) FROM "
+                 "HitItem) + (SELECT count(*) FROM HitStack)",
+                 {}, rows));
+    rows.MoveFirst();
+    EXPECT_EQ(rows.GetLong(0), 0);
+}
+
+TEST_F(SearchDatabaseTest, ALogLeftByAnotherFileIsNeverPlayedIntoTheNewCopy) {
+    SqlConnection db;
+    ASSERT_EQ(OpenSearchDatabase(root, db).outcome, SearchDatabaseOutcome::Created);
+    ASSERT_TRUE(db.Execute("INSERT INTO HitItem VALUES(1, 5)"));
+    // The log of a run that ended without closing the file.
+    const std::string log = Bytes(file + "-wal");
+    ASSERT_NE(log, "<missing>") << "the search database keeps a log";
     db.Close();
-    EXPECT_EQ(Bytes(file), Bytes(SearchTemplate()));
+    std::filesystem::remove(file);
+    WriteFile(file + "-wal", log);
+
+    const SearchDatabaseOpening opening = OpenSearchDatabase(root, db);
+    EXPECT_EQ(opening.outcome, SearchDatabaseOutcome::Created) << opening.reason;
+    SqlRows rows;
+    ASSERT_TRUE(db.Query("SELECT * FROM HitItem", {}, rows));
+    EXPECT_EQ(rows.size(), 0u) << "the old log's rows are not in the new file";
+    const std::vector<std::string> aside = AsideNames(root);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(Bytes(root + "/" + aside[0]) == log) << "the log is kept aside";
 }
 
 TEST_F(SearchDatabaseTest, TheRowsOfTheLastSearchSurviveTheNextOpening) {
