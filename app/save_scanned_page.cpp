@@ -139,14 +139,18 @@ PageSaveResult SaveScannedPage(const std::string& path, const void* block, Sourc
 
     platform::AtomicFileWriter file(path);
     file.Write(FileHeaders(bytes, layout));
-    const unsigned char* pixels = bytes + layout.headerBytes;
-    const std::size_t copied = std::min<std::size_t>(layout.sourceRow, layout.stride);
-    const std::string padding(layout.stride - copied, '\0');
-    for (std::uint32_t row = 0; row < layout.height && file.ok(); ++row) {
-        const std::uint32_t source = layout.topDown ? layout.height - 1 - row : row;
-        file.Write({reinterpret_cast<const char*>(pixels) + std::size_t{source} * layout.sourceRow,
-                    copied});
-        file.Write(padding);
+    const char* pixels = reinterpret_cast<const char*>(bytes) + layout.headerBytes;
+    if (layout.sourceRow == layout.stride && !layout.topDown) {
+        // The rows are the file's rows already: one write.
+        file.Write({pixels, std::size_t{layout.stride} * layout.height});
+    } else {
+        const std::size_t copied = std::min<std::size_t>(layout.sourceRow, layout.stride);
+        const std::string padding(layout.stride - copied, '\0');
+        for (std::uint32_t row = 0; row < layout.height && file.ok(); ++row) {
+            const std::uint32_t source = layout.topDown ? layout.height - 1 - row : row;
+            file.Write({pixels + std::size_t{source} * layout.sourceRow, copied});
+            file.Write(padding);
+        }
     }
     if (!file.Commit()) return {PageSave::NotWritten, WriteFailure(file.errorNumber())};
     return {PageSave::Written, {}};
