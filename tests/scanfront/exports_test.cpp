@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <set>
@@ -19,6 +18,7 @@
 #include "platform/private_messages.h"
 #include "platform/registered_messages.h"
 #include "scanfront/scan_front.h"
+#include "tests/scanfront/modal_dialog_hook.h"
 #include "tests/support/library_exports.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
@@ -226,22 +226,15 @@ TEST_F(ScanFrontCallsTest, NullArgumentsGetTheirFailureResults) {
     EXPECT_TRUE(prompts_.prompter.texts().empty()) << "nothing is shown for a null argument";
 }
 
-// Acts on the scanner driver dialog from inside its modal loop once it
-// shows; what it found is kept in `title`.
+// Presses the button of the scanner driver dialog once it shows; its title
+// is kept in `title`, with a note when button 1032 is not shown.
 void WhenTheDriverDialogShows(const char* button, QString& title) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, button, &title] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog->objectName() != "ScannerDriverDlg") return;
-        timer->stop();
-        timer->deleteLater();
-        title = dialog->windowTitle();
-        auto* directDrive = dialog->findChild<QPushButton*>("c1032");
+    scanfront_testing::WhenModalDialogShows("ScannerDriverDlg", [button, &title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* directDrive = dialog.findChild<QPushButton*>("c1032");
         if (directDrive == nullptr || directDrive->isHidden()) title += " without 1032";
-        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
     });
-    timer->start();
 }
 
 // Without a default source the names export answers -1; the dialog export
