@@ -90,6 +90,7 @@ public:
         for (const auto& setting : settings)
             platform::profile::WriteString(setting.section, setting.key, setting.value, ini);
         folder_ = platform::JoinPath(scratch_.path(), "scans");
+        ::mkdir(folder_.c_str(), 0700);
         CopyTemplate(folder_);
         profile_.WriteString("DesktopHistory0", scratch_.path() + "/");
         profile_.WriteString("CurrentFolderPath", folder_);
@@ -212,8 +213,12 @@ void BM_Registration(benchmark::State& state) {
         state.ResumeTiming();
         program.Document().RegisterScannedImages();
         state.PauseTiming();
-        if (program.Documents() != before + 1) state.SkipWithError("no new document");
+        const bool registered = program.Documents() == before + 1;
         state.ResumeTiming();
+        if (!registered) {
+            state.SkipWithError("no new document");
+            break;
+        }
     }
 }
 BENCHMARK(BM_Registration)->Unit(benchmark::kMillisecond)->UseRealTime();

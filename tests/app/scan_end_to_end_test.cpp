@@ -1,13 +1,20 @@
 // Scanning into a folder with the program's own front end, document, import
 // and windows (offscreen) over the scanner libraries and SANE's test
-// backend: a "/Scanning" request handed to the running program scans one
-// feeder page into a new document of the current folder, and the scan
-// command makes one stack of the pages scanned in the source's dialog.
+// backend: the scanner is chosen with the program's command in the front
+// end's driver dialog; then a "/Scanning" request handed to the running
+// program scans one feeder page into a new document of the current folder,
+// and the scan command makes one stack of the pages scanned.
 // Checked in the folder database, on disk and in the thumbnails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +31,7 @@
 #include "platform/private_profile.h"
 #include "tests/app/shell_fakes.h"
 #include "tests/import/outside_fixture.h"
+#include "tests/scanfront/modal_dialog_hook.h"
 #include "tests/store/folder_db_test_support.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
@@ -35,10 +43,7 @@ namespace {
 
 using import_testing::Names;
 
-// TwainScanner.ini's [SCANNER SET] type: 1 the front end's own dialog
-// (check 1001 set), 2 the source's dialog.
-constexpr int kOwnDialog = 1;
-constexpr int kSourceDialog = 2;
+const char kSource[] = "Noname frontend-tester";
 
 class ScanEndToEndTest : public ::testing::Test {
 protected:
@@ -50,19 +55,41 @@ protected:
     }
     ~ScanEndToEndTest() override { app.reset(); }
 
-    // The scanner chosen: the test backend's source, with the scanner type.
-    static void ChooseScanner(int type) {
+    // The conditions the front end's panel saved for an immediate scan:
+    // the feeder on, 100 dpi, the whole area.
+    static void SaveScanConditions() {
         const std::string ini =
             *twainport::ScannerSettingsPath(twainport::ScannerSettingsFile::TwainScannerIni);
-        const auto put = [&](const char* section, const char* key, const std::string& value) {
+        const auto put = [&](const char* section, const char* key, const char* value) {
             ASSERT_TRUE(platform::profile::WriteString(section, key, value, ini));
         };
-        put("SCANNER SET", "SCANNER TYPE", std::to_string(type));
-        put("Current Source Sec", "SourceName", "Noname frontend-tester");
         put("CTL PANEL", "ADF", "1");
         put("CTL PANEL", "SCAN DPI", "100");
         put("PREVIEW", "RECT", "0,250,0,250");
         put("PREVIEW", "FULLRECT", "0,1000,0,1000");
+    }
+
+    // The scanner-choice command: the driver dialog lists the backend's
+    // sources, the test source is chosen with check 1001 as given, and OK
+    // pressed. The sources listed.
+    std::vector<std::string> ChooseScanner(bool ownDialog) {
+        std::vector<std::string> listed;
+        scanfront_testing::WhenModalDialogShows("ScannerDriverDlg", [&](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>("c1021");
+            for (int i = 0; i < list->count(); ++i)
+                listed.push_back(list->item(i)->text().toStdString());
+            const QList<QListWidgetItem*> found = list->findItems(kSource, Qt::MatchExactly);
+            if (found.isEmpty()) return dialog.reject();
+            list->setCurrentItem(found.front());
+            auto* check = dialog.findChild<QCheckBox*>("c1001");
+            if (check->isChecked() != ownDialog) QTest::mouseClick(check, Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
+        });
+        CommandRouter& router = app->MainFrame()->Router();
+        router.UpdateActions();
+        EXPECT_TRUE(router.Action(kCmdChooseScanner)->isEnabled());
+        router.Action(kCmdChooseScanner)->trigger();
+        return listed;
     }
 
     void Start() {
@@ -112,10 +139,13 @@ protected:
 };
 
 TEST_F(ScanEndToEndTest, AScanningRequestScansOneFeederPageIntoANewDocument) {
-    ChooseScanner(kOwnDialog);
-    // A source not listed yet is registered through its own dialog once.
-    const testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", "1");
+    SaveScanConditions();
     Start();
+    const std::vector<std::string> listed = ChooseScanner(true);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kSource), listed.end());
+    // The first immediate scan of the test device passes through its own
+    // dialog, "Scan" pressed once.
+    const testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", "1");
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -139,21 +169,21 @@ TEST_F(ScanEndToEndTest, AScanningRequestScansOneFeederPageIntoANewDocument) {
 TEST_F(ScanEndToEndTest, TheScanCommandMakesOneStackOfThePagesScanned) {
     const struct {
         const char* name;
-        int type;
+        bool ownDialog;  // check 1001
         const char* presses;
         int pages;
     } cases[] = {
-        {"the source's dialog pressed three times", kSourceDialog, "3", 3},
-        {"the front end's own dialog falling back to the source's", kOwnDialog, "2", 2},
+        {"the source's dialog pressed three times", false, "3", 3},
+        {"the front end's own dialog falling back to the source's", true, "2", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app.reset();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        ChooseScanner(c.type);
-        const testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", c.presses);
         Start();
+        ChooseScanner(c.ownDialog);
+        const testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", c.presses);
         app->MainFrame()->OnCommand(kCmdScan);
         ASSERT_TRUE(WaitFor([&] { return !app->MainFrame()->Requests.RequestsBusy; }));
         EXPECT_EQ(PageFiles().size(), static_cast<std::size_t>(c.pages));
