@@ -139,9 +139,11 @@ private:
     std::unique_ptr<CMainFrame> frame_;
 };
 
+// Made once and never destroyed: its windows must not outlive the
+// application object, which goes first at exit.
 ScanningProgram& Program() {
-    static ScanningProgram program;
-    return program;
+    static auto* program = new ScanningProgram;
+    return *program;
 }
 
 // One page as the front end delivers it.
