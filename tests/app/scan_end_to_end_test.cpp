@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -101,11 +100,7 @@ protected:
 
     // Lets the program run until `done` holds (at most 60 s).
     static bool WaitFor(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::RunEventsUntil(done, 60000);
     }
 
     // The page files of the folder: every name but its database's.
