@@ -1,10 +1,12 @@
-// The scanning pipeline as the program has it until the scanner libraries
-// are built: there is no scanner, so a hot scan scans nothing.
+// The scans where a tool or benchmark of the windows binds no scanner: none
+// of them scans anything.
 #pragma once
 
 #include "app/scan_pipeline.h"
 
 class AbsentScanPipeline final : public ScanPipeline {
 public:
-    void HotScan() override {}
+    bool Scan(QWidget&, QWidget*, int) override { return false; }
+    bool HotScan(QWidget&, QWidget*, int) override { return false; }
+    int SelectScanner(QWidget&) override { return 0; }
 };

@@ -102,6 +102,12 @@ void DocumentTemplate::SetThumbnailCaptionFontSize(int tenths) {
     if (view_) view_->ThumbnailPane().SetCaptionFontSize(tenths);
 }
 
+QWidget* DocumentTemplate::ActivePane() const {
+    if (!view_) return nullptr;
+    if (ShowsThumbnails()) return &view_->ThumbnailPane();
+    return &view_->ListPane();
+}
+
 bool DocumentTemplate::InViewerMode() const {
     return view_ && view_->InViewerMode();
 }

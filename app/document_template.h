@@ -45,6 +45,9 @@ public:
     bool ShowsThumbnails() const override;
     int ShownDocumentCount() const override;
     void SetThumbnailCaptionFontSize(int tenths) override;
+    QWidget* ActivePane() const override;
+    std::optional<int> ScanCapacity() override { return document_.ScanCapacity(); }
+    void RegisterScannedImages() override { document_.RegisterScannedImages(); }
     bool InViewerMode() const override;
     bool LeaveViewerMode(bool ask) override;
     void DestroyLeadControl() override;

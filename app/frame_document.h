@@ -4,12 +4,14 @@
 // and tree) implements it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/records.h"
 
 class CMainFrame;
 class CommandRouter;
+class QWidget;
 
 class FrameDocument {
 public:
@@ -44,6 +46,17 @@ public:
     virtual int ShownDocumentCount() const = 0;
     // The thumbnail pane's caption font size, in tenths of a point.
     virtual void SetThumbnailCaptionFontSize(int tenths) = 0;
+
+    // The pane the right side shows (thumbnails or list); null when none.
+    virtual QWidget* ActivePane() const = 0;
+
+    // How many documents a scan may add to the current folder: the free
+    // space of its drive, its database and its registration limit checked.
+    // Nothing, the user told, when no scan may run.
+    virtual std::optional<int> ScanCapacity() = 0;
+    // Registers the pages of the last scan as one new document of the
+    // current folder and shows it.
+    virtual void RegisterScannedImages() = 0;
 
     virtual bool InViewerMode() const = 0;
     // Leaves the viewer; false when the user cancelled the prompt to save.

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/absent_scan_pipeline.h"
-#include "app/absent_scanner_front_end.h"
 #include "app/absent_search_service.h"
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
+#include "app/new_scanner.h"
 #include "app/session_bus_warm_up.h"
 #include "app/startup_warm_up.h"
 #include "app/toolbar_art.h"
@@ -42,19 +41,19 @@ int main(int argc, char* argv[]) {
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
-    // Until their parts of the program are built, the scanner, the search
-    // and the HTML renderer are absent: nothing to set up, their commands
-    // disabled, their requests told they failed, and HTML pages left without
-    // a picture.
+    // Until their parts of the program are built, the search and the HTML
+    // renderer are absent: the search command disabled and HTML pages left
+    // without a picture. The scanner front end is loaded from the program's
+    // library folder.
     CViewerMode viewer(AppProfile());
     FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
-    AbsentScannerFrontEnd scanner;
-    AbsentScanPipeline scanning;
+    CNewScanner scanner(
+        CNewScanner::LibraryPath(QCoreApplication::applicationFilePath().toStdString()));
     AbsentSearchService search;
     DocumentTemplate document(AppProfile(), viewer, import);
     FrameRequestHost host(document, import.Captures());
     OutsideRequestRuns requests(host);
-    CFB3App app({document, viewer, scanner, search, requests, scanning}, AppProfile(), &prompter);
+    CFB3App app({document, viewer, scanner, search, requests, scanner}, AppProfile(), &prompter);
 
     std::error_code error;
     const std::string workingFolder = std::filesystem::current_path(error).string();

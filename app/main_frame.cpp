@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/private_messages.h"
 #include "platform/prompter.h"
+#include "platform/registered_messages.h"
 #include "platform/wait_cursor.h"
 #include "store/known_folders.h"
 
@@ -64,8 +65,8 @@ struct MenuEntry {
 const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
         {"ファイル(&F)",
-         {kCmdEditDesktopsMenu, kCmdExchangeMediaMenu, kSeparator, kCmdFilePrintSetup, kSeparator,
-          kCmdAppExit}},
+         {kCmdScan, kCmdChooseScanner, kSeparator, kCmdEditDesktopsMenu, kCmdExchangeMediaMenu,
+          kSeparator, kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
         {"編集(&E)",
          {kCmdCopy, kCmdPaste, kSeparator, kCmdDeleteDocuments, kCmdSelectAll, kSeparator,
           kCmdExport, kSeparator, kCmdMakeStack, kCmdUnstackPage, kCmdUnstackAll, kSeparator,
@@ -125,7 +126,12 @@ void AddCommands(QMenu& menu, const std::vector<int>& commands, CommandRouter& r
 
 CMainFrame::CMainFrame(CommandRouter& router, ProfileStore& profile, const ShellServices& services,
                        QWidget* parent)
-    : QMainWindow(parent), router_(router), profile_(profile), services_(services) {
+    : QMainWindow(parent),
+      router_(router),
+      profile_(profile),
+      services_(services),
+      scanOutput_(services.scanner),
+      scannerMessage_(platform::RegisterMessageName("SENDTWAINPORTDRVMESSAGE")) {
     mainFrame = this;
     setObjectName("MainFrame");
     setWindowTitle(QString::fromUtf8(platform::kAppTitle));
@@ -305,8 +311,8 @@ void CMainFrame::CreateImageToolBar() {
 }
 
 void CMainFrame::SetUpScanner() {
-    services_.scanner.LockedSourceOfTwainPortDLL();
-    services_.scanner.SetTwainPortWorkTempDir(WorkFolder(kScanTempWorkFolder));
+    services_.scanner.ClearHotButtonState();
+    services_.scanner.SetWorkFolder(WorkFolder(kScanTempWorkFolder));
     services_.scanner.SetScanTypeOption(2, 0x40, 1);
 }
 
@@ -371,6 +377,10 @@ void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
 
 bool CMainFrame::event(QEvent* event) {
     if (const auto* message = platform::AsPrivateMessage(event)) {
+        if (message->message() == scannerMessage_) {
+            OnScannerMessage(message->wParam(), message->lParam());
+            return true;
+        }
         switch (message->message()) {
             case WM_STARTUP_RESTORE:
                 OnStartupRestore();
@@ -494,6 +504,8 @@ bool CMainFrame::HasCommand(int id) const {
         case kCmdExchangeMedia:
         case kCmdExchangeMediaMenu:
         case kCmdArrangeEqually:
+        case kCmdScan:
+        case kCmdChooseScanner:
             return true;
         default:
             return false;
@@ -508,6 +520,12 @@ void CMainFrame::OnCommand(int id) {
             break;
         case kCmdSearch:
             OnSearch();
+            break;
+        case kCmdScan:
+            OnScan();
+            break;
+        case kCmdChooseScanner:
+            OnChooseScanner();
             break;
         case kCmdHelp:
         case kCmdViewerHelp:

@@ -7,7 +7,8 @@
 // Instance(). Its sources are split by concern: main_frame.cpp (window,
 // bars, search, closing), main_frame_desktops.cpp (desktops and the start-up
 // restore), main_frame_requests.cpp (queues and drain),
-// main_frame_settings.cpp (the settings sheet).
+// main_frame_settings.cpp (the settings sheet), main_frame_scan.cpp (the
+// scan commands and the page message).
 #pragma once
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "app/core/hand_over.h"
 #include "app/core/request_queues.h"
 #include "app/core/settings_block.h"
+#include "app/scan_output.h"
 #include "app/search_sheet.h"
 #include "app/shell_services.h"
 #include "app/toolbar_glyphs.h"
@@ -109,6 +111,17 @@ public:
     // The search command.
     void OnSearch();
 
+    // The scan command (32836): the current folder's checks, the scan with
+    // the scanner's dialog, the pages registered as one new document.
+    void OnScan();
+    // The scanner-choice command (32835).
+    void OnChooseScanner();
+    // The scan itself, under a host window over the active pane: at most
+    // `pageLimit` pages into the scan output folder; whether it ran.
+    bool ScanPages(int pageLimit);
+    // The scanner's page message ("SENDTWAINPORTDRVMESSAGE"); 1.
+    int OnScannerMessage(std::intptr_t code, std::intptr_t block);
+
     // Queues a request handed in by another instance or the command line.
     // Unless the program is busy, the queues are drained as soon as the
     // event loop runs again (the sender is answered first).
@@ -163,6 +176,11 @@ private:
                           Qt::ToolBarAreas allowed);
     void AddButtons(QToolBar& bar, const std::vector<int>& ids, const ToolBarGlyphs& glyphs);
     void SetUpScanner();
+    // A scan into the scan output folder under the disabled window: with
+    // the scanner's dialog over `host`, or one page without it.
+    bool RunScan(QWidget* host, int pageLimit);
+    // The pages of the scan registered as one new document, shown.
+    void RegisterScan();
     QToolBar* BarOfToggle(int id) const;
     void ShowSearchResult(const SearchHit& hit);
     void OnHelp();
@@ -170,9 +188,10 @@ private:
     void OnViewerBack();
 
     // The runs of the queued requests: the hot scan through the scanning
-    // pipeline (dropped while the viewer is open or the window disabled),
+    // pipeline (waiting while the viewer is open or the window disabled),
     // the others through the import.
     void HotScan() override;
+    bool CanHotScan() const override;
     void RunFb2Migration(const std::string& request) override;
     void RunQlpImport(const std::string& request) override;
     void RunCommandLineImport(const std::string& request) override;
@@ -206,4 +225,6 @@ private:
     QMenu* arrangeMenu_ = nullptr;
     std::array<QLabel*, 4> statusPanes_{};
     bool created_ = false;
+    ScanOutput scanOutput_;
+    const int scannerMessage_;
 };

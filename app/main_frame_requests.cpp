@@ -2,7 +2,6 @@
 #include "app/core/request_runs.h"
 #include "app/frame_document.h"
 #include "app/main_frame.h"
-#include "app/scan_pipeline.h"
 
 void CMainFrame::QueueRequest(const HandOverRequest& request) {
     if (request.kind == RequestKind::None) return;
@@ -18,11 +17,6 @@ void CMainFrame::DrainIfIdle() {
 
 void CMainFrame::DrainPendingRequests() {
     DrainRequests(Requests, *this);
-}
-
-void CMainFrame::HotScan() {
-    if (services_.document.InViewerMode() || !isEnabled()) return;
-    services_.scanning.HotScan();
 }
 
 void CMainFrame::RunFb2Migration(const std::string& request) {

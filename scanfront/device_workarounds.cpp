@@ -23,6 +23,8 @@ int DeviceWorkarounds::RetryTransfer(ScanState&, int result, const TransferCall&
                                           : result;
 }
 
+void DeviceWorkarounds::ThresholdDefault(std::string_view) {}
+
 DeviceWorkarounds& CurrentDeviceWorkarounds() {
     static DeviceWorkarounds plain;
     DeviceWorkarounds* installed = Installed();

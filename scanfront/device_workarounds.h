@@ -4,6 +4,8 @@
 // transfer result of -10 into -1.
 #pragma once
 
+#include <string_view>
+
 #include "scanfront/scan_state.h"
 
 namespace scanfront {
@@ -44,6 +46,9 @@ public:
     virtual void AfterPage(ScanState& state, const WorkaroundStep& step);
     // The transfer's result as the loop takes it.
     virtual int RetryTransfer(ScanState& state, int result, const TransferCall& call);
+    // Run when `source` has been chosen as the default TWAIN source: the
+    // threshold default some sources' own settings need.
+    virtual void ThresholdDefault(std::string_view source);
 };
 
 // The installed workarounds; without any, the plain behaviour above.

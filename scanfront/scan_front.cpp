@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "scanfront/qt_owner_window.h"
+#include "scanfront/qt_scan_seams.h"
 #include "scanfront/scan_entry.h"
 #include "scanfront/scan_options.h"
 
@@ -36,6 +37,7 @@ template <typename Call>
 int Guarded(int failed, Call call) noexcept {
     try {
         scanfront::InstallQtOwnerWindow();
+        scanfront::InstallQtScanSeams();
         return call();
     } catch (...) {
         return failed;

@@ -9,5 +9,7 @@ inline constexpr const char* kPageLimitText = "最大登録件数を超えまし
 inline constexpr const char* kChooseDriverText = "ｽｷｬﾝ前に､ｽｷｬﾅﾄﾞﾗｲﾊﾞを選択してください";
 inline constexpr const char* kNoDirectDriverText = "専用ﾄﾞﾗｲﾊﾞのDLLがみつかりません";
 inline constexpr const char* kNoFeederPaperText = "ADFに原稿がありません、読込みを終了します";
+inline constexpr const char* kScannerSetNotWrittenText =
+    "ｽｷｬﾅの設定をTwainScanner.iniに書き込めませんでした";
 
 }  // namespace scanfront

@@ -29,6 +29,45 @@ int ReadScannerSet(const ScannerSettings& settings, ScannerSet& out) {
     return type;
 }
 
+DriverChoice ReadDriverChoice(const ScannerSettings& settings) {
+    DriverChoice choice;
+    choice.check = settings.ReadInt(kScannerSetSection, kTwainPortCheckKey, -1);
+    const int selectItem = settings.ReadInt(kScannerSetSection, kSelectItemKey, kTwainSelection);
+    choice.selectItem = IsDirectDriveSelection(selectItem) ? selectItem : kTwainSelection;
+    const std::string port = settings.Read(kScannerSetSection, kScannerParaPortKey);
+    if (IsKnownPort(port)) choice.port = port;
+    return choice;
+}
+
+bool WriteScannerSet(ScannerSettings& settings, const DriverChoice& choice, PortKind kind) {
+    const int selectItem =
+        IsDirectDriveSelection(choice.selectItem) ? choice.selectItem : kTwainSelection;
+    std::string port = choice.port;
+    int model = kTwainModel;
+    int type = choice.check == 1 ? kScannerOwnDialog : kScannerSourceUi;
+    const DirectDriveModel* row = nullptr;
+    if (selectItem != kTwainSelection) {
+        type = kScannerDirectDrive;
+        row = &kDirectDriveModels[selectItem];
+        model = row->model;
+        if (selectItem == kParallelSelection) {
+            const int portIndex = PortIndexOf(kind, port).value_or(0);
+            if (kind == PortKind::Pc98) row = &kDirectDriveModels[kParallelSelection + 1];
+            model = row->model + portIndex;
+            port = PortsOf(kind)[portIndex];
+        }
+    }
+    bool written = settings.WriteInt(kScannerSetSection, kTwainPortCheckKey, choice.check) &&
+                   settings.Write(kScannerSetSection, kScannerParaPortKey, port) &&
+                   settings.WriteInt(kScannerSetSection, kSelectItemKey, selectItem) &&
+                   settings.WriteInt(kScannerSetSection, kScannerTypeKey, type);
+    if (written && row != nullptr) {
+        written = settings.Write(kScannerSetSection, kScannerDllNameKey, row->dllName) &&
+                  settings.Write(kScannerSetSection, kScannerSecNameKey, row->sectionName);
+    }
+    return written && settings.WriteInt(kScannerSetSection, kScannerModelKey, model);
+}
+
 void CopyToBuffer(const std::string& text, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return;
     const std::string_view cut = platform::CutToBytes(text, size - 1);

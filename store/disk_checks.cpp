@@ -24,8 +24,12 @@ void SetFreeSpaceSource(FreeSpaceSource source) {
     freeSpaceSource = source ? std::move(source) : StatvfsFreeSpace;
 }
 
+std::optional<std::uint64_t> FreeDiskSpace(const std::string& path) {
+    return freeSpaceSource(path);
+}
+
 bool CheckDiskFreeSpace(const std::string& path) {
-    const auto freeBytes = freeSpaceSource(path);
+    const auto freeBytes = FreeDiskSpace(path);
     if (freeBytes && *freeBytes > kLeastFreeBytes) return false;
     platform::Warn(
         freeBytes ? "空き容量が不足しています。" : "ドライブ情報が取得できませんでした。", {},

@@ -16,6 +16,10 @@ using FreeSpaceSource = std::function<std::optional<std::uint64_t>(const std::st
 // Replaces the free-space source (tests); an empty function restores statvfs.
 void SetFreeSpaceSource(FreeSpaceSource source);
 
+// The free bytes of the file system holding `path`, from the current
+// source; nothing when it cannot be asked.
+std::optional<std::uint64_t> FreeDiskSpace(const std::string& path);
+
 // Documents need more than 16,777,215 free bytes. False when there are; else
 // tells the user (or that the drive could not be asked) and answers true.
 bool CheckDiskFreeSpace(const std::string& path);

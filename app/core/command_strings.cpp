@@ -23,6 +23,8 @@ constexpr CommandText kCommandTexts[] = {
     {kCmdToggleDesktopBar, "デスクトップバー(&D)",
      "デスクトップバーの表示/非表示を切り替えます。\nデスクトップバー"},
     {kCmdScan, "スキャン(&S)...", "スキャナから文書を読み込みます。\nスキャン"},
+    {kCmdChooseScanner, "ｽｷｬﾅﾄﾞﾗｲﾊﾞの選択(&D)...",
+     "スキャンに使うスキャナドライバを選択します。\nｽｷｬﾅﾄﾞﾗｲﾊﾞの選択"},
     {kCmdSearch, "検索(&F)...", "文書を検索します。\n検索"},
     {kCmdSettings, "環境設定(&S)...", "このアプリケーションの動作環境を設定します。\n環境設定"},
     {kCmdArrangeEqually, "等間隔に整列(&U)", "サムネイルを等間隔に整列します。\n等間隔に整列"},

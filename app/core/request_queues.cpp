@@ -8,9 +8,9 @@ std::string TakeFirst(std::vector<std::string>& queue) {
     return request;
 }
 
-// Runs the next request; false when none is queued.
+// Runs the next request; false when none is left to run now.
 bool RunNextRequest(RequestQueues& queues, RequestRunner& runner) {
-    if (queues.HotScanPending) {
+    if (queues.HotScanPending && runner.CanHotScan()) {
         queues.HotScanPending = false;
         runner.HotScan();
     } else if (!queues.MigrationQueue.empty()) {

@@ -28,11 +28,15 @@ struct RequestQueues {
 class RequestRunner : public RequestRuns {
 public:
     virtual void HotScan() = 0;
+    // Whether a hot scan can run now; one that cannot stays pending.
+    virtual bool CanHotScan() const { return true; }
 };
 
 // Runs the queued requests one at a time, always the first of the first
 // kind that has one, in the order hot scan, migration, import description,
-// command-line import, until none is left; `RequestsBusy` is set meanwhile
+// command-line import, until none is left; a hot scan that cannot run now
+// stays pending for a later drain while the other requests run, and is not
+// tried again by this one. `RequestsBusy` is set meanwhile
 // and cleared at the end. Requests queued while one runs are taken up when
 // it ends. Called while a drain runs (by work that a request started), it
 // only leaves `RequestsBusy` set: the running drain goes on.

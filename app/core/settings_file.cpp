@@ -29,3 +29,7 @@ void FillInstallationKeys(const std::string& settingsFile, const std::string& pr
         platform::FolderOf(platform::WithoutTrailingSeparator(programFolder)));
     FillWhenEmpty(settingsFile, "INSTPATH", parent);
 }
+
+bool NewTwainRows(const std::string& settingsFile) {
+    return platform::profile::GetInt(platform::kAppTitle, "NewTWAIN", 0, settingsFile) != 0;
+}

@@ -13,3 +13,7 @@ std::string SettingsFilePath();
 // folder) when they are missing or empty; values present stay. A file that
 // cannot be written is left as it is; the next start tries again.
 void FillInstallationKeys(const std::string& settingsFile, const std::string& programFolder);
+
+// Whether the scanning pipeline reads every row of a scanned page as the
+// padded row ("NewTWAIN" non-zero; default 0).
+bool NewTwainRows(const std::string& settingsFile);

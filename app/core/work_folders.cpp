@@ -33,8 +33,8 @@ std::string DatedName() {
     return text;
 }
 
-// A new rescue folder named after the time now; empty when none can be
-// made.
+}  // namespace
+
 std::string MakeRescueFolder() {
     const std::string root = WorkFolder(kRescueWorkFolder);
     if (root.empty()) return {};
@@ -46,6 +46,8 @@ std::string MakeRescueFolder() {
     }
     return folder;
 }
+
+namespace {
 
 // What `folder` holds; empty when it holds nothing or cannot be listed.
 std::vector<platform::FolderEntry> Contents(const std::string& folder) {
@@ -63,6 +65,10 @@ void MoveEntries(const std::vector<platform::FolderEntry>& entries, const std::s
 }
 
 }  // namespace
+
+std::string ScanPageFileName(int page) {
+    return std::to_string(page) + ".bmp";
+}
 
 std::string WorkFolder(std::string_view name) {
     if (DataFolder().empty()) return {};

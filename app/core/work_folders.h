@@ -30,6 +30,14 @@ std::string GetTempDir();
 // nothing.
 void ClearTempDir();
 
+// The name of scanned page `page` (from 1) in the scan output folder: the
+// one spelling the scan writes and the registration reads.
+std::string ScanPageFileName(int page);
+
+// A new, empty rescue folder named after the time now; empty when none can
+// be made.
+std::string MakeRescueFolder();
+
 // Moves everything in `folder` into a new rescue folder and answers its
 // path; empty when `folder` held nothing or no rescue folder could be made
 // (the files then stay where they are).

@@ -188,6 +188,11 @@ public:
                         const std::string& folder,
                         const std::optional<PanePoint>& dropPoint = std::nullopt);
     void RegisterScannedImages();
+    // How many documents a scan may add to the current folder (the item
+    // holder's): nothing, the user told, when its drive has too little free
+    // space, its database does not pass the check, or it holds as many
+    // items as the registration limit allows.
+    std::optional<std::int32_t> ScanCapacity();
     RunOutcome RefreshFolderFromDisk(RefreshProgress& progress, const std::string& folder,
                                      bool printerThumbnails);
     RunOutcome RegisterFilesInPlace(const std::string& folder,

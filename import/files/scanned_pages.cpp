@@ -57,10 +57,6 @@ std::vector<std::string> ScannedPages(const std::string& scanOut) {
 
 }  // namespace
 
-std::string ScanPageFileName(int page) {
-    return std::to_string(page) + std::string(kScanPageExtension);
-}
-
 void RegisterScanOutput(CFB3Doc& document, const ImportCaptures& captures) {
     const std::string scanOut = WorkFolder(kScanOutWorkFolder);
     if (scanOut.empty()) return;

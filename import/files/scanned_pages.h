@@ -7,12 +7,10 @@
 
 #include <string>
 
+#include "app/core/work_folders.h"
 #include "import/files/import_captures.h"
 
 class CFB3Doc;
-
-// The name of scanned page `page` (from 1) in the scan output folder.
-std::string ScanPageFileName(int page);
 
 // As ImportService::RegisterScannedImages says; `captures` as the file
 // import takes them.

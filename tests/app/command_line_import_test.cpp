@@ -67,11 +67,7 @@ protected:
 
     // Lets the program run until `done` holds (at most 20 s).
     static bool WaitFor(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::RunEventsUntil(done, 20000);
     }
 
     // True once the folder holds a file whose name begins with `title` and

@@ -194,15 +194,39 @@ TEST_F(DesktopsTest, ARequestWaitsWhileTheProgramIsBusyAndRunsOnce) {
     EXPECT_FALSE(window.Requests.RequestsBusy);
 }
 
-TEST_F(DesktopsTest, AHotScanAskedForWhileTheViewerIsOpenIsDropped) {
-    CMainFrame& window = StartWithTwoDesktops();
-    shell.document.inViewer = true;
-    window.Requests.RequestsBusy = true;
-    window.QueueRequest({RequestKind::HotScan, ""});
-    window.QueueRequest({RequestKind::CommandLineImport, "\"/x.pdf\""});
-    window.DrainPendingRequests();
-    EXPECT_EQ(shell.log, CallLog{"run import \"/x.pdf\""});
-    EXPECT_FALSE(window.Requests.HotScanPending);
+// A hot scan that cannot run now (the viewer is shown, or a modal piece of
+// work has the window disabled) waits for the next drain while the other
+// requests run; it is not tried again within the drain, and is never lost.
+TEST_F(DesktopsTest, AHotScanThatCannotRunNowWaitsForTheNextDrainWhileTheOthersRun) {
+    const struct {
+        const char* name;
+        bool inViewer;
+        bool enabled;
+    } cases[] = {{"viewer shown", true, true}, {"window disabled", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame& window = StartWithTwoDesktops();
+        shell.document.inViewer = c.inViewer;
+        window.setEnabled(c.enabled);
+        window.Requests.RequestsBusy = true;
+        window.QueueRequest({RequestKind::HotScan, ""});
+        window.QueueRequest({RequestKind::CommandLineImport, "\"/x.pdf\""});
+        window.DrainPendingRequests();
+        EXPECT_EQ(shell.log, CallLog{"run import \"/x.pdf\""});
+        EXPECT_TRUE(window.Requests.HotScanPending);
+        EXPECT_FALSE(window.Requests.RequestsBusy);
+
+        shell.log.clear();
+        window.setEnabled(true);
+        if (c.inViewer) {
+            window.OnCommand(kCmdViewerBack);
+        } else {
+            window.DrainPendingRequests();
+        }
+        const CallLog leftViewer{"LeaveViewerMode ask", "run hot scan"};
+        EXPECT_EQ(shell.log, c.inViewer ? leftViewer : CallLog{"run hot scan"});
+        EXPECT_FALSE(window.Requests.HotScanPending);
+    }
 }
 
 // The windows a run of a request works with, recorded; the migration folder

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "app/core/profile_store.h"
@@ -20,6 +22,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "store/database_use.h"
+#include "store/disk_checks.h"
 #include "store/folder_db_key.h"
 #include "store/known_folders.h"
 #include "store/sql_fault.h"
@@ -141,6 +144,51 @@ TEST_F(DocumentTest, SelectingAFolderCompactsOpensAndFillsStacksThenSingleItems)
 
 // The check, the compaction and the pane share one connection; only a
 // compaction that rewrites the files opens the new database once more.
+// A scan may add as many documents as the folder's registration limit
+// leaves; a full folder, or a drive with too little space, refuses it.
+TEST_F(DocumentTest, TheScanCapacityIsWhatTheRegistrationLimitLeaves) {
+    const auto items = [](int count) {
+        return std::vector<std::string>{
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(count) +
+            ") INSERT INTO ItemMST(ItemNo, ItemTitle, ItemExt, ImageLevel, OfficialDate) "
+            "SELECT i, 'f' || i, 'png', 1, 20240301 FROM n"};
+    };
+    const struct {
+        const char* name;
+        std::optional<std::vector<std::string>> database;  // nothing: the folder has none
+        std::uint64_t freeBytes;
+        std::optional<std::int32_t> capacity;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"499 items", items(499), 1u << 30, 1, {}},
+        {"500 items",
+         items(500),
+         1u << 30,
+         std::nullopt,
+         {"このフォルダは登録上限に達しています。\n追加登録できません。"}},
+        {"an empty database", std::vector<std::string>{}, 1u << 30, 500, {}},
+        {"no database", std::nullopt, 1u << 30, 500, {}},
+        {"a full drive", items(1), 0xFFFFFF, std::nullopt, {"空き容量が不足しています。"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir / c.name;
+        if (c.database) {
+            Folder(c.name, *c.database);
+        } else {
+            std::filesystem::create_directories(folder);
+        }
+        document.MakeListForThumbView(folder + "/", true);
+        ASSERT_EQ(document.Holder().GetPath(), folder);
+        prompts.prompter.shown.clear();
+        SetFreeSpaceSource([&c](const std::string&) { return c.freeBytes; });
+        EXPECT_EQ(document.ScanCapacity(), c.capacity);
+        SetFreeSpaceSource({});
+        EXPECT_EQ(prompts.prompter.texts(), c.told);
+    }
+}
+
 TEST_F(DocumentTest, SelectingAFolderOpensItsDatabaseOnceUnlessCompactionRewritesIt) {
     struct Case {
         const char* name;

@@ -18,10 +18,12 @@ public:
     explicit RecordingRunner(RequestQueues& queues) : queues_(queues) {}
 
     void HotScan() override { Run("scan"); }
+    bool CanHotScan() const override { return canScan; }
     void RunFb2Migration(const std::string& request) override { Run("migration " + request); }
     void RunQlpImport(const std::string& request) override { Run("description " + request); }
     void RunCommandLineImport(const std::string& request) override { Run("import " + request); }
 
+    bool canScan = true;
     std::vector<std::string> runs;
     std::vector<bool> busyDuringRuns;
     std::function<void(const std::string& run, RequestQueues& queues)> during;
@@ -129,3 +131,23 @@ TEST(RequestDrainTest, TheQueuesStartBusySoThatStartUpOnlyQueues) {
 }
 
 }  // namespace
+
+// A scan that cannot run now neither blocks the other requests nor makes the
+// drain spin on it; it waits, pending, for a drain when it can run.
+TEST(RequestDrainTest, AScanThatCannotRunNowStaysPendingWhileTheOthersRun) {
+    RequestQueues queues;
+    queues.Add(kHotScan);
+    queues.Add(Import("a"));
+    queues.Add(Migration("m"));
+    RecordingRunner runner(queues);
+    runner.canScan = false;
+    DrainRequests(queues, runner);
+    EXPECT_EQ(runner.runs, (std::vector<std::string>{"migration m", "import a"}));
+    EXPECT_TRUE(queues.HotScanPending);
+    EXPECT_FALSE(queues.RequestsBusy);
+
+    runner.canScan = true;
+    DrainRequests(queues, runner);
+    EXPECT_EQ(runner.runs.back(), "scan");
+    EXPECT_FALSE(queues.HotScanPending);
+}

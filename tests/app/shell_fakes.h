@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     void SetThumbnailCaptionFontSize(int tenths) override {
         log_.push_back("SetThumbnailCaptionFontSize " + std::to_string(tenths));
     }
+    QWidget* ActivePane() const override { return activePane; }
+    std::optional<int> ScanCapacity() override { return scanCapacity; }
+    void RegisterScannedImages() override {
+        if (onRegister) onRegister();
+    }
     bool InViewerMode() const override { return inViewer; }
     bool LeaveViewerMode(bool ask) override {
         log_.push_back(ask ? "LeaveViewerMode ask" : "LeaveViewerMode");
@@ -70,6 +76,9 @@ public:
     int documents = 0;
     bool inViewer = false;
     bool leavesViewer = true;
+    QWidget* activePane = nullptr;
+    std::optional<int> scanCapacity = 500;
+    std::function<void()> onRegister;
 
 private:
     CallLog& log_;
@@ -106,6 +115,7 @@ private:
 class FakeScanner final : public ScannerFrontEnd {
 public:
     explicit FakeScanner(CallLog& log) : log_(log) {}
+    std::string Unavailable() const override { return {}; }
     int LockedSourceOfTwainPortDLL() override {
         log_.push_back("LockedSourceOfTwainPortDLL");
         return 1;
@@ -119,6 +129,17 @@ public:
                        " " + std::to_string(option));
         return 0;
     }
+    int AbortTwain(int pendingOnly) override {
+        log_.push_back("AbortTwain " + std::to_string(pendingOnly));
+        return 1;
+    }
+    int CloseTwain() override {
+        log_.push_back("CloseTwain");
+        return 1;
+    }
+    int SetScanPageLimitAPI(int pages) override { return pages; }
+    int ReadScannerAPI(void*, void*, int, int) override { return -1; }
+    int SetScannerDlgAPI(int*, char*, char*, int*) override { return -1; }
 
 private:
     CallLog& log_;
@@ -189,13 +210,39 @@ public:
     std::function<void(const std::string& run)> onRun;
 };
 
-// The hot scan, recorded as a run beside the import's.
+// The scans, recorded as runs beside the import's, each with its page
+// limit; `deliver` plays the front end's part during a scan, sending the
+// page messages to the owner.
 class FakeScanPipeline final : public ScanPipeline {
 public:
     explicit FakeScanPipeline(FakeRequestRuns& runs) : runs_(runs) {}
-    void HotScan() override { runs_.Run("hot scan"); }
+    bool Scan(QWidget& owner, QWidget* parent, int pageLimit) override {
+        return Run("scan", owner, parent, pageLimit);
+    }
+    bool HotScan(QWidget& owner, QWidget* parent, int pageLimit) override {
+        return Run("hot scan", owner, parent, pageLimit);
+    }
+    int SelectScanner(QWidget& owner) override {
+        ownerEnabled = owner.isEnabled();
+        runs_.Run("select scanner");
+        return 0;
+    }
+
+    std::function<void(QWidget& owner)> deliver;
+    std::vector<int> limits;
+    QWidget* parent = nullptr;
+    bool ownerEnabled = true;
 
 private:
+    bool Run(const std::string& name, QWidget& owner, QWidget* scanParent, int pageLimit) {
+        limits.push_back(pageLimit);
+        parent = scanParent;
+        ownerEnabled = owner.isEnabled();
+        runs_.Run(name);
+        if (deliver) deliver(owner);
+        return true;
+    }
+
     FakeRequestRuns& runs_;
 };
 

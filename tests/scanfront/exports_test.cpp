@@ -6,6 +6,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <map>
 #include <set>
@@ -15,6 +18,7 @@
 #include "platform/private_messages.h"
 #include "platform/registered_messages.h"
 #include "scanfront/scan_front.h"
+#include "tests/scanfront/modal_dialog_hook.h"
 #include "tests/support/library_exports.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
@@ -222,23 +226,46 @@ TEST_F(ScanFrontCallsTest, NullArgumentsGetTheirFailureResults) {
     EXPECT_TRUE(prompts_.prompter.texts().empty()) << "nothing is shown for a null argument";
 }
 
-// Without a default source the scanner-choice exports answer -1, and with one
-// they answer the TWAIN choice.
-TEST_F(ScanFrontCallsTest, TheScannerChoiceExportsFollowTheDefaultSource) {
+// Presses the button of the scanner driver dialog once it shows; its title
+// is kept in `title`, with a note when button 1032 is not shown.
+void WhenTheDriverDialogShows(const char* button, QString& title) {
+    scanfront_testing::WhenModalDialogShows("ScannerDriverDlg", [button, &title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* directDrive = dialog.findChild<QPushButton*>("c1032");
+        if (directDrive == nullptr || directDrive->isHidden()) title += " without 1032";
+        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+}
+
+// Without a default source the names export answers -1; the dialog export
+// shows the driver dialog and answers the choice in force when it closes:
+// Cancel keeps the TWAIN choice as it reads, OK with the check clear writes
+// the source's own interface.
+TEST_F(ScanFrontCallsTest, TheDialogExportShowsTheDriverDialogAndAnswersTheChoice) {
     ASSERT_TRUE(libraries_.loaded()) << ::dlerror();
+    using Names = int (*)(char*, char*, int*);
+    using Dialog = int (*)(int*, char*, char*, int*);
     char name[100] = "x";
     char dll[100] = "x";
     int model = 0;
-    int type = 0;
-    using Names = int (*)(char*, char*, int*);
-    using Dialog = int (*)(int*, char*, char*, int*);
     EXPECT_EQ(libraries_.Get<Names>("GetScannerDllNameAndModel")(name, dll, &model), -1);
     ASSERT_EQ(libraries_.Get<int (*)(const char*)>("SetTwainDefSource")("Flatbed"), 1);
-    EXPECT_EQ(libraries_.Get<Dialog>("SetScannerDlgAPI")(&type, name, dll, &model), 1);
-    EXPECT_EQ(type, 1);
-    EXPECT_STREQ(name, "Flatbed");
-    EXPECT_STREQ(dll, " ");
-    EXPECT_EQ(model, 1008);
+    const struct {
+        const char* button;
+        int type;
+    } cases[] = {{"c2", 1}, {"c1", 2}};
+    for (const auto& c : cases) {
+        QString title;
+        WhenTheDriverDialogShows(c.button, title);
+        int type = 0;
+        EXPECT_EQ(libraries_.Get<Dialog>("SetScannerDlgAPI")(&type, name, dll, &model), c.type)
+            << c.button;
+        EXPECT_EQ(title, QString::fromUtf8("ｽｷｬﾅﾄﾞﾗｲﾊﾞの選択")) << c.button;
+        EXPECT_EQ(type, c.type) << c.button;
+        EXPECT_STREQ(name, "Flatbed") << c.button;
+        EXPECT_STREQ(dll, " ") << c.button;
+        EXPECT_EQ(model, 1008) << c.button;
+    }
 }
 
 }  // namespace

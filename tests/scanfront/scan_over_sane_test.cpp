@@ -5,6 +5,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +21,7 @@
 #include "platform/private_messages.h"
 #include "platform/private_profile.h"
 #include "platform/registered_messages.h"
+#include "tests/scanfront/modal_dialog_hook.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
@@ -158,6 +163,42 @@ TEST_F(ScanOverSaneTest, SourceUserInterfaceScanDeliversEveryPressOfScan) {
     EXPECT_EQ(scan(&receiver_, nullptr, kSource.c_str(), -1, 15), 1);
     EXPECT_EQ(receiver_.received, Pages(3, 8, 2));
     EXPECT_TRUE(receiver_.isEnabled());
+}
+
+// The driver dialog lists the backend's devices, which the listing
+// registers, so that the front end's own dialog may be chosen for them; with
+// it left unchosen, a scan goes through the source's own dialog and
+// delivers every press of "Scan".
+TEST_F(ScanOverSaneTest, TheDriverDialogChoosesATestSourceForTheNextScan) {
+    std::vector<std::string> listed;
+    bool checkEnabled = false;
+    scanfront_testing::WhenModalDialogShows("ScannerDriverDlg", [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("c1021");
+        for (int i = 0; i < list->count(); ++i)
+            listed.push_back(list->item(i)->text().toStdString());
+        const QList<QListWidgetItem*> found =
+            list->findItems(QString::fromStdString(kSource), Qt::MatchExactly);
+        if (found.isEmpty()) return dialog.reject();
+        list->setCurrentItem(found.front());
+        checkEnabled = dialog.findChild<QCheckBox*>("c1001")->isEnabled();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
+    });
+    char name[100] = "";
+    char dll[100] = "";
+    int model = 0;
+    int type = 0;
+    EXPECT_EQ(Get<int (*)(int*, char*, char*, int*)>("SetScannerDlgAPI")(&type, name, dll, &model),
+              2);
+    EXPECT_EQ(listed, (std::vector<std::string>{kSource, kSource + " #2"}));
+    EXPECT_TRUE(checkEnabled) << "listing registered the source";
+    EXPECT_EQ(name, kSource);
+    EXPECT_EQ(model, 1008);
+
+    testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", "3");
+    EXPECT_EQ(ReadScanner(-1), 1);
+    ASSERT_EQ(receiver_.received.size(), 4u);
+    EXPECT_EQ(receiver_.received.back().code, 2);
+    EXPECT_TRUE(prompts_.prompter.texts().empty());
 }
 
 }  // namespace

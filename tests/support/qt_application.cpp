@@ -1,5 +1,7 @@
 #include "tests/support/qt_application.h"
 
+#include <QElapsedTimer>
+
 #include "platform/app_title.h"
 
 namespace testing_support {
@@ -14,6 +16,14 @@ QApplication& EnsureApplication() {
         return app;
     }();
     return *application;
+}
+
+bool RunEventsUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 }  // namespace testing_support
