@@ -13,18 +13,14 @@
 // message). The front end's own share is the delivery and the loop around
 // the transfer.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
-#include "platform/atomic_file.h"
+#include "bench/sane_test_backend.h"
 #include "platform/global_block.h"
-#include "platform/paths.h"
 #include "platform/private_profile.h"
 #include "scanfront/owner_window.h"
 #include "scanfront/page_delivery.h"
@@ -102,12 +98,7 @@ void Write(const char* section, const char* key, const char* value) {
 void SetUp() {
     static const bool done = [] {
         Application();
-        const std::string sane = std::string(std::getenv("HOME")) + "/sane";
-        std::filesystem::create_directory(sane);
-        ::setenv("SANE_CONFIG_DIR", sane.c_str(), 1);
-        ::setenv("MORTENAB_TWAIN_DSM", MB_TWAINDSM_LIBRARY, 1);
-        platform::WriteFileAtomically(platform::JoinPath(sane, "dll.conf"), "test\n");
-        platform::WriteFileAtomically(platform::JoinPath(sane, "test.conf"), "");
+        UseSaneTestBackend(MB_TWAINDSM_LIBRARY);
         Write("SCANNER SET", "SCANNER TYPE", "1");
         Write("Current Source Sec", "SourceName", kSource);
         Write("CTL PANEL", "ADF", "1");

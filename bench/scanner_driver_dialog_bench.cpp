@@ -4,17 +4,14 @@
 // closing it; against the listing alone in the same run. Aim: the opening
 // under 100 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QListWidget>
-#include <filesystem>
 #include <string>
 
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
-#include "platform/atomic_file.h"
+#include "bench/sane_test_backend.h"
 #include "platform/global_block.h"
-#include "platform/paths.h"
 #include "scanfront/scanner_driver_dlg.h"
 #include "twainport/scanner_settings_folder.h"
 #include "twainport/twain_port.h"
@@ -28,12 +25,7 @@ const char kSource[] = "Noname frontend-tester";
 void SetUp() {
     static const bool done = [] {
         Application();
-        const std::string sane = std::string(std::getenv("HOME")) + "/sane";
-        std::filesystem::create_directory(sane);
-        ::setenv("SANE_CONFIG_DIR", sane.c_str(), 1);
-        ::setenv("MORTENAB_TWAIN_DSM", MB_TWAINDSM_LIBRARY, 1);
-        platform::WriteFileAtomically(platform::JoinPath(sane, "dll.conf"), "test\n");
-        platform::WriteFileAtomically(platform::JoinPath(sane, "test.conf"), "");
+        UseSaneTestBackend(MB_TWAINDSM_LIBRARY);
         SetTwainDefSource(kSource);
         return true;
     }();

@@ -41,6 +41,13 @@ CScannerDriverDlg::CScannerDriverDlg(ScannerDriverChoice choice, QWidget* parent
     date_->setObjectName(QStringLiteral("c1052"));
     date_->hide();
     directDrive_->setObjectName(QStringLiteral("c1032"));
+    LayOut();
+    ShowOpening(choice_.Open(this));
+    connect(list_, &QListWidget::itemSelectionChanged, this, &CScannerDriverDlg::OnEntry);
+    connect(directDrive_, &QPushButton::clicked, this, &CScannerDriverDlg::OnDirectDrive);
+}
+
+void CScannerDriverDlg::LayOut() {
     QDialogButtonBox* okCancel = platform::MakeOkCancelButtons(*this);
     okCancel->setOrientation(Qt::Vertical);
     ok_ = FindButton(okCancel, "c1");
@@ -61,8 +68,9 @@ CScannerDriverDlg::CScannerDriverDlg(ScannerDriverChoice choice, QWidget* parent
     foot->addWidget(version_);
     foot->addWidget(date_);
     layout->addLayout(foot);
+}
 
-    const DriverDialogView view = choice_.Open(this);
+void CScannerDriverDlg::ShowOpening(const DriverDialogView& view) {
     for (const std::string& source : view.sources)
         list_->addItem(QString::fromStdString(source));
     openedEntry_ = view.entry;
@@ -78,9 +86,6 @@ CScannerDriverDlg::CScannerDriverDlg(ScannerDriverChoice choice, QWidget* parent
         cancel_->setDefault(true);
         cancel_->setFocus();
     }
-
-    connect(list_, &QListWidget::itemSelectionChanged, this, &CScannerDriverDlg::OnEntry);
-    connect(directDrive_, &QPushButton::clicked, this, &CScannerDriverDlg::OnDirectDrive);
 }
 
 std::string CScannerDriverDlg::Entry() const {
@@ -98,8 +103,11 @@ void CScannerDriverDlg::OnEntry() {
 }
 
 void CScannerDriverDlg::accept() {
-    if (!ok_->isEnabled()) return;
-    if (!choice_.Accept(Entry(), check_->isChecked())) {
+    if (ok_->isEnabled()) CloseWhenWritten(choice_.Accept(Entry(), check_->isChecked()));
+}
+
+void CScannerDriverDlg::CloseWhenWritten(bool written) {
+    if (!written) {
         platform::Alert(kScannerSetNotWrittenText, kScanCaption);
         return;
     }
@@ -111,11 +119,7 @@ void CScannerDriverDlg::OnDirectDrive() {
     if (platform::RunModal(select) != QDialog::Accepted ||
         !IsDirectDriveSelection(select.selection()))
         return;
-    if (!choice_.AcceptDirect(select.selection(), select.port(), check_->isChecked())) {
-        platform::Alert(kScannerSetNotWrittenText, kScanCaption);
-        return;
-    }
-    QDialog::accept();
+    CloseWhenWritten(choice_.AcceptDirect(select.selection(), select.port(), check_->isChecked()));
 }
 
 void RunScannerDriverDialog() {

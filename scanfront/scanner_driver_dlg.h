@@ -26,8 +26,13 @@ public:
     void accept() override;
 
 private:
+    void LayOut();
+    void ShowOpening(const DriverDialogView& view);
     void OnEntry();
     void OnDirectDrive();
+    // Ends with OK when the choice was written, else tells the user and
+    // stays.
+    void CloseWhenWritten(bool written);
     // The selected entry, else the entry the dialog opened with.
     std::string Entry() const;
 
