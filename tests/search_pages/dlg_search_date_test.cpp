@@ -16,7 +16,6 @@ using Fields = std::array<std::string, 6>;
 class SearchDatePage : public testing::Test {
 protected:
     void SetUp() override {
-        testing_support::EnsureApplication();
         page.SetClock([this] { return today; });
         page.Load({.dateKind = 1, .period = 0, .within = 0});
         period = page.findChild<QComboBox*>("period");
@@ -38,6 +37,8 @@ protected:
     QLineEdit* Field(int index) { return page.findChild<QLineEdit*>(QString("date%1").arg(index)); }
 
     search::CalendarDate today{2024, 3, 31};
+    // The application exists before the page is made.
+    QApplication& application = testing_support::EnsureApplication();
     CDlgSearchDate page;
     QComboBox* period = nullptr;
     QRadioButton* within = nullptr;

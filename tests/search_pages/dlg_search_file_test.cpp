@@ -13,7 +13,6 @@ namespace {
 class SearchFilePage : public testing::Test {
 protected:
     void SetUp() override {
-        testing_support::EnsureApplication();
         page.SetDesktopRoot("/home/u/desk");
         page.SetChoosers(
             [this](QWidget*, const QString& start) {
@@ -41,6 +40,8 @@ protected:
 
     void Click(const char* name) { page.findChild<QPushButton*>(name)->click(); }
 
+    // The application exists before the page is made.
+    QApplication& application = testing_support::EnsureApplication();
     CDlgSearchFile page;
     QComboBox* folder = nullptr;
     QComboBox* extensions = nullptr;

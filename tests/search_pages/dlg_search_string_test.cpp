@@ -16,7 +16,6 @@ namespace {
 class SearchStringPage : public testing::Test {
 protected:
     void SetUp() override {
-        testing_support::EnsureApplication();
         page.Load({.word = "請求書",
                    .matchKind = 3,
                    .fullText = true,
@@ -28,6 +27,8 @@ protected:
         slider = page.findChild<QSlider*>();
     }
 
+    // The application exists before the page is made.
+    QApplication& application = testing_support::EnsureApplication();
     CDlgSearchString page;
     QComboBox* word = nullptr;
     QLineEdit* similarity = nullptr;
