@@ -23,6 +23,7 @@
 #include "search/pdf_text.h"
 #include "tests/ocr/painted_page.h"
 #include "tests/ocr/pdf_fixtures.h"
+#include "tests/ocr/pdf_reading.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -193,17 +194,6 @@ TEST_F(PdfDocumentTest, StructureWalkFindsADanglingReference) {
     EXPECT_FALSE(pdf_testing::StructureFaults(Path("dangling.pdf")).empty());
 }
 
-// The value pdfinfo shows for `key`, blanks after the colon dropped.
-std::string InfoValue(const std::string& output, const std::string& key) {
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key + ":", 0) != 0) continue;
-        const std::size_t value = line.find_first_not_of(' ', key.size() + 1);
-        return value == std::string::npos ? std::string() : line.substr(value);
-    }
-    return "<none>";
-}
-
 TEST_F(PdfDocumentTest, PdfinfoShowsVersionPagesTagsSizeAndInformation) {
     struct Case {
         std::string pdf;
@@ -219,17 +209,17 @@ TEST_F(PdfDocumentTest, PdfinfoShowsVersionPagesTagsSizeAndInformation) {
         const ToolRun run = RunTool({"pdfinfo", c.pdf});
         EXPECT_EQ(run.exitCode, 0) << c.pdf;
         EXPECT_EQ(run.err, "") << c.pdf;
-        EXPECT_EQ(InfoValue(run.out, "PDF version"), "1.4") << c.pdf;
-        EXPECT_EQ(InfoValue(run.out, "Pages"), c.pages) << c.pdf;
-        EXPECT_EQ(InfoValue(run.out, "Tagged"), "yes") << c.pdf;
-        EXPECT_EQ(InfoValue(run.out, "Page size"), c.size) << c.pdf;
+        EXPECT_EQ(ocr_testing::PdfInfoField(run.out, "PDF version"), "1.4") << c.pdf;
+        EXPECT_EQ(ocr_testing::PdfInfoField(run.out, "Pages"), c.pages) << c.pdf;
+        EXPECT_EQ(ocr_testing::PdfInfoField(run.out, "Tagged"), "yes") << c.pdf;
+        EXPECT_EQ(ocr_testing::PdfInfoField(run.out, "Page size"), c.size) << c.pdf;
         // Poppler shows the language escape as one character before the value.
         for (const auto& [key, value] : {std::pair{"Title", kTitle},
                                          {"Subject", kSubject},
                                          {"Keywords", kKeywords},
                                          {"Author", kAuthor},
                                          {"Creator", kCreator}}) {
-            const std::string shown = InfoValue(run.out, key);
+            const std::string shown = ocr_testing::PdfInfoField(run.out, key);
             EXPECT_TRUE(shown.size() > std::string(value).size() &&
                         shown.substr(shown.size() - std::string(value).size()) == value)
                 << c.pdf << " " << key << ": " << shown;

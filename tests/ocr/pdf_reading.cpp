@@ -22,13 +22,16 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-std::string PdfInfo(const std::string& pdf, const std::string& field) {
-    const pdf_testing::ToolRun run = pdf_testing::RunTool({"pdfinfo", "-enc", "UTF-8", pdf});
-    if (run.exitCode != 0) return "<none>";
-    for (const std::string& line : testing_support::Lines(run.out)) {
+std::string PdfInfoField(const std::string& pdfinfoOutput, const std::string& field) {
+    for (const std::string& line : testing_support::Lines(pdfinfoOutput)) {
         if (line.starts_with(field + ":")) return Trimmed(line.substr(field.size() + 1));
     }
     return "<none>";
+}
+
+std::string PdfInfo(const std::string& pdf, const std::string& field) {
+    const pdf_testing::ToolRun run = pdf_testing::RunTool({"pdfinfo", "-enc", "UTF-8", pdf});
+    return run.exitCode == 0 ? PdfInfoField(run.out, field) : "<none>";
 }
 
 std::string PdfPageText(const std::string& pdf, int page) {
