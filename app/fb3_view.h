@@ -82,6 +82,12 @@ public:
     // window disabled and the copy progress shown, until the first one that
     // is refused, fails or is cancelled.
     void OnDuplicate();
+    // Turns the image pages of the selected thumbnail cells by `angle` (90,
+    // 180 or 270 degrees clockwise), files and stored thumbnails, with the
+    // main window disabled and the copy progress shown; the documents turned
+    // get the day's dates. A cancel ends the walk and fills the pane anew.
+    // Nothing in list mode.
+    void RotateSelection(int angle);
     // Puts references to the selected documents of the active pane on the
     // clipboard, in the pane's order: the folder that shows, each
     // document's kind and title. A document whose records cannot be read
@@ -168,7 +174,7 @@ private:
     void OnEditCommand(int id);
     void OnThumbnailEditCommand(int id);
     void OnListEditCommand(int id);
-    bool EditCommandEnabled(int id) const;
+    bool EditCommandEnabled(int id);
     bool IsStackEntry(int index) const;
     void OnNewFolder();
     // The pane places the cells that have no place yet and re-flows or
