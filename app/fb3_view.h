@@ -164,8 +164,10 @@ private:
     void MoveTrackingLine(int x);
     // The pane the document's pane mode shows.
     PaneSelection& ActiveSelection() const;
-    // Whether a selected document, or a page of a selected stack, passes.
-    bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes);
+    // Whether a selected document, or a page of a selected stack, passes; a
+    // record that cannot be read is shown unless `showFailures` is off.
+    bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes,
+                               bool showFailures = true);
     void ShowImageStatus();
     // The commands on the selected documents (the Edit menu): carried out
     // here, or passed on to the pane that shows, as a private message to the

@@ -166,7 +166,11 @@ bool CFB3View::EditCommandEnabled(int id) {
         case kCmdRotateRight:
         case kCmdRotateLeft:
         case kCmdRotate180:
-            return thumbnails && SelectionHasImageOrType(true, false) == 1;
+            // Asked at every update of the menus and the tool bar: a
+            // record that cannot be read is not shown from here.
+            return thumbnails &&
+                   AnySelectedPagePasses([](const ItemInfo& page) { return page.ImageLevel == 1; },
+                                         false);
         default:
             return true;
     }

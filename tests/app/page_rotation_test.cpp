@@ -34,16 +34,6 @@ void WritePage(const std::string& path, int format, int bits) {
     ASSERT_EQ(control.Save(path, static_cast<short>(format), static_cast<short>(bits), 2, 0), 0);
 }
 
-// The files of a document folder besides the database's, sorted.
-std::vector<std::string> DocumentFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
-        if (!IsReservedFileName(entry.name)) names.push_back(entry.name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct FileFacts {
     int width = 0;
     int height = 0;
@@ -275,7 +265,7 @@ TEST_P(BadPageTest, TheBadPageIsReportedAndLeftWhollyTheOthersTurn) {
     EXPECT_EQ(StoredThumb(1), QSize(40, 30));
     EXPECT_EQ(Item(1).LastModifiedDate, 20240301);
     // No temporary file is left behind.
-    const std::vector<std::string> files = DocumentFiles(folder);
+    const std::vector<std::string> files = testing_support::DocumentFiles(folder);
     const std::vector<std::string> expected = c.bad == Bad::Missing
                                                   ? std::vector<std::string>{"good.png"}
                                                   : std::vector<std::string>{"bad.bmp", "good.png"};
