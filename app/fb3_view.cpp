@@ -391,8 +391,13 @@ PaneSelection& CFB3View::ActiveSelection() const {
 }
 
 // Selected documents are taken in the pane's order and the walk stops at the
-// first that passes; a stack's page enumeration is closed also then.
-bool CFB3View::AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes) {
+// first that passes; a stack's page enumeration is closed also then. Without
+// `showFailures` a record that cannot be read is passed over silently.
+bool CFB3View::AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes,
+                                     bool showFailures) {
+    const auto failed = [showFailures](std::int32_t code) {
+        return showFailures ? ShowFolderDbErrorIfAny(code) : code != 0;
+    };
     const std::vector<int> selected = ActiveSelection().SelectedEntries();
     if (selected.empty()) return false;
     ItemHolder& holder = document_.Holder();
@@ -403,22 +408,22 @@ bool CFB3View::AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>&
         const ItemEntry& entry = holder.GetAt(index);
         if (entry.Kind != ObjectKey::kStack) {
             ItemInfo item;
-            if (ShowFolderDbErrorIfAny(folderDb.GetItemInfo(entry.Number, item))) continue;
+            if (failed(folderDb.GetItemInfo(entry.Number, item))) continue;
             if (passes(item)) return true;
             continue;
         }
-        if (ShowFolderDbErrorIfAny(folderDb.GetFirstPage(entry.Number))) continue;
+        if (failed(folderDb.GetFirstPage(entry.Number))) continue;
         bool passed = false;
         for (;;) {
             ItemInfo page;
             std::int32_t end = 0;
-            if (ShowFolderDbErrorIfAny(folderDb.GetSingleItemNextInfo(page, end)) || end != 0) {
+            if (failed(folderDb.GetSingleItemNextInfo(page, end)) || end != 0) {
                 break;
             }
             passed = passes(page);
             if (passed) break;
         }
-        ShowFolderDbErrorIfAny(folderDb.PostSingleItem());
+        failed(folderDb.PostSingleItem());
         if (passed) return true;
     }
     return false;

@@ -83,6 +83,12 @@ public:
     // window disabled and the copy progress shown, until the first one that
     // is refused, fails or is cancelled.
     void OnDuplicate();
+    // Turns the image pages of the selected thumbnail cells by `angle` (90,
+    // 180 or 270 degrees clockwise), files and stored thumbnails, with the
+    // main window disabled and the copy progress shown; the documents turned
+    // get the day's dates. A cancel ends the walk and fills the pane anew.
+    // Nothing in list mode.
+    void RotateSelection(int angle);
     // Puts references to the selected documents of the active pane on the
     // clipboard, in the pane's order: the folder that shows, each
     // document's kind and title. A document whose records cannot be read
@@ -159,8 +165,10 @@ private:
     void MoveTrackingLine(int x);
     // The pane the document's pane mode shows.
     PaneSelection& ActiveSelection() const;
-    // Whether a selected document, or a page of a selected stack, passes.
-    bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes);
+    // Whether a selected document, or a page of a selected stack, passes; a
+    // record that cannot be read is shown unless `showFailures` is off.
+    bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes,
+                               bool showFailures = true);
     void ShowImageStatus();
     // The commands on the selected documents (the Edit menu): carried out
     // here, or passed on to the pane that shows, as a private message to the
@@ -169,7 +177,7 @@ private:
     void OnEditCommand(int id);
     void OnThumbnailEditCommand(int id);
     void OnListEditCommand(int id);
-    bool EditCommandEnabled(int id) const;
+    bool EditCommandEnabled(int id);
     bool IsStackEntry(int index) const;
     void OnNewFolder();
     // The pane places the cells that have no place yet and re-flows or

@@ -1,11 +1,12 @@
 // The view's commands on the selected documents: their routing to the pane
 // that shows, their enable rules, making a stack of the selection and
-// duplicating it.
+// duplicating it, turning its image pages.
 #include <QTreeWidgetItem>
 
 #include "app/core/command_ids.h"
 #include "app/dlg_copy_progress.h"
 #include "app/document/fb3_doc.h"
+#include "app/document/page_rotation.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
 #include "app/main_frame.h"
@@ -61,11 +62,25 @@ const EditRoute* RouteOf(int id) {
 
 constexpr const char* kBadPath = "パスが不正です。(VMS:01)";
 
+// The clockwise angle of a rotation command; 0 for any other command.
+int RotationAngle(int id) {
+    switch (id) {
+        case kCmdRotateRight:
+            return 90;
+        case kCmdRotate180:
+            return 180;
+        case kCmdRotateLeft:
+            return 270;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 bool CFB3View::IsEditCommand(int id) {
     return RouteOf(id) != nullptr || id == kCmdMakeStack || id == kCmdNewFolderOfTree ||
-           id == kCmdDuplicate || id == kCmdCopy || id == kCmdPaste;
+           id == kCmdDuplicate || id == kCmdCopy || id == kCmdPaste || RotationAngle(id) != 0;
 }
 
 void CFB3View::OnEditCommand(int id) {
@@ -80,6 +95,10 @@ void CFB3View::OnEditCommand(int id) {
             return OnCopyDocuments();
         case kCmdPaste:
             return OnPasteDocuments();
+        case kCmdRotateRight:
+        case kCmdRotateLeft:
+        case kCmdRotate180:
+            return RotateSelection(RotationAngle(id));
         default:
             if (document_.PaneMode() == PaneMode::List) return OnListEditCommand(id);
             return OnThumbnailEditCommand(id);
@@ -116,7 +135,7 @@ void CFB3View::OnListEditCommand(int id) {
 
 // A list-mode command whose handler the list pane does not have stays
 // disabled.
-bool CFB3View::EditCommandEnabled(int id) const {
+bool CFB3View::EditCommandEnabled(int id) {
     const bool thumbnails = document_.PaneMode() == PaneMode::Thumbnails;
     if (const EditRoute* route = RouteOf(id); !thumbnails && route && route->listCommand != 0 &&
                                               !listPane_->HasCommand(route->listCommand)) {
@@ -144,6 +163,14 @@ bool CFB3View::EditCommandEnabled(int id) const {
             return one;
         case kCmdPageOrder:
             return oneStack;
+        case kCmdRotateRight:
+        case kCmdRotateLeft:
+        case kCmdRotate180:
+            // Asked at every update of the menus and the tool bar: a
+            // record that cannot be read is not shown from here.
+            return thumbnails &&
+                   AnySelectedPagePasses([](const ItemInfo& page) { return page.ImageLevel == 1; },
+                                         false);
         default:
             return true;
     }
@@ -267,6 +294,55 @@ void CFB3View::OnDuplicate() {
             PlaceNewCells();
         } else {
             listPane_->SortRows(-1, true);
+        }
+        dialog.DestroyWindow();
+    }
+    frame_.activateWindow();
+}
+
+// The copy progress shows over the disabled main window. A cell whose shown
+// page turned reads and fits its picture anew; the others keep theirs.
+void CFB3View::RotateSelection(int angle) {
+    if (document_.PaneMode() != PaneMode::Thumbnails ||
+        (angle != 90 && angle != 180 && angle != 270))
+        return;
+    const std::vector<int> selected = thumbnailPane_->SelectedEntries();
+    frame_.activateWindow();
+    bool cancelled = false;
+    {
+        const DisabledWindow disabled(frame_);
+        CDlgCopyProgress dialog(&frame_);
+        dialog.Create(&frame_);
+        dialog.SetMode(2);
+        dialog.SetTexts({}, {});
+        imaging::ImagingControl* control = document_.PrepareLeadControl(true);
+        ItemHolder& holder = document_.Holder();
+        if (control == nullptr || !document_.SelectFolder(holder.GetPath(), true)) {
+            if (control != nullptr) platform::Warn("パスが不正です。(VR:01)");
+            dialog.DestroyWindow();
+            frame_.activateWindow();
+            return;
+        }
+        PageRotation rotation(document_.FolderDb(), *control, holder.GetPath(),
+                              document_.Settings(), dialog, angle);
+        for (const int index : selected) {
+            if (!holder.IsValidIndex(index)) continue;
+            const ObjectKey key = holder.GetAt(index).Key();
+            const PageRotation::Outcome outcome = rotation.RotateDocument(key);
+            if (outcome == PageRotation::Outcome::ShownPageTurned) {
+                thumbnailPane_->RefreshCell(key);
+                thumbnailPane_->RepaintNow();
+            }
+            cancelled = outcome == PageRotation::Outcome::Cancelled;
+            if (cancelled) break;
+        }
+        dialog.SetTexts({}, "表示更新処理中");
+        rotation.StampDates(platform::OleDate::Now().ToYmd());
+        if (cancelled) {
+            document_.MakeListForThumbView(platform::WithTrailingSeparator(holder.GetPath()),
+                                           false);
+        } else {
+            thumbnailPane_->RecalcScrollExtent(false, false);
         }
         dialog.DestroyWindow();
     }

@@ -53,8 +53,10 @@ constexpr int kBrowserMenu = 100;
 constexpr int kViewerMenu = 102;
 
 // A command of a menu; kSeparator between groups, kArrangeSubmenu for the
-// submenu of the thumbnail pane's arrangement.
+// submenu of the thumbnail pane's arrangement, kRotateSubmenu for the
+// rotation's.
 constexpr int kArrangeSubmenu = -1;
+constexpr int kRotateSubmenu = -2;
 
 struct MenuEntry {
     const char* title;
@@ -68,9 +70,26 @@ const std::vector<MenuEntry>& BrowserMenu() {
          {kCmdScan, kCmdChooseScanner, kSeparator, kCmdEditDesktopsMenu, kCmdExchangeMediaMenu,
           kSeparator, kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
         {"編集(&E)",
-         {kCmdCopy, kCmdPaste, kSeparator, kCmdDeleteDocuments, kCmdSelectAll, kSeparator,
-          kCmdExport, kSeparator, kCmdMakeStack, kCmdUnstackPage, kCmdUnstackAll, kSeparator,
-          kCmdNewFolderOfTree, kCmdRenameTitle, kCmdProperties, kSeparator, kCmdOpen, kCmdDuplicate,
+         {kCmdCopy,
+          kCmdPaste,
+          kSeparator,
+          kCmdDeleteDocuments,
+          kCmdSelectAll,
+          kSeparator,
+          kCmdExport,
+          kSeparator,
+          kRotateSubmenu,
+          kSeparator,
+          kCmdMakeStack,
+          kCmdUnstackPage,
+          kCmdUnstackAll,
+          kSeparator,
+          kCmdNewFolderOfTree,
+          kCmdRenameTitle,
+          kCmdProperties,
+          kSeparator,
+          kCmdOpen,
+          kCmdDuplicate,
           kCmdPageOrder}},
         {"表示(&V)",
          {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar, kSeparator,
@@ -189,6 +208,11 @@ void CMainFrame::CreateMenus() {
         for (const MenuEntry& entry : entries) {
             auto* menu = new QMenu(QString::fromUtf8(entry.title), this);
             for (const int id : entry.commands) {
+                if (id == kRotateSubmenu) {
+                    AddCommands(*menu->addMenu(QString::fromUtf8("回転")),
+                                {kCmdRotateRight, kCmdRotate180, kCmdRotateLeft}, router_);
+                    continue;
+                }
                 if (id != kArrangeSubmenu) {
                     AddCommands(*menu, {id}, router_);
                     continue;

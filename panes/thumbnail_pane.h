@@ -224,6 +224,7 @@ private:
     // mode).
     void OnDuplicate();
     void OnMakeStack();
+    void OnRotate(int command);
     // Duplicates the page the element at `index` shows as a single item
     // (folder mode).
     void OnDuplicatePage(int index);

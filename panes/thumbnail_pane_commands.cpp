@@ -64,6 +64,9 @@ bool CThumbnailPane::OnCommandMessage(const platform::PrivateMessageEvent& messa
         case WM_THUMB_MAKE_STACK:
             OnMakeStack();
             return true;
+        case WM_THUMB_ROTATE:
+            OnRotate(index);
+            return true;
         case WM_THUMB_SHOW_IN_VIEWER:
             if (IndexStillNames(message)) OnShowInViewer(index);
             return true;
@@ -268,6 +271,11 @@ void CThumbnailPane::OnDuplicate() {
 
 void CThumbnailPane::OnMakeStack() {
     if (mode_ == kFolderMode) host_.PostCommandToView(kCmdMakeStack);
+}
+
+// `command` is the view's rotation command the cell menu chose.
+void CThumbnailPane::OnRotate(int command) {
+    if (mode_ == kFolderMode) host_.PostCommandToView(command);
 }
 
 void CThumbnailPane::OnDuplicatePage(int index) {

@@ -45,6 +45,16 @@ private:
     int cancelAt_;
 };
 
+// The document files of the folder (not the database's), sorted.
+inline std::vector<std::string> DocumentFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
+        if (!IsReservedFileName(entry.name)) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class CopiesTest : public ::testing::Test {
 protected:
     CopiesTest() {
@@ -83,14 +93,8 @@ protected:
         return -1;
     }
 
-    // The document files of the folder, sorted.
     static std::vector<std::string> Files(const std::string& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry :
-             platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
-            if (!IsReservedFileName(entry.name)) names.push_back(entry.name);
-        std::sort(names.begin(), names.end());
-        return names;
+        return DocumentFiles(folder);
     }
 
     // The rows of a query, and every row of the document tables, read while

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <filesystem>
@@ -138,6 +140,12 @@ protected:
     }
 
     QMenu& EditMenu() { return *frame->menuBar()->actions().at(1)->menu(); }
+    QMenu& RotateMenu() {
+        for (QAction* action : EditMenu().actions())
+            if (action->menu() != nullptr) return *action->menu();
+        ADD_FAILURE() << "no rotation submenu";
+        return EditMenu();
+    }
     QAction* MenuAction(int id) {
         for (QAction* action : EditMenu().actions())
             if (action->data().toInt() == id) return action;
@@ -176,22 +184,22 @@ TEST_F(EditCommandsTest, TheEditMenuIsTheSecondMenuWithTheRowsAndTheirKeys) {
         if (!action->isSeparator()) rows.emplace_back(action->data().toInt(), action->text());
     }
     const std::vector<std::pair<int, QString>> expected = {
-        {32881, "コピー(&C)\tCtrl+C"},
-        {32882, "貼り付け(&P)\tCtrl+V"},
-        {32843, "削除(&D)\tDel"},
-        {32844, "全てを選択(&A)\tCtrl+A"},
-        {32834, "エクスポート(&E)..."},
-        {32848, "スタック(&S)"},
-        {32849, "１頁解除(&U)"},
-        {32850, "全頁解除(&V)"},
-        {32851, "フォルダの新規作成(&N)\tCtrl+N"},
-        {32853, "タイトルの変更(&R)..."},
-        {32854, "プロパティ(&K)..."},
-        {32890, "開く(&O)\tCtrl+O"},
-        {32892, "複製(&Y)"},
+        {32881, "コピー(&C)\tCtrl+C"},    {32882, "貼り付け(&P)\tCtrl+V"},
+        {32843, "削除(&D)\tDel"},         {32844, "全てを選択(&A)\tCtrl+A"},
+        {32834, "エクスポート(&E)..."},   {0, "回転"},
+        {32848, "スタック(&S)"},          {32849, "１頁解除(&U)"},
+        {32850, "全頁解除(&V)"},          {32851, "フォルダの新規作成(&N)\tCtrl+N"},
+        {32853, "タイトルの変更(&R)..."}, {32854, "プロパティ(&K)..."},
+        {32890, "開く(&O)\tCtrl+O"},      {32892, "複製(&Y)"},
         {32893, "頁並べ替え(&O)..."},
     };
     EXPECT_EQ(rows, expected);
+    std::vector<std::pair<int, QString>> rotations;
+    for (const QAction* action : RotateMenu().actions())
+        rotations.emplace_back(action->data().toInt(), action->text());
+    const std::vector<std::pair<int, QString>> expectedRotations = {
+        {32845, "右９０度(&R)"}, {32847, "１８０度(&C)"}, {32846, "左９０度(&L)"}};
+    EXPECT_EQ(rotations, expectedRotations);
     EXPECT_EQ(MenuAction(kCmdCopy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     EXPECT_EQ(MenuAction(kCmdPaste)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_EQ(MenuAction(kCmdSelectAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -214,6 +222,8 @@ TEST_F(EditCommandsTest, TheEnableRulesFollowThePaneModeAndTheSelection) {
         {kCmdNewFolderOfTree, {"11111", "11111"}}, {kCmdRenameTitle, {"01100", "01100"}},
         {kCmdProperties, {"01100", "01100"}},      {kCmdOpen, {"01100", "01100"}},
         {kCmdDuplicate, {"01111", "01111"}},       {kCmdPageOrder, {"00100", "00100"}},
+        {kCmdRotateRight, {"01111", "00000"}},     {kCmdRotateLeft, {"01111", "00000"}},
+        {kCmdRotate180, {"01111", "00000"}},
     };
     for (const bool list : {false, true}) {
         if (list) view->OnListMode();
@@ -626,3 +636,105 @@ TEST_F(EditCommandsTest, ACopyProgressOverADisabledWindowKeepsItsCancelUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Five single images d1 to d5, 37 pixels wide and 23 high, with stored
+// thumbnails 40 wide and 30 high.
+std::vector<std::string> FiveImages() {
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 5; ++i) {
+        rows.push_back(Insert(
+            ItemRow{.itemNo = i, .title = "d" + std::to_string(i), .position = {10 + 60 * i, 10}}));
+        rows.push_back(pane_testing::ThumbRow(i, pane_testing::Solid(Qt::red, 40, 30)));
+    }
+    return rows;
+}
+
+QSize FileSize(const std::string& path) {
+    return QImage(QString::fromStdString(path)).size();
+}
+
+class RotateCommandsTest : public EditCommandsTest {
+protected:
+    void OpenFive() {
+        folder = desk + "/five";
+        testing_support::MakeDocumentFolder(folder, FiveImages());
+        for (int i = 1; i <= 5; ++i) {
+            QImage page(37, 23, QImage::Format_RGB32);
+            page.fill(Qt::blue);
+            ASSERT_TRUE(page.save(QString::fromStdString(Page(i)), "PNG"));
+        }
+        OpenFrame(folder);
+        ASSERT_NE(view, nullptr);
+    }
+    std::string Page(int i) const { return folder + "/d" + std::to_string(i) + ".png"; }
+    void TriggerRotation(int id) {
+        router.UpdateActions();
+        for (QAction* action : RotateMenu().actions())
+            if (action->data().toInt() == id) action->trigger();
+        QCoreApplication::processEvents();
+    }
+    ItemInfo Item(int itemNo) {
+        ItemInfo item;
+        EXPECT_EQ(Document().FolderDb().GetItemInfo(itemNo, item), 0);
+        return item;
+    }
+};
+
+}  // namespace
+
+// The menu row, the cell menu's message and the tool button each turn the
+// selected image; a half turn keeps the cell's thumbnail size.
+TEST_F(RotateCommandsTest, TheMenuRowTheCellMenuAndTheToolButtonTurnTheSelection) {
+    OpenFive();
+    Select({"d1.png"});
+    TriggerRotation(kCmdRotateRight);
+    EXPECT_EQ(FileSize(Page(1)), QSize(23, 37)) << "menu row";
+
+    Select({"d2.png"});
+    platform::PostPrivateMessage(&view->ThumbnailPane(), WM_THUMB_ROTATE, kCmdRotate180);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileSize(Page(2)), QSize(37, 23)) << "cell menu, half turn";
+    EXPECT_EQ(QImage(QString::fromStdString(Page(2))).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_NE(Item(2).LastModifiedDate, 20240301) << "cell menu, half turn";
+
+    Select({"d3.png"});
+    ClickToolButton(kCmdRotateRight);
+    EXPECT_EQ(FileSize(Page(3)), QSize(23, 37)) << "tool button";
+
+    EXPECT_EQ(FileSize(Page(4)), QSize(37, 23)) << "not selected";
+    EXPECT_EQ(Item(4).LastModifiedDate, 20240301);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+// The user cancels while the second of five is named: the first is turned
+// and stamped, the others are untouched, and the pane is filled anew.
+TEST_F(RotateCommandsTest, CancelDuringTheSecondOfFiveKeepsTheFirstAndRefillsThePane) {
+    OpenFive();
+    Select({"d1.png", "d2.png", "d3.png", "d4.png", "d5.png"});
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CDlgCopyProgress*>(widget);
+            if (dialog == nullptr) continue;
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->text() == "d2.png")
+                    dialog->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        }
+    });
+    clicker.start(0);
+    TriggerRotation(kCmdRotateLeft);
+    clicker.stop();
+    EXPECT_EQ(FileSize(Page(1)), QSize(23, 37));
+    EXPECT_NE(Item(1).LastModifiedDate, 20240301);
+    for (int i = 2; i <= 5; ++i) {
+        EXPECT_EQ(FileSize(Page(i)), QSize(37, 23)) << i;
+        EXPECT_EQ(Item(i).LastModifiedDate, 20240301) << i;
+    }
+    EXPECT_EQ(view->ThumbnailPane().CellCount(), 5);
+    EXPECT_TRUE(view->ThumbnailPane().SelectedEntries().empty()) << "filled anew";
+    EXPECT_TRUE(frame->isEnabled());
+}
