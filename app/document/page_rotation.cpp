@@ -114,7 +114,10 @@ PageRotation::FileResult PageRotation::RotateFile(const ItemInfo& item) {
 
 bool PageRotation::RotatePageFile(const ItemInfo& item, const std::string& path) {
     control_.SetBitmap({});
-    bool turned = control_.Load(path, 0, 1, 1) == imaging::kStatusOk;
+    // A file of several pages is left whole: only its first page would be
+    // saved back.
+    bool turned =
+        control_.Load(path, 0, 1, 1) == imaging::kStatusOk && control_.GetInfoPageCount() <= 1;
     if (turned) {
         bool keep = true;
         const SaveFormat save = NormaliseSaveFormat(control_, path, nullptr, keep, settings_);

@@ -59,6 +59,7 @@ public:
 
     // --- Facts of the file examined last (GetFileInfo, Load, LoadMemory).
     int GetInfoPage() const { return info_.page; }
+    int GetInfoPageCount() const { return info_.pageCount; }
     float GetInfoWidth() const { return static_cast<float>(info_.width); }
     float GetInfoHeight() const { return static_cast<float>(info_.height); }
     short GetInfoBits() const { return static_cast<short>(info_.bits); }

@@ -219,7 +219,7 @@ TEST_F(PageRotationTest, ADocumentWithoutImagesIsUntouched) {
     EXPECT_TRUE(progress.texts.empty());
 }
 
-enum class Bad { ReadOnly, Missing, Unloadable, SaveFails };
+enum class Bad { ReadOnly, Missing, Unloadable, SaveFails, SeveralPages };
 
 struct BadCase {
     const char* name;
@@ -242,6 +242,11 @@ TEST_P(BadPageTest, TheBadPageIsReportedAndLeftWhollyTheOthersTurn) {
     WritePage(folder + "/good.png", imaging::kFormatPng, 24);
     if (c.bad == Bad::Unloadable) {
         ASSERT_TRUE(platform::WriteFileAtomically(bad, "not an image at all"));
+    } else if (c.bad == Bad::SeveralPages) {
+        const std::string first = folder + "/first.tif";
+        WritePage(first, imaging::kFormatTiffG4, 1);
+        ASSERT_TRUE(imaging_testing::RunTool("tiffcp", {first, first, bad}).ok);
+        std::filesystem::remove(first);
     } else if (c.bad != Bad::Missing) {
         WritePage(bad, imaging::kFormatBmp, 24);
     }
@@ -278,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "は書込み禁止になっていますので、回転できません。"},
                       BadCase{"Missing", Bad::Missing, "を発見できませんでした。"},
                       BadCase{"Unloadable", Bad::Unloadable, "を回転できませんでした。"},
-                      BadCase{"SaveFails", Bad::SaveFails, "を回転できませんでした。"}),
+                      BadCase{"SaveFails", Bad::SaveFails, "を回転できませんでした。"},
+                      BadCase{"SeveralPages", Bad::SeveralPages, "を回転できませんでした。"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
