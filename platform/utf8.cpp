@@ -1,12 +1,27 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+// True when the eight bytes at `bytes` are all ASCII.
+bool IsAsciiWord(const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
+// A lead byte of three that allows any continuation byte after it: E0
+// (overlongs) and ED (surrogates) bound the second byte.
+bool IsUnboundedThreeByteLead(unsigned char lead) {
+    return (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
 }
 
 // Length of the well-formed sequence at `pos`, or 0 when it is not one.
@@ -101,11 +116,29 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return text;
 }
 
+// Runs of ASCII are passed eight bytes at a time, and the common
+// three-byte characters (whose lead byte puts no bound on the second byte
+// beyond its being a continuation) are told without the general check;
+// every other character takes the general check.
 bool IsValidUtf8(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = WellFormedLength(text, pos);
-        if (length == 0) return false;
-        pos += length;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t pos = 0; pos < size;) {
+        if (size - pos >= sizeof(std::uint64_t) && IsAsciiWord(bytes + pos)) {
+            pos += sizeof(std::uint64_t);
+            continue;
+        }
+        const unsigned char lead = bytes[pos];
+        if (lead < 0x80) {
+            ++pos;
+        } else if (IsUnboundedThreeByteLead(lead) && size - pos >= 3 &&
+                   IsContinuation(bytes[pos + 1]) && IsContinuation(bytes[pos + 2])) {
+            pos += 3;
+        } else {
+            const std::size_t length = WellFormedLength(text, pos);
+            if (length == 0) return false;
+            pos += length;
+        }
     }
     return true;
 }

@@ -143,44 +143,42 @@ bool CFullTextSearch::RegisterSearchString(int count, std::span<const std::strin
     return true;
 }
 
-// The work file is emptied before every item and every conversion's result
-// is checked, so that an item whose text cannot be made is never searched
-// in the text of the item before it.
 bool CFullTextSearch::DirectSearchFirst(const std::string& folderPath, const ItemInfo& item,
                                         int& hit) {
-    hit = 0;
-    DeleteFileForce(workFile_);
-    const std::string text = TextToSearch(platform::JoinPath(folderPath, ItemFileName(item)), item);
-    if (!text.empty()) {
-        SearchHit record;
-        hit = engine_.DirectSearchFirst(text, record) ? 1 : 0;
-        engine_.PostSearch();
-    }
-    DeleteFileForce(workFile_);
+    const std::string file = platform::JoinPath(folderPath, ItemFileName(item));
+    SearchHit record;
+    hit = SearchItem(file, item, record) ? 1 : 0;
+    engine_.PostSearch();
     return true;
 }
 
 // An image page's attached text wins; otherwise the item's level tells
 // whether its file is text, is to be converted, or is not searched.
-std::string CFullTextSearch::TextToSearch(const std::string& file, const ItemInfo& item) {
-    if (item.ImageLevel == 1 && !item.TextExt.empty()) return Utf8Text(file + "." + item.TextExt);
-    if (item.FullTextLevel == 3) return Utf8Text(file);
-    if (item.FullTextLevel == 1) return ExtractedText(file, item);
-    return {};
+bool CFullTextSearch::SearchItem(const std::string& file, const ItemInfo& item, SearchHit& record) {
+    if (item.ImageLevel == 1 && !item.TextExt.empty())
+        return SearchTextFile(file + "." + item.TextExt, record);
+    if (item.FullTextLevel == 3) return SearchTextFile(file, record);
+    if (item.FullTextLevel == 1) return SearchExtractedText(file, item, record);
+    return false;
 }
 
-std::string CFullTextSearch::ExtractedText(const std::string& file, const ItemInfo& item) {
+// The work file is emptied before the conversion and every conversion's
+// result is checked, so that an item whose text cannot be made is never
+// searched in the text of the item before it.
+bool CFullTextSearch::SearchExtractedText(const std::string& file, const ItemInfo& item,
+                                          SearchHit& record) {
+    DeleteFileForce(workFile_);
+    const bool found = ExtractText(file, item) && engine_.DirectSearchFirst(workFile_, record);
+    DeleteFileForce(workFile_);
+    return found;
+}
+
+bool CFullTextSearch::ExtractText(const std::string& file, const ItemInfo& item) {
     const std::string_view extension = item.ItemExt;
-    bool made = false;
-    if (IsAnyOf(extension, {"MHT", "MHTML", "EML"}))
-        made = UnpackArchiveText(file);
-    else if (IsAnyOf(extension, {"HTML", "HTM"}))
-        made = ConvertHtmlToText(file, workFile_);
-    else if (IsAnyOf(extension, {"PDF"}))
-        made = ExtractPdfText(file, workFile_);
-    else
-        made = extractor_.Extract(file, extension, workFile_) == ExtractResult::Written;
-    return made ? workFile_ : std::string();
+    if (IsAnyOf(extension, {"MHT", "MHTML", "EML"})) return UnpackArchiveText(file);
+    if (IsAnyOf(extension, {"HTML", "HTM"})) return ConvertHtmlToText(file, workFile_);
+    if (IsAnyOf(extension, {"PDF"})) return ExtractPdfText(file, workFile_);
+    return extractor_.Extract(file, extension, workFile_) == ExtractResult::Written;
 }
 
 // Each text part of the archive is turned into text in memory, and the
@@ -199,17 +197,18 @@ bool CFullTextSearch::UnpackArchiveText(const std::string& file) {
     return platform::WriteFileAtomically(workFile_, text);
 }
 
-// The engine reads UTF-8: a file that is not UTF-8 is read as CP932 and its
-// text written to the work file.
-std::string CFullTextSearch::Utf8Text(const std::string& textFile) {
+// The engine reads UTF-8: a file that is not UTF-8 is read as CP932. The
+// file is read once, and its bytes (or their UTF-8 text) are searched where
+// they are.
+bool CFullTextSearch::SearchTextFile(const std::string& textFile, SearchHit& record) {
     const platform::MappedFile mapped(textFile);
-    if (mapped.error() != 0) return {};
+    if (mapped.error() != 0) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(mapped.bytes().data()),
                                  mapped.bytes().size());
-    if (platform::IsValidUtf8(bytes)) return textFile;
+    if (platform::IsValidUtf8(bytes)) return engine_.DirectSearchText(bytes, textFile, record);
     const std::string text =
         platform::TextFromUnknownEncoding(bytes).value_or(platform::Cp932ToUtf8Lossy(bytes));
-    return platform::WriteFileAtomically(workFile_, text) ? workFile_ : std::string();
+    return engine_.DirectSearchText(text, textFile, record);
 }
 
 bool CFullTextSearch::Fail(const char* error) {

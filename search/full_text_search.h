@@ -52,12 +52,13 @@ public:
     std::string m_strError;
 
 private:
-    // The UTF-8 text file to search for the item, made in the work file
-    // where needed; empty when the item has none.
-    std::string TextToSearch(const std::string& file, const ItemInfo& item);
-    std::string ExtractedText(const std::string& file, const ItemInfo& item);
+    // True when the item's text holds a search word.
+    bool SearchItem(const std::string& file, const ItemInfo& item, SearchHit& record);
+    bool SearchExtractedText(const std::string& file, const ItemInfo& item, SearchHit& record);
+    // Writes the item's text to the work file; false when it cannot be made.
+    bool ExtractText(const std::string& file, const ItemInfo& item);
     bool UnpackArchiveText(const std::string& file);
-    std::string Utf8Text(const std::string& textFile);
+    bool SearchTextFile(const std::string& textFile, SearchHit& record);
     bool Fail(const char* error);
 
     TextExtractor extractor_;

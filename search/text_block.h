@@ -57,7 +57,8 @@ public:
     // True when a character starts at `pos` (< size()) in the walk.
     bool IsCharStart(std::size_t pos) const;
 
-    // Fills the block from `text` as block `index` of a file (tests and fuzzers).
+    // Fills the block from `text`, the whole of a file in memory, as its
+    // block `index`.
     void Assign(std::string_view text, std::uint64_t index);
 
 private:

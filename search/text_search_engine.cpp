@@ -255,27 +255,57 @@ void TextSearchEngine::PostSearch() {
     state_->blocksRead = 0;
 }
 
+bool TextSearchEngine::BeginSearch() {
+    state_->CloseFile();
+    state_->blocksRead = 0;
+    return !state_->order.empty();
+}
+
+template <typename ReadBlock>
+bool TextSearchEngine::SearchBlocks(std::uint64_t size, ReadBlock&& read) {
+    State& state = *state_;
+    const std::uint64_t blocks = size / TextBlock::kBlockBytes + 1;
+    for (std::uint64_t index = 0; index < blocks; ++index) {
+        if (!read(index)) return false;
+        ++state.blocksRead;
+        if (SearchBlock()) return true;
+    }
+    return false;
+}
+
 bool TextSearchEngine::DirectSearchFirst(const std::string& path, SearchHit& hit) {
     State& state = *state_;
-    state.CloseFile();
-    state.blocksRead = 0;
-    if (state.order.empty()) return false;
+    if (!BeginSearch()) return false;
     state.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat facts {};
     if (state.fd < 0 || ::fstat(state.fd, &facts) != 0) {
         state.CloseFile();
         return false;
     }
-    const std::uint64_t blocks =
-        static_cast<std::uint64_t>(facts.st_size) / TextBlock::kBlockBytes + 1;
-    bool found = false;
-    for (std::uint64_t index = 0; index < blocks && !found; ++index) {
-        if (!state.block.Read(state.fd, index)) break;
-        ++state.blocksRead;
-        found = SearchBlock();
+    const bool found =
+        SearchBlocks(static_cast<std::uint64_t>(facts.st_size),
+                     [&](std::uint64_t index) { return state.block.Read(state.fd, index); });
+    if (found) {
+        std::array<char, kFileStartBytes> start;
+        const ssize_t got = state.options.hitTextMode == HitTextMode::FileStart
+                                ? ::pread(state.fd, start.data(), start.size(), 0)
+                                : 0;
+        FillHit({start.data(), got > 0 ? static_cast<std::size_t>(got) : 0}, path, facts.st_mtime,
+                hit);
     }
-    if (found) FillHit(state.fd, path, facts.st_mtime, hit);
     state.CloseFile();
+    return found;
+}
+
+bool TextSearchEngine::DirectSearchText(std::string_view text, const std::string& path,
+                                        SearchHit& hit) {
+    State& state = *state_;
+    if (!BeginSearch()) return false;
+    const bool found = SearchBlocks(text.size(), [&](std::uint64_t index) {
+        state.block.Assign(text, index);
+        return state.block.size() > 0;
+    });
+    if (found) FillHit(text.substr(0, kFileStartBytes), path, 0, hit);
     return found;
 }
 
@@ -343,8 +373,8 @@ bool TextSearchEngine::GroupOccurs(int group) {
     return occurrence == Occurrence::Present;
 }
 
-void TextSearchEngine::FillHit(int fd, const std::string& path, std::int64_t modificationTime,
-                               SearchHit& hit) const {
+void TextSearchEngine::FillHit(std::string_view head, const std::string& path,
+                               std::int64_t modificationTime, SearchHit& hit) const {
     const State& state = *state_;
     const TextBlock& block = state.block;
     hit.path = path;
@@ -366,9 +396,6 @@ void TextSearchEngine::FillHit(int fd, const std::string& path, std::int64_t mod
         hit.hitText.append(text.substr(state.hit.pos, state.hit.length)).append("/");
         hit.hitText.append(platform::CutToBytes(text.substr(end), half));
     } else if (state.options.hitTextMode == HitTextMode::FileStart) {
-        std::array<char, kFileStartBytes> start;
-        const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
-        const std::string_view head(start.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
         std::size_t pos = 0;
         while (pos < head.size() &&
                (IsControl(head[pos]) || head[pos] == ' ' || head.substr(pos, 3) == "　"))

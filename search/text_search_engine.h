@@ -60,6 +60,9 @@ public:
                               std::string_view string3 = {}, std::string_view string4 = {});
     // True when the file holds a hit; `hit` then describes the first.
     bool DirectSearchFirst(const std::string& path, SearchHit& hit);
+    // The same for `text`, the bytes of the file `path` already in memory:
+    // nothing is read again, and the hit's modification time is 0.
+    bool DirectSearchText(std::string_view text, const std::string& path, SearchHit& hit);
     void PostSearch();
 
     // The registered terms of a group (0 to 3), in slot order.
@@ -78,11 +81,18 @@ private:
     void SortAndCount(int group);
     void Prepare();
     void ClearTerms();
+    // Closes the last file; false when no term is registered.
+    bool BeginSearch();
+    // Searches the blocks of a text of `size` bytes, `read(index)` filling
+    // the block `index`; true at the first block with a hit.
+    template <typename ReadBlock>
+    bool SearchBlocks(std::uint64_t size, ReadBlock&& read);
     bool SearchBlock();
     bool TestPosition(std::size_t pos);
     bool GroupOccurs(int group);
     bool OtherGroupsOccur(int group);
-    void FillHit(int fd, const std::string& path, std::int64_t modificationTime,
+    // `head` is the start of the text, for the FileStart hit text.
+    void FillHit(std::string_view head, const std::string& path, std::int64_t modificationTime,
                  SearchHit& hit) const;
 
     std::unique_ptr<State> state_;
