@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -9,19 +10,6 @@ namespace {
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
-}
-
-// True when the eight bytes at `bytes` are all ASCII.
-bool IsAsciiWord(const unsigned char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof(word));
-    return (word & 0x8080808080808080ULL) == 0;
-}
-
-// A lead byte of three that allows any continuation byte after it: E0
-// (overlongs) and ED (surrogates) bound the second byte.
-bool IsUnboundedThreeByteLead(unsigned char lead) {
-    return (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
 }
 
 // Length of the well-formed sequence at `pos`, or 0 when it is not one.
@@ -53,6 +41,35 @@ std::size_t WellFormedLength(std::string_view text, std::size_t pos) {
         if (!IsContinuation(at(pos + i))) return 0;
     }
     return length;
+}
+
+// True when `text` from `pos` on is well-formed, told one character at a
+// time.
+bool IsValidFrom(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const std::size_t length = WellFormedLength(text, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+// The eight bytes at `bytes`, the first in the lowest bits.
+std::uint64_t LoadWord(const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// True when the lowest three bytes of `word` are a three-byte character
+// whose lead byte allows any continuation byte after it: E1 to EC, EE and
+// EF (E0 bounds the second byte against overlongs, ED against surrogates).
+bool IsUnboundedThreeByte(std::uint64_t word) {
+    const std::uint64_t low = word & 0x0F;
+    return (word & 0xC0C0F0) == 0x8080E0 && low != 0x0 && low != 0xD;
 }
 
 bool IsHalfWidthKatakana(std::string_view text, std::size_t pos, std::size_t length) {
@@ -116,31 +133,27 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return text;
 }
 
-// Runs of ASCII are passed eight bytes at a time, and the common
-// three-byte characters (whose lead byte puts no bound on the second byte
-// beyond its being a continuation) are told without the general check;
-// every other character takes the general check.
+// Eight bytes are looked at a time: the common three-byte characters are
+// told with one comparison, and a run of ASCII bytes at the start is passed
+// together; every other character, and those of the last seven bytes, take
+// the general check.
 bool IsValidUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t pos = 0; pos < size;) {
-        if (size - pos >= sizeof(std::uint64_t) && IsAsciiWord(bytes + pos)) {
-            pos += sizeof(std::uint64_t);
-            continue;
-        }
-        const unsigned char lead = bytes[pos];
-        if (lead < 0x80) {
-            ++pos;
-        } else if (IsUnboundedThreeByteLead(lead) && size - pos >= 3 &&
-                   IsContinuation(bytes[pos + 1]) && IsContinuation(bytes[pos + 2])) {
+    std::size_t pos = 0;
+    while (text.size() - pos >= sizeof(std::uint64_t)) {
+        const std::uint64_t word = LoadWord(bytes + pos);
+        if (IsUnboundedThreeByte(word)) {
             pos += 3;
+        } else if ((word & 0x80) == 0) {
+            const std::uint64_t high = word & kHighBits;
+            pos += high == 0 ? sizeof(word) : static_cast<std::size_t>(std::countr_zero(high)) / 8;
         } else {
             const std::size_t length = WellFormedLength(text, pos);
             if (length == 0) return false;
             pos += length;
         }
     }
-    return true;
+    return IsValidFrom(text, pos);
 }
 
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using platform::CutToBytes;
@@ -34,6 +37,44 @@ TEST(Utf8Test, ValidityFollowsTheStrictRulesAndBadBytesAreShownEscaped) {
     for (const ValidityCase& c : cases) {
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
         EXPECT_EQ(platform::EscapeInvalidUtf8(c.text), c.valid ? c.text : c.shown) << c.name;
+    }
+}
+
+// The check looks at eight bytes at a time: each sequence, put at every
+// offset of that window after ASCII, after characters of three bytes and
+// after a mix of both, and followed by a few bytes or none, keeps its
+// verdict.
+TEST(Utf8Test, ValidityDoesNotDependOnWhereASequenceFalls) {
+    const std::pair<const char*, bool> sequences[] = {
+        {"あ", true},
+        {"\xEF\xBD\xA1", true},  // half-width katakana, lead EF
+        {"\xE0\xA0\x80", true},  // lowest three-byte character
+        {"\xED\x9F\xBF", true},  // just below the surrogates
+        {"\xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xC0\xAF", false},
+        {"\xE6\x9B", false},      // truncated
+        {"\xE6\x41\x80", false},  // ASCII in place of a continuation
+        {"\xE6\x80\x41", false},
+        {"\x80", false},
+        {"\xFF", false},
+    };
+    const std::pair<const char*, const char*> fillers[] = {
+        {"ascii", "a"}, {"japanese", "書"}, {"mixed", "a書"}};
+    for (const auto& [sequence, valid] : sequences) {
+        for (const auto& [fillerName, filler] : fillers) {
+            std::string before;
+            for (int offset = 0; offset < 10; ++offset, before += filler) {
+                for (const std::string after : {"", "b", "書", "bcdefghij"}) {
+                    const std::string text = before + sequence + after;
+                    EXPECT_EQ(IsValidUtf8(text), valid)
+                        << platform::EscapeInvalidUtf8(text) << " after " << fillerName;
+                }
+            }
+        }
     }
 }
 
