@@ -220,6 +220,51 @@ TEST_F(EngineTest, HitRecordKeepsAPathLongerThan256Bytes) {
     EXPECT_EQ(hit.modificationTime, facts.st_mtime);
 }
 
+// Bytes already in memory are searched as the file holding them is: the
+// same hit (offset, length, hit text of each mode) after the same number of
+// blocks.
+TEST_F(EngineTest, TextInMemoryIsSearchedAsItsFile) {
+    struct Case {
+        const char* name;
+        const char* term;
+        const char* excluded;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "abc", "", ""},
+        {"no hit in two blocks", "zzz", "", std::string(kBlock, 'a')},
+        {"hit in the first block", "abc", "", "\t 前 xx abc yy"},
+        {"hit in the third block", "本", "", std::string(2 * kBlock, 'x') + "本"},
+        {"character across a block start", "cat", "",
+         std::string(kBlock - 1, 'a') + "本cat" + std::string(100, '.')},
+        {"exclusion in the first block only", "abc", "def",
+         "abc def" + std::string(kBlock, '.') + "abc"},
+        {"invalid UTF-8", "abc", "",
+         "\xFF\xFE"
+         "ab\x80"
+         "abc"},
+    };
+    for (const int hitTextMode : {0, 1, 2}) {
+        engine_.SetSearchParameter(1, hitTextMode, 16, 3, 1, 1, 100);
+        for (const Case& c : cases) {
+            ASSERT_TRUE(engine_.RegisterSearchString(c.term, "", "", c.excluded)) << c.name;
+            const std::string path = File(c.text);
+            SearchHit fromFile;
+            const bool inFile = engine_.DirectSearchFirst(path, fromFile);
+            const std::uint64_t fileBlocks = engine_.BlocksRead();
+            SearchHit fromText;
+            const bool inText = engine_.DirectSearchText(c.text, path, fromText);
+            ASSERT_EQ(inText, inFile) << c.name;
+            EXPECT_EQ(engine_.BlocksRead(), fileBlocks) << c.name;
+            if (!inFile) continue;
+            EXPECT_EQ(fromText.path, path) << c.name;
+            EXPECT_EQ(fromText.offset, fromFile.offset) << c.name;
+            EXPECT_EQ(fromText.length, fromFile.length) << c.name;
+            EXPECT_EQ(fromText.hitText, fromFile.hitText) << c.name << ", mode " << hitTextMode;
+        }
+    }
+}
+
 // A term of blanks passes over its blanks where the text has none; a match
 // of no character at all is no hit.
 TEST_F(EngineTest, TermOfBlanksMatchesOnlyBlanks) {
