@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/app_folders.h"
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
 #include "app/document/regeneration_progress.h"
@@ -80,6 +81,8 @@ const PdfFolder& Folder() {
 void BM_RegenerateThumbnails(benchmark::State& state) {
     ScratchFolder data;
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    if (!InitAppFolders(platform::JoinPath(data.path(), "bin/mortenab"))) std::abort();
+    SetProgramFolder(MB_BENCH_PROGRAM_FOLDER);
     testing_support::RecordingPrompterScope prompts;
     ProfileStore profile{data.path() + "/MortenaB.conf"};
     testing_support::FakeWindows windows;
