@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/profile_store.h"
 #include "app/document/copy_progress.h"
-#include "app/document/fb3_doc.h"
 #include "app/document/page_rotation.h"
 #include "bench/a4_pages.h"
+#include "bench/document_over.h"
 #include "bench/peer_comparison.h"
 #include "bench/peer_program.h"
 #include "bench/scratch_folder.h"
@@ -25,8 +24,6 @@
 #include "store/folder_db_key.h"
 #include "store/sql_connection.h"
 #include "store/sql_transaction.h"
-#include "tests/app/document_fakes.h"
-#include "tests/support/recording_prompter.h"
 
 namespace {
 
@@ -75,23 +72,10 @@ struct PageFolder {
     std::vector<std::string> files;
 };
 
-// The document over the folder, its windows faked, the messages recorded.
-struct DocumentOver {
-    explicit DocumentOver(const std::string& folder) {
-        document.SetWindows(&windows);
-        if (!document.SelectFolder(folder, false)) std::abort();
-    }
-    testing_support::RecordingPrompterScope prompts;
-    ScratchFolder settings;
-    ProfileStore profile{settings.path() + "/MortenaB.conf"};
-    testing_support::FakeWindows windows;
-    testing_support::FakeImport import;
-    CFB3Doc document{profile, import};
-};
-
 void TimeRotation(benchmark::State& state, const std::string& kind, const std::string& extension) {
     PageFolder pages(kind, extension);
     DocumentOver over(pages.folder.path());
+    if (!over.document.SelectFolder(pages.folder.path(), false)) std::abort();
     SilentProgress progress;
     for (auto _ : state) {
         imaging::ImagingControl* control = over.document.PrepareLeadControl(true);

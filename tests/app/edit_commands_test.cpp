@@ -222,7 +222,7 @@ TEST_F(EditCommandsTest, TheEnableRulesFollowThePaneModeAndTheSelection) {
     OpenMixed();
     const std::vector<std::vector<std::string>> selections = {
         {}, {"single.png"}, {"束"}, {"single.png", "other.png"}, {"束", "single.png"}};
-    const std::map<int, std::pair<const char*, const char*>> expected = {
+    const testing_support::EnableTable expected = {
         // command: thumbnail mode, list mode
         {kCmdDeleteDocuments, {"01111", "01111"}}, {kCmdSelectAll, {"11111", "11111"}},
         {kCmdExport, {"01111", "01111"}},          {kCmdMakeStack, {"00011", "00000"}},
@@ -233,18 +233,8 @@ TEST_F(EditCommandsTest, TheEnableRulesFollowThePaneModeAndTheSelection) {
         {kCmdRotateRight, {"01111", "00000"}},     {kCmdRotateLeft, {"01111", "00000"}},
         {kCmdRotate180, {"01111", "00000"}},
     };
-    for (const bool list : {false, true}) {
-        if (list) view->OnListMode();
-        for (std::size_t s = 0; s < selections.size(); ++s) {
-            Select(selections[s]);
-            for (const auto& [id, states] : expected) {
-                const char want = (list ? states.second : states.first)[s];
-                EXPECT_EQ(Enabled(id), want == '1')
-                    << (list ? "list" : "thumbnails") << " mode, command " << id << ", selection "
-                    << s;
-            }
-        }
-    }
+    testing_support::ExpectEnableTable(*view, Document(), selections, expected,
+                                       [this](int id) { return Enabled(id); });
     Show("empty", {});
     EXPECT_FALSE(Enabled(kCmdSelectAll)) << "an empty folder in list mode";
     view->OnThumbnailMode();

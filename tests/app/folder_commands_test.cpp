@@ -233,24 +233,14 @@ TEST_F(FolderCommandsTest, TheRowsStandInTheirMenusAndFollowThePaneAndTheSelecti
     // Selections: none, the picture, the PDF, the stack; '1' enabled.
     const std::vector<std::vector<std::string>> selections = {
         {}, {"img.png"}, {"paper.pdf"}, {"束"}};
-    const std::map<int, std::pair<const char*, const char*>> expected = {
+    const testing_support::EnableTable expected = {
         // command: thumbnail mode, list mode
         {kCmdRefreshFolder, {"1111", "1111"}},
         {kCmdConvertToPdf, {"0101", "0101"}},
         {kCmdRegenerateThumbnails, {"0011", "0000"}},
     };
-    for (const bool list : {false, true}) {
-        if (list) view->OnListMode();
-        for (std::size_t s = 0; s < selections.size(); ++s) {
-            Select(selections[s]);
-            for (const auto& [id, states] : expected) {
-                const char want = (list ? states.second : states.first)[s];
-                EXPECT_EQ(MenuRow(id)->isEnabled(), want == '1')
-                    << (list ? "list" : "thumbnails") << " mode, command " << id << ", selection "
-                    << s;
-            }
-        }
-    }
+    testing_support::ExpectEnableTable(*view, Document(), selections, expected,
+                                       [this](int id) { return MenuRow(id)->isEnabled(); });
     EXPECT_TRUE(prompts.prompter.texts().empty());
 }
 
