@@ -9,6 +9,7 @@
 #include "app/core/command_ids.h"
 #include "app/core/profile_store.h"
 #include "app/document/fb3_doc.h"
+#include "app/document/thumbnail_regeneration.h"
 #include "app/document/view_layout.h"
 #include "app/first_paint_report.h"
 #include "app/folder_tree.h"
@@ -40,7 +41,6 @@ constexpr int kTrackingHalfWidth = 3;
 constexpr int kTrackingInset = 9;
 constexpr int kFirstImageStatusPane = 2400;
 constexpr int kImageStatusPanes = 3;
-constexpr const char* kOfficeOrPdf[] = {"DOC", "XLS", "XLB", "PDF"};
 constexpr const char* kUnknown = "不明";
 
 // The status texts of a page file: its size, format and colour depth;
@@ -326,7 +326,7 @@ void CFB3View::ApplyAccelerators() {
 
 bool CFB3View::HasCommand(int id) const {
     return id == kCmdListMode || id == kCmdThumbnailMode || IsEditCommand(id) ||
-           IsArrangeCommand(id) || ListPaneCommand(id);
+           IsFolderCommand(id) || IsArrangeCommand(id) || ListPaneCommand(id);
 }
 
 // The arrangement commands go on to the thumbnail pane, in either mode.
@@ -334,6 +334,7 @@ void CFB3View::OnCommand(int id) {
     if (ListPaneCommand(id)) return listPane_->OnCommand(id);
     if (IsArrangeCommand(id)) return platform::PostPrivateMessage(thumbnailPane_, WM_COMMAND, id);
     if (IsEditCommand(id)) return OnEditCommand(id);
+    if (IsFolderCommand(id)) return OnFolderCommand(id);
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
 }
@@ -349,6 +350,10 @@ void CFB3View::OnUpdateCommand(int id, CommandState& state) {
     if (id == kCmdPaste) return OnUpdatePasteDocuments(state);
     if (IsEditCommand(id)) {
         state.enabled = EditCommandEnabled(id);
+        return;
+    }
+    if (IsFolderCommand(id)) {
+        state.enabled = FolderCommandEnabled(id);
         return;
     }
     const bool thumbnails = document_.PaneMode() == PaneMode::Thumbnails;
@@ -444,14 +449,7 @@ int CFB3View::SelectionHasImageOrType(bool image, bool type) {
 }
 
 int CFB3View::SelectionHasOfficeOrPdf() {
-    const bool passed = AnySelectedPagePasses([](const ItemInfo& page) {
-        if (page.ImageLevel != 2) return false;
-        return std::any_of(std::begin(kOfficeOrPdf), std::end(kOfficeOrPdf),
-                           [&](const char* extension) {
-                               return platform::EqualsIgnoreAsciiCase(page.ItemExt, extension);
-                           });
-    });
-    return passed ? 1 : 0;
+    return AnySelectedPagePasses(IsPrintedDocument) ? 1 : 0;
 }
 
 int CFB3View::LauncherSlotCount() const {

@@ -28,7 +28,11 @@ class CMainFrame;
 class CommandRouter;
 class PaneSelection;
 class ProfileStore;
+class RegenerationProgress;
 class ViewerService;
+namespace ocr {
+struct PdfConversionInput;
+}
 
 class CFB3View final : public QWidget, public CommandTarget, public PaneHost {
     Q_OBJECT
@@ -100,6 +104,30 @@ public:
     void OnPasteDocuments();
     // Pasting is enabled while the clipboard holds copied documents.
     void OnUpdatePasteDocuments(CommandState& state) const;
+
+    // Registers the files that lie below the tree's current folder but are
+    // missing from its databases, under the refresh dialog over the disabled
+    // main window, and shows the folder and the tree anew.
+    void OnRefreshFolder();
+    // Converts the selected documents of the pane that shows into searchable
+    // PDF files beside them and registers each file written as a new item
+    // with its thumbnail and cell or row; refused when they would take the
+    // folder past its registration limit.
+    void OnConvertToPdf();
+    // Remakes the thumbnails of the PDF and office pages of the selected
+    // cells through the virtual printer, under the thumbnail-update progress
+    // over the disabled main window. Nothing in list mode.
+    void OnRegenerateThumbnails();
+    // The pass of OnRegenerateThumbnails over the tree's current folder
+    // `path` (ending in "/"): the folder readied and made current, then the
+    // selected cells' pages walked until the user cancels, the cells whose
+    // thumbnails changed redrawn, the pane tidied.
+    void RegenerateThumbnails(RegenerationProgress& progress, const std::string& path);
+    // Runs the PDF conversion of `input` and answers the names of the files
+    // written in its folder; the conversion dialog unless a test sets its
+    // own.
+    using PdfConverter = std::function<std::vector<std::string>(const ocr::PdfConversionInput&)>;
+    void SetPdfConverter(PdfConverter converter);
 
     // What the panes reach through their host.
     // Whether a selected document of the active pane, or a page of a
@@ -178,6 +206,11 @@ private:
     void OnThumbnailEditCommand(int id);
     void OnListEditCommand(int id);
     bool EditCommandEnabled(int id);
+    static bool IsImagePage(const ItemInfo& page) { return page.ImageLevel == 1; }
+    // Refreshing, converting to PDF and regenerating thumbnails.
+    static bool IsFolderCommand(int id);
+    void OnFolderCommand(int id);
+    bool FolderCommandEnabled(int id);
     bool IsStackEntry(int index) const;
     void OnNewFolder();
     // The pane places the cells that have no place yet and re-flows or
@@ -212,6 +245,7 @@ private:
     int dragPosition_ = 0;
     QPoint savedScroll_;
     mutable std::optional<bool> clipboardHoldsDocuments_;
+    PdfConverter pdfConverter_;
     // The document whose image status was shown last (size, format, depth).
     struct ShownStatus {
         int index = -1;

@@ -168,9 +168,7 @@ bool CFB3View::EditCommandEnabled(int id) {
         case kCmdRotate180:
             // Asked at every update of the menus and the tool bar: a
             // record that cannot be read is not shown from here.
-            return thumbnails &&
-                   AnySelectedPagePasses([](const ItemInfo& page) { return page.ImageLevel == 1; },
-                                         false);
+            return thumbnails && AnySelectedPagePasses(IsImagePage, false);
         default:
             return true;
     }

@@ -67,8 +67,11 @@ struct MenuEntry {
 const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
         {"ファイル(&F)",
-         {kCmdScan, kCmdChooseScanner, kSeparator, kCmdEditDesktopsMenu, kCmdExchangeMediaMenu,
-          kSeparator, kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
+         {kCmdScan, kCmdChooseScanner, kSeparator, kCmdConvertToPdf, kSeparator,
+          kCmdEditDesktopsMenu, kCmdExchangeMediaMenu, kSeparator, kCmdFilePrintSetup, kSeparator,
+          kCmdAppExit}},
+        // One row a line, as the menu shows them.
+        // clang-format off
         {"編集(&E)",
          {kCmdCopy,
           kCmdPaste,
@@ -79,6 +82,7 @@ const std::vector<MenuEntry>& BrowserMenu() {
           kCmdExport,
           kSeparator,
           kRotateSubmenu,
+          kCmdRegenerateThumbnails,
           kSeparator,
           kCmdMakeStack,
           kCmdUnstackPage,
@@ -91,9 +95,11 @@ const std::vector<MenuEntry>& BrowserMenu() {
           kCmdOpen,
           kCmdDuplicate,
           kCmdPageOrder}},
+        // clang-format on
         {"表示(&V)",
          {kCmdViewToolBar, kCmdToggleDesktopBar, kCmdToggleAppBar, kCmdViewStatusBar, kSeparator,
-          kCmdListMode, kCmdThumbnailMode, kSeparator, kArrangeSubmenu}},
+          kCmdListMode, kCmdThumbnailMode, kSeparator, kArrangeSubmenu, kSeparator,
+          kCmdRefreshFolder}},
         {"ツール(&T)", {kCmdSearch, kSeparator, kCmdSettings}},
         {"ヘルプ(&H)", {kCmdHelp, kCmdHomePage, kSeparator, kCmdAppAbout}},
     };

@@ -23,8 +23,12 @@ bool CProgressDlg::Create() {
     return ShowOverOwner(nullptr, false);
 }
 
-void CProgressDlg::SetText(const QString& text) {
-    text_->setText(text);
+void CProgressDlg::SetText(const std::string& text) {
+    text_->setText(QString::fromStdString(text));
+}
+
+void CProgressDlg::SetPos(int percent) {
+    bar_->setValue(percent);
 }
 
 bool CProgressDlg::CheckCancel() {

@@ -3,13 +3,14 @@
 // shows it. With its Cancel button hidden the operation cannot be cancelled.
 #pragma once
 
+#include "app/document/regeneration_progress.h"
 #include "app/modeless_dialog.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class CProgressDlg : public ModelessDialog {
+class CProgressDlg : public ModelessDialog, public RegenerationProgress {
     Q_OBJECT
 
 public:
@@ -17,10 +18,11 @@ public:
 
     // Disables the main window (given back by DestroyWindow).
     bool Create();
-    void SetText(const QString& text);
+    void SetText(const std::string& text) override;
+    void SetPos(int percent) override;
     // 0 at once, pumping nothing, while the Cancel button is hidden;
     // otherwise pumps the waiting events and answers the request.
-    bool CheckCancel();
+    bool CheckCancel() override;
 
     QProgressBar* progressBar() const { return bar_; }
     QPushButton* cancelButton() const { return cancel_; }

@@ -18,7 +18,8 @@ CRefreshDlg::CRefreshDlg(QWidget* parent)
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
 }
 
-void CRefreshDlg::SetStatusText(const QString& text) {
+void CRefreshDlg::SetStatusText(const std::string& status) {
+    const QString text = QString::fromStdString(status);
     // The last line names the folder being searched.
     const qsizetype nameStart = text.lastIndexOf(QLatin1Char('\n')) + 1;
     const QString fitted = text.left(nameStart) + FitName(*status_, text.mid(nameStart));

@@ -3,20 +3,21 @@
 // nothing itself.
 #pragma once
 
+#include "app/document/refresh_progress.h"
 #include "app/modeless_dialog.h"
 
 class CCenteredTextStatic;
 class QPushButton;
 
-class CRefreshDlg : public ModelessDialog {
+class CRefreshDlg : public ModelessDialog, public RefreshProgress {
     Q_OBJECT
 
 public:
     explicit CRefreshDlg(QWidget* parent = nullptr);
 
     // The status text, repainted at once when it changes.
-    void SetStatusText(const QString& text);
-    bool CheckCancel();
+    void SetStatusText(const std::string& text) override;
+    bool CheckCancel() override;
 
 protected:
     void OnCancel() override;

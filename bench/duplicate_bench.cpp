@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/profile_store.h"
 #include "app/document/copy_names.h"
 #include "app/document/fb3_doc.h"
 #include "bench/a4_pages.h"
 #include "bench/cp_peer.h"
+#include "bench/document_over.h"
 #include "bench/peer_comparison.h"
 #include "bench/scratch_folder.h"
 #include "store/folder_db.h"
@@ -22,8 +22,6 @@
 #include "store/folder_files.h"
 #include "store/sql_connection.h"
 #include "store/sql_transaction.h"
-#include "tests/app/document_fakes.h"
-#include "tests/support/recording_prompter.h"
 
 namespace {
 
@@ -45,23 +43,6 @@ void FillFolder(const std::string& folder, const std::vector<std::string>& rows)
 std::string PageName(int page) {
     return "頁 " + std::to_string(page) + ".tif";
 }
-
-// The document over a folder of one document (holder entry 0), its windows
-// faked, the messages recorded.
-struct DocumentOver {
-    explicit DocumentOver(const std::string& folder, const ObjectKey& key) {
-        document.SetWindows(&windows);
-        document.SetCurrentFolderPath(folder);
-        document.Holder().SetPath(folder);
-        document.Holder().Add({.Kind = key.Kind, .Number = key.Number, .Name = "doc"});
-    }
-    testing_support::RecordingPrompterScope prompts;
-    ScratchFolder settings;
-    ProfileStore profile{settings.path() + "/MortenaB.conf"};
-    testing_support::FakeWindows windows;
-    testing_support::FakeImport import;
-    CFB3Doc document{profile, import};
-};
 
 // Removes the files whose names hold "のコピー".
 void RemoveCopies(const std::string& folder) {
@@ -94,7 +75,8 @@ struct StackFolder {
 template <typename Duplicate, typename Remove>
 void TimeDuplicates(benchmark::State& state, const std::string& folder, const ObjectKey& key,
                     const Duplicate& duplicate, const Remove& remove) {
-    DocumentOver over(folder, key);
+    DocumentOver over(folder);
+    over.document.Holder().Add({.Kind = key.Kind, .Number = key.Number, .Name = "doc"});
     for (auto _ : state) {
         if (duplicate(over.document)) {
             state.SkipWithError("the duplicate stopped");

@@ -7,8 +7,6 @@
 // makes them, show how much of the rest the rows take.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include "app/document/fb3_doc.h"
 #include "bench/a4_pages.h"
 #include "bench/cp_peer.h"
+#include "bench/gui_application.h"
 #include "bench/peer_comparison.h"
 #include "bench/scratch_folder.h"
 #include "store/folder_db_key.h"
@@ -53,21 +52,11 @@ std::string ThumbStatement(int itemNo) {
            std::to_string(itemNo) + ", 45000.5, 96, 136, zeroblob(8000))";
 }
 
-// The pages are painted and the paste shows the wait cursor: both want the
-// application object, made once.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "paste_bench";
-    static char* argv[] = {name, nullptr};
-    static const auto* application = new QGuiApplication(argc, argv);
-    static_cast<void>(application);
-}
-
 // The source folder: the rows, a page file for each item, and the clipboard
 // references to its documents.
 struct SourceFolder {
     SourceFolder() {
-        EnsureApplication();
+        EnsureGuiApplication();
         CopyTemplate(folder.path());
         const std::string page = A4Pages::Get().Path("jpeg", 100);
         pageBytes = std::filesystem::file_size(page);

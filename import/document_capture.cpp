@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/core/work_folders.h"
+#include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "store/folder_files.h"
 #include "store/office_lookup.h"
 
 namespace {
@@ -159,4 +161,22 @@ int RunCapture(const CaptureJob& job, const CaptureTools& tools) {
     while (capture.Poll() == DocumentCapture::State::Running)
         std::this_thread::sleep_for(kPollStep);
     return capture.GetState() == DocumentCapture::State::Done ? 1 : 2;
+}
+
+CaptureJob ThumbnailCaptureJob(const std::string& document, const std::string& copiedFrom) {
+    return {document, platform::WithTrailingSeparator(GetTempDir()), 1, kDefaultResolution,
+            copiedFrom};
+}
+
+bool UseCapturedFirstPage(imaging::ImagingControl& control, const PrinterCapture& capture,
+                          const std::string& document, const std::string& copiedFrom,
+                          const std::function<void()>& use) {
+    const std::string folder = GetTempDir();
+    if (folder.empty()) return false;
+    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
+    const bool loaded = capture(ThumbnailCaptureJob(document, copiedFrom)) == 1 &&
+                        control.Load(picture, 0, 1, 1) == imaging::kStatusOk;
+    if (loaded) use();
+    DeleteFileForce(picture);
+    return loaded;
 }

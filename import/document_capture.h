@@ -18,6 +18,10 @@
 #include "import/capture_folder.h"
 #include "platform/outside_process.h"
 
+namespace imaging {
+class ImagingControl;
+}
+
 struct CaptureTools {
     std::string pdfRenderer;      // absolute path; empty when not installed
     std::string officeConverter;  // absolute path; empty when not installed
@@ -134,3 +138,16 @@ struct PrinterCaptures {
 // and are dropped when the run ends: what a run needs once (the capture
 // dialog) is made once.
 using PrinterCaptureRun = std::function<PrinterCaptures()>;
+
+// The capture a printed document's thumbnail is made from: its first page at
+// 100 dpi into the program's work folder. `copiedFrom` as the job's source.
+CaptureJob ThumbnailCaptureJob(const std::string& document, const std::string& copiedFrom);
+
+// The thumbnail step of a printed document (a PDF or an office file):
+// `capture` renders the first page of `document` into the work folder, the
+// page is loaded into `control` (its depth as stored) and `use` makes the
+// thumbnail of it; the captured page is deleted afterwards, whatever came of
+// it. False, without `use`, when the capture or the load failed.
+bool UseCapturedFirstPage(imaging::ImagingControl& control, const PrinterCapture& capture,
+                          const std::string& document, const std::string& copiedFrom,
+                          const std::function<void()>& use);

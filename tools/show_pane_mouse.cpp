@@ -8,42 +8,26 @@
 //   show_pane_mouse OUT.png [folder|row]   (under an X server: xvfb-run,
 //                                            with a private HOME and XDG
 //                                            folders)
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QFont>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <string>
 
-#include "app/absent_scan_pipeline.h"
-#include "app/absent_scanner_front_end.h"
-#include "app/absent_search_service.h"
-#include "app/absent_viewer_service.h"
-#include "app/core/app_folders.h"
-#include "app/core/profile_store.h"
-#include "app/document/pane_mode.h"
 #include "app/document_template.h"
 #include "app/fb3_view.h"
 #include "app/folder_tree.h"
-#include "app/frame_request_host.h"
 #include "app/main_frame.h"
-#include "import/capture_dialog_run.h"
-#include "import/dlg_html_capture.h"
-#include "import/files/file_import_service.h"
-#include "import/outside/outside_request_runs.h"
 #include "panes/list_pane.h"
 #include "panes/pane_art.h"
 #include "panes/thumbnail_cell.h"
 #include "panes/thumbnail_pane.h"
 #include "platform/paths.h"
-#include "store/folder_db.h"
-#include "store/known_folders.h"
+#include "tools/tool_browser.h"
 
 namespace {
 
@@ -58,27 +42,6 @@ QImage DrawPage(int number) {
     for (int y = 80; y < 280; y += 16)
         painter.drawLine(20, y, 190 - (y * number) % 60, y);
     return page;
-}
-
-bool MakeFolder(const std::string& folder) {
-    ::mkdir(folder.c_str(), 0755);
-    CFolderDB db;
-    if (db.InitFolder(platform::JoinPath(ProgramFolder(), "db"), folder) != 0 ||
-        db.OpenFolder(folder, 0) != 0) {
-        return false;
-    }
-    for (int number = 1; number <= kDocuments; ++number) {
-        ItemInfo item;
-        item.Title = "書類 " + std::to_string(number);
-        item.ItemExt = "png";
-        item.ImageLevel = 1;
-        item.OfficialDate = item.LastModifiedDate = item.LastAccessedDate = 20261201;
-        const std::string file = platform::JoinPath(folder, item.Title + ".png");
-        if (!DrawPage(number).save(QString::fromStdString(file)) || db.RegisterItem(item) != 0) {
-            return false;
-        }
-    }
-    return db.CloseFolder() == 0;
 }
 
 void Send(QWidget& widget, QEvent::Type type, QPoint at) {
@@ -122,34 +85,10 @@ int main(int argc, char* argv[]) {
     QFont font(pane_art::kJapaneseFamily);
     font.setPointSizeF(QApplication::font().pointSizeF());
     application.setFont(font);
-    InitAppFolders(MB_TOOL_PROGRAM);
-    SetProgramFolder(MB_TOOL_PROGRAM_FOLDER);
-    const QTemporaryDir scratch;
-    const std::string desk = scratch.path().toStdString();
-    const std::string folder = platform::JoinPath(desk, "見積書");
-    if (!MakeFolder(folder)) return 1;
-    for (const char* other : {"契約書", "請求書", "議事録"})
-        ::mkdir(platform::JoinPath(desk, other).c_str(), 0755);
-
-    ProfileStore profile(platform::JoinPath(desk, "MortenaB.conf"));
-    profile.WriteString("DesktopHistory0", desk + "/");
-    profile.WriteString("CurrentFolderPath", folder);
-    if (row) profile.WriteInt("RightMode", static_cast<int>(PaneMode::List));
-    AbsentViewerService viewer;
-    FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
-    AbsentScannerFrontEnd scanner;
-    AbsentSearchService search;
-    AbsentScanPipeline scanning;
-    DocumentTemplate documents(profile, viewer, import);
-    FrameRequestHost host(documents, import.Captures());
-    OutsideRequestRuns requests(host);
-    CommandRouter router;
-    CMainFrame frame(router, profile,
-                     ShellServices{documents, viewer, scanner, search, requests, scanning});
-    frame.resize(1000, 680);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame)) return 1;
-    QTest::qWait(500);
+    ToolBrowser browser(kDocuments, DrawPage, row);
+    if (!browser.Show()) return 1;
+    DocumentTemplate& documents = browser.documents;
+    CMainFrame& frame = *browser.frame;
 
     if (row) {
         CListPane& list = documents.View()->ListPane();

@@ -44,6 +44,11 @@ inline constexpr int kCmdRenameTitle = 32853;
 inline constexpr int kCmdProperties = 32854;
 inline constexpr int kCmdThumbnailMode = 32880;
 
+// The view's commands that bring the folder up to date with the disk.
+inline constexpr int kCmdRefreshFolder = 32887;
+inline constexpr int kCmdConvertToPdf = 32923;
+inline constexpr int kCmdRegenerateThumbnails = 32924;
+
 // Commands of the accelerator tables: the browser's, the in-place editors'
 // and the viewer's.
 inline constexpr int kCmdSelectAll = 32844;

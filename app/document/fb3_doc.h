@@ -21,6 +21,7 @@
 
 #include "app/document/import_service.h"
 #include "app/document/pane_mode.h"
+#include "import/document_capture.h"
 #include "panes/document_transfer.h"
 #include "store/folder_db.h"
 #include "store/item_holder.h"
@@ -200,6 +201,19 @@ public:
     // Stores the user's login name (empty when it cannot be found) as the
     // item's creator word; a failure is shown.
     void SetCreatorToUserName(std::int32_t itemNo);
+    // The thumbnail of a printed document (a PDF or an office file) of the
+    // current folder: the first page `capture` renders of its file `path`,
+    // loaded into the hidden control, made and stored by the import. False
+    // when the capture or the load failed: the item keeps what it had.
+    bool MakePrintedThumbnail(const ItemInfo& item, const std::string& path,
+                              const PrinterCapture& capture);
+    // Registers the file `name` (title "." extension) that the PDF conversion
+    // wrote into the holder's folder as a new single item dated today, the
+    // user its creator, with the thumbnail `capture` gives it, and adds its
+    // cell or row to the active pane, which is tidied. A file that is not
+    // there, or whose registration fails, is told and gets nothing: no row,
+    // no thumbnail, no entry; false then.
+    bool RegisterMadePdf(const std::string& name, const PrinterCapture& capture);
     // The default title of a scanned document now.
     std::string MakeScanTitle() const;
     // The import progress dialog over the main window, which stays disabled
@@ -251,16 +265,16 @@ private:
     // The pages of a document in page order (an item: itself); false when
     // they cannot be read (the failure shown).
     bool ReadDocumentPages(const ObjectKey& key, std::vector<ItemInfo>& pages);
-    // Appends the entry of a new copy to the holder and its cell or row to
-    // the active pane; with `rearrange` the pane re-flows.
     // Makes the copied pages (in page order) a stack under the copy title of
     // `source`, placed and dated; nothing when that failed (the user was
     // told).
     std::optional<StackInfo> MergeStackCopy(const StackInfo& source,
                                             const std::vector<ObjectKey>& pages,
                                             CopyPlacement placement);
-    void AddCopyToPane(ItemEntry entry, const StackInfo* stack, const ItemInfo& item,
-                       bool rearrange);
+    // Appends the entry of a new document to the holder and its cell or row
+    // to the active pane; with `rearrange` the pane re-flows.
+    void AddEntryToPane(ItemEntry entry, const StackInfo* stack, const ItemInfo& item,
+                        bool rearrange);
 
     ProfileStore& profile_;
     ImportService& import_;

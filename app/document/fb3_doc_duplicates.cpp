@@ -127,7 +127,7 @@ bool CFB3Doc::DuplicateItem(CopyProgress* progress, int index, CopyPlacement pla
     // with its record.
     if (source.Kind == ObjectKey::kStack)
         GetItemThumbSize(folder, copy->item, entry.ThumbSizeX, entry.ThumbSizeY);
-    AddCopyToPane(std::move(entry), nullptr, copy->item, rearrange);
+    AddEntryToPane(std::move(entry), nullptr, copy->item, rearrange);
     return false;
 }
 
@@ -179,7 +179,7 @@ bool CFB3Doc::DuplicateStack(CopyProgress* progress, int index, CopyPlacement pl
             ItemEntry entry = ItemEntry::ForStack(*made);
             entry.ThumbSizeX = source.ThumbSizeX;
             entry.ThumbSizeY = source.ThumbSizeY;
-            AddCopyToPane(std::move(entry), &*made, shown, rearrange);
+            AddEntryToPane(std::move(entry), &*made, shown, rearrange);
         } else if (copies.Count() == 1) {
             MakeListForThumbView(platform::WithTrailingSeparator(folder), false);
         }
@@ -211,8 +211,8 @@ std::optional<StackInfo> CFB3Doc::MergeStackCopy(const StackInfo& source,
     return stack;
 }
 
-void CFB3Doc::AddCopyToPane(ItemEntry entry, const StackInfo* stack, const ItemInfo& item,
-                            bool rearrange) {
+void CFB3Doc::AddEntryToPane(ItemEntry entry, const StackInfo* stack, const ItemInfo& item,
+                             bool rearrange) {
     entry.ThumbSizeX = std::max(entry.ThumbSizeX, ItemEntry::kMinThumbSide);
     entry.ThumbSizeY = std::max(entry.ThumbSizeY, ItemEntry::kMinThumbSide);
     const int index = holder_.GetSize();

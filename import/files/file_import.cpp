@@ -37,7 +37,6 @@ constexpr ImportClass kImageKinds = kKindRaster | kKindSpool | kKindDrawing;
 constexpr int kLastPageQuery = 1000;
 constexpr int kGreyLevels = 256;
 constexpr imaging::ColorRef kGreyStep = 0x10101;
-constexpr int kCaptureResolution = 100;
 constexpr short kHtmlResolution = 97;
 constexpr std::string_view kSpoolPagePrefix = "NTFORMAT";
 
@@ -67,27 +66,15 @@ private:
     std::string prefix_;
 };
 
-// The capture a printed document's thumbnail is made from: its first page,
-// into the program's temporary folder.
-CaptureJob ThumbnailCaptureJob(const std::string& document, const std::string& copiedFrom) {
-    return {document, platform::WithTrailingSeparator(GetTempDir()), 1, kCaptureResolution,
-            copiedFrom};
-}
-
 // The thumbnail of a printed document from the first page the virtual
 // printer renders; none when the capture fails.
 void PrintedThumbnail(imaging::ImagingControl& control, const PrinterCapture& capture,
                       CFolderDB& db, const ItemInfo& item, const std::string& pageFile,
                       const std::string& copiedFrom, const imaging::ProgressFn& progress) {
-    const std::string folder = GetTempDir();
-    if (folder.empty()) return;
-    const std::string picture = platform::JoinPath(folder, CapturedPageName(1));
-    if (capture(ThumbnailCaptureJob(pageFile, copiedFrom)) == 1 &&
-        control.Load(picture, 0, 1, 1) == imaging::kStatusOk) {
+    UseCapturedFirstPage(control, capture, pageFile, copiedFrom, [&] {
         CreateThumbnail(progress, control, item,
                         [&db](const ThumbInfo& thumb) { return db.SetThumbInfo(thumb); });
-    }
-    DeleteFileForce(picture);
+    });
 }
 
 // The thumbnail of an HTML page from the picture the renderer draws, taken

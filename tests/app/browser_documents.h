@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/fb3_doc.h"
@@ -58,6 +61,31 @@ inline void SelectDocuments(CFB3View& view, CFB3Doc& document,
             if (list.EntryAt(row) != EntryNamed(holder, name)) continue;
             list.selectionModel()->select(list.model()->index(row, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+}
+
+// Each command's states, per selection ('1' enabled), in thumbnail mode and
+// in list mode.
+using EnableTable = std::map<int, std::pair<const char*, const char*>>;
+
+// Selects each of `selections` in the thumbnail pane, then in the list
+// pane, and checks every command of `expected` by `enabled`; the view is
+// left in list mode.
+inline void ExpectEnableTable(CFB3View& view, CFB3Doc& document,
+                              const std::vector<std::vector<std::string>>& selections,
+                              const EnableTable& expected,
+                              const std::function<bool(int id)>& enabled) {
+    for (const bool list : {false, true}) {
+        if (list) view.OnListMode();
+        for (std::size_t s = 0; s < selections.size(); ++s) {
+            SelectDocuments(view, document, selections[s]);
+            for (const auto& [id, states] : expected) {
+                const char want = (list ? states.second : states.first)[s];
+                EXPECT_EQ(enabled(id), want == '1')
+                    << (list ? "list" : "thumbnails") << " mode, command " << id << ", selection "
+                    << s;
+            }
         }
     }
 }

@@ -184,13 +184,21 @@ TEST_F(EditCommandsTest, TheEditMenuIsTheSecondMenuWithTheRowsAndTheirKeys) {
         if (!action->isSeparator()) rows.emplace_back(action->data().toInt(), action->text());
     }
     const std::vector<std::pair<int, QString>> expected = {
-        {32881, "コピー(&C)\tCtrl+C"},    {32882, "貼り付け(&P)\tCtrl+V"},
-        {32843, "削除(&D)\tDel"},         {32844, "全てを選択(&A)\tCtrl+A"},
-        {32834, "エクスポート(&E)..."},   {0, "回転"},
-        {32848, "スタック(&S)"},          {32849, "１頁解除(&U)"},
-        {32850, "全頁解除(&V)"},          {32851, "フォルダの新規作成(&N)\tCtrl+N"},
-        {32853, "タイトルの変更(&R)..."}, {32854, "プロパティ(&K)..."},
-        {32890, "開く(&O)\tCtrl+O"},      {32892, "複製(&Y)"},
+        {32881, "コピー(&C)\tCtrl+C"},
+        {32882, "貼り付け(&P)\tCtrl+V"},
+        {32843, "削除(&D)\tDel"},
+        {32844, "全てを選択(&A)\tCtrl+A"},
+        {32834, "エクスポート(&E)..."},
+        {0, "回転"},
+        {32924, "サムネイルの更新(&T)"},
+        {32848, "スタック(&S)"},
+        {32849, "１頁解除(&U)"},
+        {32850, "全頁解除(&V)"},
+        {32851, "フォルダの新規作成(&N)\tCtrl+N"},
+        {32853, "タイトルの変更(&R)..."},
+        {32854, "プロパティ(&K)..."},
+        {32890, "開く(&O)\tCtrl+O"},
+        {32892, "複製(&Y)"},
         {32893, "頁並べ替え(&O)..."},
     };
     EXPECT_EQ(rows, expected);
@@ -214,7 +222,7 @@ TEST_F(EditCommandsTest, TheEnableRulesFollowThePaneModeAndTheSelection) {
     OpenMixed();
     const std::vector<std::vector<std::string>> selections = {
         {}, {"single.png"}, {"束"}, {"single.png", "other.png"}, {"束", "single.png"}};
-    const std::map<int, std::pair<const char*, const char*>> expected = {
+    const testing_support::EnableTable expected = {
         // command: thumbnail mode, list mode
         {kCmdDeleteDocuments, {"01111", "01111"}}, {kCmdSelectAll, {"11111", "11111"}},
         {kCmdExport, {"01111", "01111"}},          {kCmdMakeStack, {"00011", "00000"}},
@@ -225,18 +233,8 @@ TEST_F(EditCommandsTest, TheEnableRulesFollowThePaneModeAndTheSelection) {
         {kCmdRotateRight, {"01111", "00000"}},     {kCmdRotateLeft, {"01111", "00000"}},
         {kCmdRotate180, {"01111", "00000"}},
     };
-    for (const bool list : {false, true}) {
-        if (list) view->OnListMode();
-        for (std::size_t s = 0; s < selections.size(); ++s) {
-            Select(selections[s]);
-            for (const auto& [id, states] : expected) {
-                const char want = (list ? states.second : states.first)[s];
-                EXPECT_EQ(Enabled(id), want == '1')
-                    << (list ? "list" : "thumbnails") << " mode, command " << id << ", selection "
-                    << s;
-            }
-        }
-    }
+    testing_support::ExpectEnableTable(*view, Document(), selections, expected,
+                                       [this](int id) { return Enabled(id); });
     Show("empty", {});
     EXPECT_FALSE(Enabled(kCmdSelectAll)) << "an empty folder in list mode";
     view->OnThumbnailMode();

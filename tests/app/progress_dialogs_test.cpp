@@ -153,7 +153,7 @@ TEST_F(ProgressDialogsTest, ALongFileNameNeitherWidensTheDialogNorRunsPastItsLin
          [&](const QString& name) { copy.SetTexts(name.toStdString(), "1 ファイル目"); }},
         {search, "c1100", [&](const QString& name) { search.SetStatusText(name); }},
         {refresh, "c10051",
-         [&](const QString& name) { refresh.SetStatusText("検索中...\n" + name); }},
+         [&](const QString& name) { refresh.SetStatusText(("検索中...\n" + name).toStdString()); }},
     };
     // 250 bytes of UTF-8: 82 three-byte characters and ".pdf".
     const QString longName = QString(82, QChar(0x66F8)) + ".pdf";
