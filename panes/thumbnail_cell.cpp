@@ -325,6 +325,7 @@ void CThumbnailCell::ApplyThumbSize(ObjectKey key) {
     slot_->SetPictureWindow(
         cell_layout::PictureWindowSize(IsDocument(), QSize(entry.ThumbSizeX, entry.ThumbSizeY)));
     update();
+    pane_.CellResized();
 }
 
 void CThumbnailCell::paintEvent(QPaintEvent*) {

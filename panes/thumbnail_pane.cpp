@@ -248,6 +248,18 @@ void CThumbnailPane::RefreshCell(const ObjectKey& key) {
     }
 }
 
+void CThumbnailPane::CellResized() {
+    if (!autoSort_ || reflowPending_) return;
+    reflowPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reflowPending_ = false;
+            if (autoSort_) ArrangeThumbnails(kVisualOrder, false, false);
+        },
+        Qt::QueuedConnection);
+}
+
 std::vector<int> CThumbnailPane::SelectedEntries() const {
     std::vector<int> selected;
     for (int i = 0; i < CellCount(); ++i)

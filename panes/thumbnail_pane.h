@@ -96,6 +96,9 @@ public:
     // reads it anew at its next paint. Nothing for a key the holder does
     // not have.
     void RefreshCell(const ObjectKey& key);
+    // A cell's picture window changed its size: sorted cells flow again once
+    // the events in hand are done, so a grown cell never covers a neighbour.
+    void CellResized();
     // The index of the first selected cell; -1 when none is selected.
     int FirstSelected() const;
     std::vector<int> SelectedEntries() const override;
@@ -321,6 +324,7 @@ private:
     int dropTargetCell_ = -1;
     DragCursor dragCursor_;
     bool reportPending_ = false;
+    bool reflowPending_ = false;
     bool selectPending_ = false;
     bool selectRefused_ = false;
 };

@@ -58,6 +58,8 @@ int main(int argc, char* argv[]) {
     }
     ToolApplication application(argc, argv);
     ToolBrowser browser(kDocuments, DrawPage);
+    // Sorted cells flow again around the turned one.
+    if (mode == "rotated") browser.profile.WriteInt("AutoSort", 1);
     if (!browser.Show()) return 1;
     CFB3View& view = *browser.documents.View();
     CThumbnailPane& pane = view.ThumbnailPane();

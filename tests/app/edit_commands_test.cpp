@@ -638,13 +638,14 @@ TEST_F(EditCommandsTest, ACopyProgressOverADisabledWindowKeepsItsCancelUsable) {
 namespace {
 
 // Five single images d1 to d5, 37 pixels wide and 23 high, with stored
-// thumbnails 40 wide and 30 high.
-std::vector<std::string> FiveImages() {
+// thumbnails of `thumb` (40 wide and 30 high unless given).
+std::vector<std::string> FiveImages(QSize thumb = QSize(40, 30)) {
     std::vector<std::string> rows;
     for (int i = 1; i <= 5; ++i) {
         rows.push_back(Insert(
             ItemRow{.itemNo = i, .title = "d" + std::to_string(i), .position = {10 + 60 * i, 10}}));
-        rows.push_back(pane_testing::ThumbRow(i, pane_testing::Solid(Qt::red, 40, 30)));
+        rows.push_back(
+            pane_testing::ThumbRow(i, pane_testing::Solid(Qt::red, thumb.width(), thumb.height())));
     }
     return rows;
 }
@@ -655,9 +656,9 @@ QSize FileSize(const std::string& path) {
 
 class RotateCommandsTest : public EditCommandsTest {
 protected:
-    void OpenFive() {
+    void OpenFive(QSize thumb = QSize(40, 30)) {
         folder = desk + "/five";
-        testing_support::MakeDocumentFolder(folder, FiveImages());
+        testing_support::MakeDocumentFolder(folder, FiveImages(thumb));
         for (int i = 1; i <= 5; ++i) {
             QImage page(37, 23, QImage::Format_RGB32);
             page.fill(Qt::blue);
@@ -706,6 +707,24 @@ TEST_F(RotateCommandsTest, TheMenuRowTheCellMenuAndTheToolButtonTurnTheSelection
     EXPECT_EQ(Item(4).LastModifiedDate, 20240301);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(prompts.prompter.texts().empty());
+}
+
+// With sorting on, a turned cell that became the widest grows once its new
+// picture is read, and the cells flow again so it covers no neighbour.
+TEST_F(RotateCommandsTest, SortedCellsFlowAgainAfterATurn) {
+    OpenFive(QSize(100, 130));
+    view->OnCommand(kCmdToggleAutoSort);
+    QCoreApplication::processEvents();
+    CThumbnailPane& pane = view->ThumbnailPane();
+    ASSERT_TRUE(pane.AutoSort());
+    Select({"d1.png"});
+    TriggerRotation(kCmdRotateRight);
+    ASSERT_EQ(FileSize(Page(1)), QSize(23, 37));
+    QTest::qWait(50);
+    for (int i = 0; i < pane.CellCount(); ++i)
+        for (int j = i + 1; j < pane.CellCount(); ++j)
+            EXPECT_FALSE(pane.Cell(i)->geometry().intersects(pane.Cell(j)->geometry()))
+                << i << " over " << j;
 }
 
 // The user cancels while the second of five is named: the first is turned
