@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
@@ -68,7 +69,7 @@ const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
         {"ファイル(&F)",
          {kCmdScan, kCmdChooseScanner, kSeparator, kCmdEditDesktopsMenu, kCmdExchangeMediaMenu,
-          kSeparator, kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
+          kSeparator, kCmdFilePrint, kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
         {"編集(&E)",
          {kCmdCopy,
           kCmdPaste,
@@ -417,6 +418,11 @@ bool CMainFrame::event(QEvent* event) {
         }
     }
     return QMainWindow::event(event);
+}
+
+QPrinter& CMainFrame::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 int CMainFrame::PrintImage(QPainter& painter, const PrintableImage& image, int x, int y, int width,
