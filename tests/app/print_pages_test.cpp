@@ -134,72 +134,45 @@ TEST(PrintWalkTest, TheRangeIsWalkedInItsDirectionAndOnlyPrintedPagesAreMet) {
     }
 }
 
+// An image of `pixels` at `dpi` both ways on a 600 dpi printer's sheet.
+PrintPlacementFacts On600(QSize pixels, int dpi, QSize paper = {4961, 7016}) {
+    return {
+        .imagePixels = pixels, .imageDpi = {dpi, dpi}, .printerDpi = {600, 600}, .paper = paper};
+}
+
 TEST(PrintPlacementTest, ImagesArePlacedAtPhysicalSizeTurnedAndAtTheMargins) {
-    const QSize a4At600(4961, 7016);
-    const QSize a4At600Across(7016, 4961);
+    const QSize across(7016, 4961);
+    PrintPlacementFacts margins = On600({800, 400}, 400);
+    margins.offset = {100, 100};
+    margins.marginXMm = 10;
+    PrintPlacementFacts notTurning = On600({3508, 2480}, 300);
+    notTurning.rotate = false;
+    PrintPlacementFacts negative = On600({10, 10}, 100);
+    negative.offset = {0, 50};
+    negative.marginXMm = -5;
+    negative.marginYMm = 3;
+    PrintPlacementFacts uneven = On600({101, 33}, 200);
+    uneven.imageDpi = {200, 300};
     const struct {
         const char* name;
         PrintPlacementFacts facts;
         PrintPlacement placed;
     } cases[] = {
-        {"BMP of 400 dpi, 10 mm margin on 600 dpi with an offset of 100",
-         {.imagePixels = {800, 400},
-          .imageDpi = {400, 400},
-          .printerDpi = {600, 600},
-          .paper = a4At600,
-          .offset = {100, 100},
-          .marginXMm = 10,
-          .marginYMm = 0},
-         {{136, -100}, {1200, 600}, false}},
-        {"rounded to the nearest pixel",
-         {.imagePixels = {101, 33},
-          .imageDpi = {200, 300},
-          .printerDpi = {600, 600},
-          .paper = a4At600},
-         {{0, 0}, {303, 66}, false}},
-        {"no resolution: pixel for pixel",
-         {.imagePixels = {100, 50}, .imageDpi = {0, 0}, .printerDpi = {600, 600}, .paper = a4At600},
-         {{0, 0}, {100, 50}, false}},
+        {"400 dpi, 10 mm margin, offset 100", margins, {{136, -100}, {1200, 600}, false}},
+        {"rounded to the nearest pixel", uneven, {{0, 0}, {303, 66}, false}},
+        {"no resolution: pixel for pixel", On600({100, 50}, 0), {{0, 0}, {100, 50}, false}},
         {"wider than the portrait sheet: turned",
-         {.imagePixels = {3508, 2480},
-          .imageDpi = {300, 300},
-          .printerDpi = {600, 600},
-          .paper = a4At600},
+         On600({3508, 2480}, 300),
          {{0, 0}, {4960, 7016}, true}},
-        {"the same with turning off",
-         {.imagePixels = {3508, 2480},
-          .imageDpi = {300, 300},
-          .printerDpi = {600, 600},
-          .paper = a4At600,
-          .rotate = false},
-         {{0, 0}, {7016, 4960}, false}},
-        {"landscape within the sheet's width: as it is",
-         {.imagePixels = {2000, 1000},
-          .imageDpi = {300, 300},
-          .printerDpi = {600, 600},
-          .paper = a4At600},
+        {"the same with turning off", notTurning, {{0, 0}, {7016, 4960}, false}},
+        {"landscape within the sheet's width",
+         On600({2000, 1000}, 300),
          {{0, 0}, {4000, 2000}, false}},
         {"higher than the landscape sheet: turned",
-         {.imagePixels = {2480, 3508},
-          .imageDpi = {300, 300},
-          .printerDpi = {600, 600},
-          .paper = a4At600Across},
+         On600({2480, 3508}, 300, across),
          {{0, 0}, {7016, 4960}, true}},
-        {"square: never turned",
-         {.imagePixels = {9000, 9000},
-          .imageDpi = {300, 300},
-          .printerDpi = {600, 600},
-          .paper = a4At600},
-         {{0, 0}, {18000, 18000}, false}},
-        {"negative margins, truncated towards zero",
-         {.imagePixels = {10, 10},
-          .imageDpi = {100, 100},
-          .printerDpi = {600, 600},
-          .paper = a4At600,
-          .offset = {0, 50},
-          .marginXMm = -5,
-          .marginYMm = 3},
-         {{-118, 20}, {60, 60}, false}},
+        {"square: never turned", On600({9000, 9000}, 300), {{0, 0}, {18000, 18000}, false}},
+        {"negative margin, truncated towards zero", negative, {{-118, 20}, {60, 60}, false}},
     };
     for (const auto& c : cases) {
         const PrintPlacement placed = PlaceOnPaper(c.facts);

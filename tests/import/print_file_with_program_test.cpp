@@ -105,77 +105,37 @@ TEST_F(PrintFileWithProgramTest, AnOfficeFileIsConvertedThenSpooled) {
 }
 
 TEST_F(PrintFileWithProgramTest, MissingFailingAndHangingProgramsAreTold) {
+    using enum FilePrintOutcome;
+    const LaunchOutcome ok = LaunchOutcome::Succeeded;
     const struct {
         const char* name;
         std::string file;
-        bool noSpooler;
-        bool noConverter;
-        std::vector<LaunchOutcome> answers;
-        std::string made;
+        std::string missing;  // "lp", "office" or none
+        LaunchOutcome first;  // the first program's answer
         FilePrintOutcome outcome;
         std::size_t commands;
     } cases[] = {
-        {"no spooler", "/d/a.pdf", true, false, {}, "表.pdf", FilePrintOutcome::NoProgram, 0},
-        {"no spooler, office file",
-         "/d/a.doc",
-         true,
-         false,
-         {},
-         "表.pdf",
-         FilePrintOutcome::NoProgram,
-         0},
-        {"no office suite", "/d/a.doc", false, true, {}, "表.pdf", FilePrintOutcome::NoProgram, 0},
-        {"spooler not startable",
-         "/d/a.pdf",
-         false,
-         false,
-         {LaunchOutcome::NotStarted},
-         "表.pdf",
-         FilePrintOutcome::NoProgram,
-         1},
-        {"spooler fails",
-         "/d/a.pdf",
-         false,
-         false,
-         {LaunchOutcome::Failed},
-         "表.pdf",
-         FilePrintOutcome::Failed,
-         1},
-        {"spooler hangs",
-         "/d/a.pdf",
-         false,
-         false,
-         {LaunchOutcome::TimedOut},
-         "表.pdf",
-         FilePrintOutcome::TimedOut,
-         1},
-        {"conversion hangs",
-         "/d/a.xls",
-         false,
-         false,
-         {LaunchOutcome::TimedOut},
-         "表.pdf",
-         FilePrintOutcome::TimedOut,
-         1},
-        {"conversion fails",
-         "/d/a.xls",
-         false,
-         false,
-         {LaunchOutcome::Failed},
-         "表.pdf",
-         FilePrintOutcome::Failed,
-         1},
-        {"conversion makes no PDF", "/d/a.xls", false, false, {}, "", FilePrintOutcome::Failed, 1},
+        {"no spooler", "/d/a.pdf", "lp", ok, NoProgram, 0},
+        {"no spooler, office file", "/d/a.doc", "lp", ok, NoProgram, 0},
+        {"no office suite", "/d/a.doc", "office", ok, NoProgram, 0},
+        {"spooler not startable", "/d/a.pdf", "", LaunchOutcome::NotStarted, NoProgram, 1},
+        {"spooler fails", "/d/a.pdf", "", LaunchOutcome::Failed, Failed, 1},
+        {"spooler hangs", "/d/a.pdf", "", LaunchOutcome::TimedOut, TimedOut, 1},
+        {"conversion hangs", "/d/a.xls", "", LaunchOutcome::TimedOut, TimedOut, 1},
+        {"conversion fails", "/d/a.xls", "", LaunchOutcome::Failed, Failed, 1},
     };
     for (const auto& c : cases) {
         launcher = RecordingLauncher();
-        launcher.answers = c.answers;
-        launcher.made = c.made;
-        job.spooler = c.noSpooler ? "" : "/usr/bin/lp";
-        job.tools.officeConverter = c.noConverter ? "" : "/opt/office/soffice";
+        launcher.answers = {c.first};
+        job.spooler = c.missing == "lp" ? "" : "/usr/bin/lp";
+        job.tools.officeConverter = c.missing == "office" ? "" : "/opt/office/soffice";
         EXPECT_EQ(Print(c.file), c.outcome) << c.name;
         EXPECT_EQ(launcher.commands.size(), c.commands) << c.name;
     }
+    launcher = RecordingLauncher();
+    launcher.made.clear();
+    EXPECT_EQ(Print("/d/a.xls"), Failed) << "the conversion made no PDF";
+    EXPECT_EQ(launcher.commands.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(temp)) << "no work folder left behind";
 }
 
