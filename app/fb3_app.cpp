@@ -194,18 +194,13 @@ void CFB3App::OnAppAbout(Qt::KeyboardModifiers modifiers) {
     about.exec();
 }
 
-QPrinter& CFB3App::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
-}
-
 bool CFB3App::HasCommand(int id) const {
     return id == kCmdAppAbout || id == kCmdFilePrintSetup;
 }
 
 void CFB3App::OnCommand(int id) {
     if (id == kCmdAppAbout) return OnAppAbout(QGuiApplication::queryKeyboardModifiers());
-    QPrintDialog dialog(&Printer(), frame_.get());
+    QPrintDialog dialog(&frame_->Printer(), frame_.get());
     dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
     dialog.exec();
 }

@@ -5,7 +5,6 @@
 // which runs the event loop when InitInstance asks it to.
 #pragma once
 
-#include <QPrinter>
 #include <QTranslator>
 #include <memory>
 #include <optional>
@@ -47,10 +46,6 @@ public:
 
     CMainFrame* MainFrame() const { return frame_.get(); }
     CommandRouter& Router() { return router_; }
-    // The printer that printing starts from, as the printer set-up left it;
-    // made on first use, since reaching the print system takes time that
-    // start-up should not spend.
-    QPrinter& Printer();
 
     // The About command: the upgrade guide while Ctrl is held, else About.
     void OnAppAbout(Qt::KeyboardModifiers modifiers);
@@ -79,7 +74,6 @@ private:
     ProfileStore& profile_;
     platform::QtPrompter* prompter_;
     HandOverTiming handOverTiming_;
-    std::unique_ptr<QPrinter> printer_;
     CommandRouter router_;
     std::unique_ptr<InstanceLock> lock_;
     std::unique_ptr<StartupWarmUp> warmUp_;

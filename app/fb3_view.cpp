@@ -325,8 +325,8 @@ void CFB3View::ApplyAccelerators() {
 }
 
 bool CFB3View::HasCommand(int id) const {
-    return id == kCmdListMode || id == kCmdThumbnailMode || IsEditCommand(id) ||
-           IsFolderCommand(id) || IsArrangeCommand(id) || ListPaneCommand(id);
+    return id == kCmdListMode || id == kCmdThumbnailMode || id == kCmdFilePrint ||
+           IsEditCommand(id) || IsFolderCommand(id) || IsArrangeCommand(id) || ListPaneCommand(id);
 }
 
 // The arrangement commands go on to the thumbnail pane, in either mode.
@@ -335,6 +335,7 @@ void CFB3View::OnCommand(int id) {
     if (IsArrangeCommand(id)) return platform::PostPrivateMessage(thumbnailPane_, WM_COMMAND, id);
     if (IsEditCommand(id)) return OnEditCommand(id);
     if (IsFolderCommand(id)) return OnFolderCommand(id);
+    if (id == kCmdFilePrint) return OnPrintDocuments();
     if (id == kCmdListMode) return OnListMode();
     OnThumbnailMode();
 }
@@ -348,6 +349,7 @@ bool CFB3View::ListPaneCommand(int id) const {
 
 void CFB3View::OnUpdateCommand(int id, CommandState& state) {
     if (id == kCmdPaste) return OnUpdatePasteDocuments(state);
+    if (id == kCmdFilePrint) return OnUpdatePrintDocuments(state);
     if (IsEditCommand(id)) {
         state.enabled = EditCommandEnabled(id);
         return;
@@ -435,17 +437,17 @@ bool CFB3View::AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>&
 }
 
 int CFB3View::SelectionHasImageOrType(bool image, bool type) {
-    if (!image && !type) return 0;
-    const std::vector<std::string>& patterns = frame_.Settings.PrintTargetPatterns;
-    const bool passed = AnySelectedPagePasses([&](const ItemInfo& page) {
-        if (page.ImageLevel == 1) return image;
-        if (!type) return false;
-        return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
-            return pattern.size() > 2 && platform::EqualsIgnoreAsciiCase(
-                                             page.ItemExt, std::string_view(pattern).substr(2));
-        });
-    });
-    return passed ? 1 : 0;
+    return SelectionHasPrintable(image, type, true) ? 1 : 0;
+}
+
+bool CFB3View::SelectionHasPrintable(bool image, bool type, bool showFailures) {
+    if (!image && !type) return false;
+    return AnySelectedPagePasses(
+        [&](const ItemInfo& page) {
+            if (page.ImageLevel == 1) return image;
+            return type && frame_.Settings.IsPrintTarget(page.ItemExt);
+        },
+        showFailures);
 }
 
 int CFB3View::SelectionHasOfficeOrPdf() {

@@ -27,6 +27,8 @@ class CFolderTree;
 class CMainFrame;
 class CommandRouter;
 class PaneSelection;
+class PrintList;
+class PrintSheets;
 class ProfileStore;
 class RegenerationProgress;
 class ViewerService;
@@ -128,6 +130,24 @@ public:
     // own.
     using PdfConverter = std::function<std::vector<std::string>(const ocr::PdfConversionInput&)>;
     void SetPdfConverter(PdfConverter converter);
+    // The print command (57607): every page of the selected documents, in
+    // the pane's order, is one print page of the print dialog's range. Image
+    // pages ("KankyoPrintImage") are drawn at their physical size and the
+    // user's margins, one sheet each; other files of the print file types
+    // ("KankyoPrintUserSelect") go to their printing program, or, when the
+    // dialog prints into a file, are left out and named to the user. The
+    // program is busy for requests meanwhile and drains them afterwards.
+    void OnPrintDocuments();
+    // Enabled when a selected document has a page that would be printed.
+    void OnUpdatePrintDocuments(CommandState& state);
+    // Draws the image page file `path` on the next sheet of `sheets`: false,
+    // with no sheet, when it is missing or cannot be loaded (the user is
+    // told), or when the printer fails.
+    bool PrintImageFile(PrintSheets& sheets, const std::string& path);
+    // Prints the file `path` of a print file type on the printer chosen,
+    // through its program; true once it is handed over. A missing program
+    // ("not associated"), a failure and a time-out are told.
+    bool PrintOtherFile(const std::string& path);
 
     // What the panes reach through their host.
     // Whether a selected document of the active pane, or a page of a
@@ -197,7 +217,17 @@ private:
     // record that cannot be read is shown unless `showFailures` is off.
     bool AnySelectedPagePasses(const std::function<bool(const ItemInfo&)>& passes,
                                bool showFailures = true);
+    // SelectionHasImageOrType, showing failures only with `showFailures`.
+    bool SelectionHasPrintable(bool image, bool type, bool showFailures);
     void ShowImageStatus();
+    // The print list of the selected documents; empty when the folder
+    // cannot be made current (the user was told).
+    PrintList SelectedPrintPages();
+    // The print dialog over `pages` print pages: the range to walk, first
+    // and last; none when the user cancelled.
+    std::optional<std::pair<int, int>> AskPrintRange(int pages);
+    // Whether `path` names a file of the print file types.
+    bool IsPrintTargetFile(const std::string& path) const;
     // The commands on the selected documents (the Edit menu): carried out
     // here, or passed on to the pane that shows, as a private message to the
     // thumbnail pane or the list pane's own command.

@@ -32,14 +32,18 @@ bool DrawInBands(QPainter& painter, const QImage& image, const QRect& target) {
 
 }  // namespace
 
+LeadPrintableImage::LeadPrintableImage(const CLead& lead)
+    : control_(lead ? lead.operator->() : nullptr) {}
+
 QSize LeadPrintableImage::PixelSize() const {
-    if (!lead_) return {};
-    return {static_cast<int>(lead_->GetBitmapWidth()), static_cast<int>(lead_->GetBitmapHeight())};
+    if (control_ == nullptr) return {};
+    return {static_cast<int>(control_->GetBitmapWidth()),
+            static_cast<int>(control_->GetBitmapHeight())};
 }
 
 bool LeadPrintableImage::DrawInto(QPainter& painter, const QRect& target) const {
-    if (!lead_) return false;
-    if (DrawInBands(painter, lead_->image().pixels, target)) return true;
-    return lead_->Render(painter, target.left(), target.top(), target.width(), target.height()) ==
-           imaging::kStatusOk;
+    if (control_ == nullptr) return false;
+    if (DrawInBands(painter, control_->image().pixels, target)) return true;
+    return control_->Render(painter, target.left(), target.top(), target.width(),
+                            target.height()) == imaging::kStatusOk;
 }

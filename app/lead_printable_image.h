@@ -8,13 +8,19 @@
 
 class CLead;
 
+namespace imaging {
+class ImagingControl;
+}
+
 class LeadPrintableImage final : public PrintableImage {
 public:
-    explicit LeadPrintableImage(const CLead& lead) : lead_(lead) {}
+    // The image of `lead`'s control; none while the control is not made.
+    explicit LeadPrintableImage(const CLead& lead);
+    explicit LeadPrintableImage(const imaging::ImagingControl& control) : control_(&control) {}
 
     QSize PixelSize() const override;
     bool DrawInto(QPainter& painter, const QRect& target) const override;
 
 private:
-    const CLead& lead_;
+    const imaging::ImagingControl* control_;
 };

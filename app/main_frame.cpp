@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
@@ -68,8 +69,8 @@ const std::vector<MenuEntry>& BrowserMenu() {
     static const std::vector<MenuEntry> menu = {
         {"ファイル(&F)",
          {kCmdScan, kCmdChooseScanner, kSeparator, kCmdConvertToPdf, kSeparator,
-          kCmdEditDesktopsMenu, kCmdExchangeMediaMenu, kSeparator, kCmdFilePrintSetup, kSeparator,
-          kCmdAppExit}},
+          kCmdEditDesktopsMenu, kCmdExchangeMediaMenu, kSeparator, kCmdFilePrint,
+          kCmdFilePrintSetup, kSeparator, kCmdAppExit}},
         // One row a line, as the menu shows them.
         // clang-format off
         {"編集(&E)",
@@ -423,6 +424,11 @@ bool CMainFrame::event(QEvent* event) {
         }
     }
     return QMainWindow::event(event);
+}
+
+QPrinter& CMainFrame::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 int CMainFrame::PrintImage(QPainter& painter, const PrintableImage& image, int x, int y, int width,

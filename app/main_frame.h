@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 class PrintableImage;
 class ProfileStore;
 class QPainter;
+class QPrinter;
 
 class CMainFrame final : public QMainWindow, public CommandTarget, private RequestRunner {
     Q_OBJECT
@@ -102,6 +104,10 @@ public:
     // keeps the viewer open.
     bool OnQueryEndSession();
 
+    // The printer that printing starts from, as the printer set-up left it;
+    // made on first use, since reaching the print system takes time that
+    // start-up should not spend.
+    QPrinter& Printer();
     // Prints the image into the rectangle of the painter's device: at its
     // own pixel size when that is within 5 % of the rectangle. 1 on success;
     // on failure the user is told, 0.
@@ -227,4 +233,5 @@ private:
     bool created_ = false;
     ScanOutput scanOutput_;
     const int scannerMessage_;
+    std::unique_ptr<QPrinter> printer_;
 };

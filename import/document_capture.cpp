@@ -22,16 +22,15 @@ bool IsFile(const std::string& path) {
     return platform::KindOf(path) == platform::EntryKind::File;
 }
 
-// The PDF the converter wrote into `folder`; empty when there is none.
-std::string FindPdf(const std::string& folder) {
+}  // namespace
+
+std::string ConvertedPdfIn(const std::string& folder) {
     for (const platform::FolderEntry& entry :
          platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{}))
         if (entry.kind == platform::EntryKind::File && IsRenderedAsItIs(entry.name))
             return platform::JoinPath(folder, entry.name);
     return {};
 }
-
-}  // namespace
 
 bool IsRenderedAsItIs(std::string_view document) {
     return platform::ToLowerAscii(platform::FileNameOf(document)).ends_with(".pdf");
@@ -124,7 +123,7 @@ DocumentCapture::State DocumentCapture::Poll() {
 
 DocumentCapture::State DocumentCapture::ConversionEnded() {
     converting_ = false;
-    pdf_ = process_.Succeeded() ? FindPdf(work_->path()) : std::string();
+    pdf_ = process_.Succeeded() ? ConvertedPdfIn(work_->path()) : std::string();
     if (pdf_.empty() || !StartRendering()) return Finish(State::Failed);
     return state_;
 }

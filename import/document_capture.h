@@ -55,6 +55,9 @@ platform::OutsideCommand OfficeConversion(const CaptureTools& tools, std::string
                                           const std::string& outputFolder,
                                           const std::string& document);
 
+// The PDF the converter wrote into `folder`; empty when there is none.
+std::string ConvertedPdfIn(const std::string& folder);
+
 // True for a document the renderer takes as it is (a PDF); others are
 // converted to a PDF first.
 bool IsRenderedAsItIs(std::string_view document);

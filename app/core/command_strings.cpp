@@ -13,6 +13,7 @@ struct CommandText {
 constexpr CommandText kCommandTexts[] = {
     {kCmdAppAbout, "バージョン情報(&A)...", "バージョン情報を表示します。\nバージョン情報"},
     {kCmdAppExit, "終了(&X)", "アプリケーションを終了します。\n終了"},
+    {kCmdFilePrint, "印刷(&P)...\tCtrl+P", "選択した文書を印刷します。\n印刷"},
     {kCmdFilePrintSetup, "プリンタの設定(&R)...",
      "プリンタと印刷オプションを変更します。\n印刷設定"},
     {kCmdViewToolBar, "ツールバー(&T)", "ツールバーの表示/非表示を切り替えます。\nツールバー"},

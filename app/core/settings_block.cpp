@@ -1,6 +1,9 @@
 #include "app/core/settings_block.h"
 
+#include <algorithm>
+
 #include "app/core/profile_store.h"
+#include "platform/utf8.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -113,6 +116,14 @@ void SettingsBlock::ApplyPrintTargets() {
     if (auto patterns = PrintTargetPatternsOf(KankyoPrintFileExt)) {
         PrintTargetPatterns = std::move(*patterns);
     }
+}
+
+bool SettingsBlock::IsPrintTarget(std::string_view extension) const {
+    return std::any_of(
+        PrintTargetPatterns.begin(), PrintTargetPatterns.end(), [&](const std::string& pattern) {
+            return pattern.size() > 2 &&
+                   platform::EqualsIgnoreAsciiCase(extension, std::string_view(pattern).substr(2));
+        });
 }
 
 std::optional<std::vector<std::string>> PrintTargetPatternsOf(std::string_view extensions) {

@@ -59,6 +59,9 @@ struct SettingsBlock {
     // Rebuilds PrintTargetPatterns from KankyoPrintFileExt: empty unless
     // KankyoPrintUserSelect is set, and empty when any item is unusable.
     void ApplyPrintTargets();
+    // Whether a file of `extension` (without its point) is of the print file
+    // types, compared case-blind with each pattern after its "*.".
+    bool IsPrintTarget(std::string_view extension) const;
     // Replaces values above their cap by the cap.
     void ApplyCaps();
 };

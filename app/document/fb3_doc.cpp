@@ -482,19 +482,33 @@ bool CFB3Doc::GetItemThumbSize(const std::string& folder, const ItemInfo& item, 
 
 CFB3Doc::ThumbnailMaking CFB3Doc::MakeItemThumbnail(const std::string& folder, const ItemInfo& item,
                                                     imaging::ImagingControl*& control) {
-    const std::string file = platform::JoinPath(folder, ItemFileName(item));
-    if (platform::KindOf(file) == platform::EntryKind::Missing) return ThumbnailMaking::NoFile;
+    switch (LoadPageFile(platform::JoinPath(folder, ItemFileName(item)), control)) {
+        case PageLoad::NoFile:
+            return ThumbnailMaking::NoFile;
+        case PageLoad::NotLoaded:
+            return ThumbnailMaking::NotLoaded;
+        case PageLoad::NoControl:
+            return ThumbnailMaking::NoControl;
+        case PageLoad::Loaded:
+            break;
+    }
+    import_.CreateThumbnail(folderDb_, *control, item);
+    return ThumbnailMaking::Made;
+}
+
+CFB3Doc::PageLoad CFB3Doc::LoadPageFile(const std::string& file,
+                                        imaging::ImagingControl*& control) {
+    if (platform::KindOf(file) == platform::EntryKind::Missing) return PageLoad::NoFile;
     control = PrepareLeadControl(true);
-    if (control == nullptr) return ThumbnailMaking::NoControl;
-    if (control->Load(file, 0, 1, 1) != imaging::kStatusOk) return ThumbnailMaking::NotLoaded;
+    if (control == nullptr) return PageLoad::NoControl;
+    if (control->Load(file, 0, 1, 1) != imaging::kStatusOk) return PageLoad::NotLoaded;
     if (control->GetInfoFormat() == kBmpFormat && control->GetBitmapXRes() == kUnstatedBmpDpi &&
         import_.GetBmpDpi(file) == 0) {
         const auto dpi = static_cast<short>(Settings().KankyoBmpRes);
         control->SetBitmapXRes(dpi);
         control->SetBitmapYRes(dpi);
     }
-    import_.CreateThumbnail(folderDb_, *control, item);
-    return ThumbnailMaking::Made;
+    return PageLoad::Loaded;
 }
 
 bool CFB3Doc::GetStackThumbSize(const std::string& folder, const StackInfo& stack,

@@ -125,10 +125,17 @@ public:
     // imaging control could not be made (the user was told).
     bool GetItemThumbSize(const std::string& folder, const ItemInfo& item, std::int32_t& width,
                           std::int32_t& height);
+    // What loading a page file into the hidden control came to.
+    enum class PageLoad { Loaded, NoFile, NotLoaded, NoControl };
+    // Loads the first page of the page file `file` into the hidden control
+    // made anew, as stored; a BMP that states no resolution takes
+    // "KankyoBmpRes". After Loaded, `control` holds the image until the
+    // caller releases it. NoControl: the control could not be made (the
+    // user was told).
+    PageLoad LoadPageFile(const std::string& file, imaging::ImagingControl*& control);
     // What making an image item's thumbnail from its page file came to.
     enum class ThumbnailMaking { Made, NoFile, NotLoaded, NoControl };
-    // Loads the page file of an image item in `folder` into the hidden
-    // control (a BMP that states no resolution takes "KankyoBmpRes"), then
+    // Loads the page file of an image item in `folder` (LoadPageFile), then
     // makes its thumbnail and stores it in the current folder's database.
     // After Made, `control` holds the thumbnail-size image until the caller
     // releases it. NoControl: the control could not be made (the user was
