@@ -55,6 +55,10 @@ int FolderBuilder::Item(const Document& document) {
     return info.ItemNo;
 }
 
+void FolderBuilder::Thumbnail(const ThumbInfo& thumb) {
+    EXPECT_EQ(db_.SetThumbInfo(thumb), fdb::kOk) << db_.GetLastError().Message;
+}
+
 int FolderBuilder::Stack(const std::string& title, const std::vector<Document>& pages,
                          int curPageNo, int date, std::vector<int>* pageItemNos) {
     std::vector<ObjectKey> entries;

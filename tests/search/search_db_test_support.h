@@ -48,6 +48,8 @@ public:
     // dated `date`; its StackNo. `pageItemNos` receives the pages' numbers.
     int Stack(const std::string& title, const std::vector<Document>& pages, int curPageNo,
               int date = 20240101, std::vector<int>* pageItemNos = nullptr);
+    // Stores the thumbnail of a registered item.
+    void Thumbnail(const ThumbInfo& thumb);
 
 private:
     std::string folder_;
