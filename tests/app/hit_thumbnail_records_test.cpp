@@ -15,14 +15,8 @@
 
 namespace {
 
-class HitRecordsTest : public search_testing::FixtureDesktopTest {
+class HitRecordsTest : public search_testing::SearchedDesktopTest {
 protected:
-    void SetUp() override {
-        FixtureDesktopTest::SetUp();
-        ASSERT_TRUE(db.SetStringCondition(0, {}, 0, false));
-        ASSERT_TRUE(db.NewSearch(root, true)) << db.LastError();
-    }
-
     // The fixture's stack "会議資料" (folder 1, pages 3, 4, 5 showing page 2)
     // and its single item "見積書.txt".
     const ItemEntry meeting{.Kind = ObjectKey::kStack, .Number = 1, .FolderNo = 1};
