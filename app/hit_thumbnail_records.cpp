@@ -37,8 +37,9 @@ bool HitThumbnailRecords::KeepFolderCurrent() {
 }
 
 std::string HitThumbnailRecords::FolderOf(const ItemEntry& entry) {
+    // Empty when the search no longer knows the folder.
     std::string path;
-    if (!sources_.db.GetFolderPath(entry.FolderNo, path)) path.clear();
+    (void)sources_.db.GetFolderPath(entry.FolderNo, path);
     return path;
 }
 

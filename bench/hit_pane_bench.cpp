@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,7 +25,6 @@
 #include "app/stored_hits.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
-#include "bench/scratch_folder.h"
 #include "panes/thumbnail_pane.h"
 #include "search/search_db.h"
 #include "store/item_holder.h"
@@ -79,11 +79,13 @@ public:
     void SetLastExportPath(const std::string&) override {}
 };
 
-// A desktop with `hits` documents searched without conditions, and the
-// sheet's pane over its hits, shown.
+// A desktop with `hits` documents searched without conditions, in the
+// private HOME (removed when the run ends), and the sheet's pane over its
+// hits, shown.
 class HitDesktop {
 public:
-    explicit HitDesktop(int hits) : root(scratch.path() + "/デスクトップ") {
+    explicit HitDesktop(int hits)
+        : root(std::string(std::getenv("HOME")) + "/デスクトップ" + std::to_string(hits)) {
         std::filesystem::create_directories(root);
         search_testing::MakeHitDesktop(root, {.folders = kFolders, .perFolder = hits / kFolders},
                                        Pictures());
@@ -94,7 +96,6 @@ public:
         QCoreApplication::processEvents();
     }
 
-    ScratchFolder scratch;
     const std::string root;
     search::CSearchDB db{search_testing::NoOfficeSuite()};
     ItemHolder hits;
@@ -110,9 +111,11 @@ HitDesktop& TheDesktop(int hits) {
     Application();
     static bool folders = (search_testing::UseBuildFolders(), true);
     (void)folders;
-    static std::map<int, std::unique_ptr<HitDesktop>> desktops;
-    std::unique_ptr<HitDesktop>& desktop = desktops[hits];
-    if (!desktop) desktop = std::make_unique<HitDesktop>(hits);
+    // Made once and never destroyed: its widgets would outlive the
+    // application's state at exit.
+    static std::map<int, HitDesktop*> desktops;
+    HitDesktop*& desktop = desktops[hits];
+    if (desktop == nullptr) desktop = new HitDesktop(hits);
     return *desktop;
 }
 

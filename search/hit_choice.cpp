@@ -6,7 +6,8 @@ namespace search {
 
 HitChoice ReadHitChoice(CSearchDB& db, const ItemEntry& entry, int action) {
     HitChoice choice{.action = action, .kind = entry.Kind};
-    if (!db.GetFolderPath(entry.FolderNo, choice.folder)) choice.folder.clear();
+    // Left empty when the search no longer knows the folder.
+    (void)db.GetFolderPath(entry.FolderNo, choice.folder);
     if (entry.Kind == ObjectKey::kStack) {
         StackInfo stack;
         if (db.GetStackInfoInFolder(entry.FolderNo, entry.Number, stack))

@@ -12,12 +12,10 @@
 
 namespace {
 
-class HitEntryTest : public search_testing::FixtureDesktopTest {
+class HitEntryTest : public search_testing::SearchedDesktopTest {
 protected:
     void SetUp() override {
-        FixtureDesktopTest::SetUp();
-        ASSERT_TRUE(db.SetStringCondition(0, {}, 0, false));
-        ASSERT_TRUE(db.NewSearch(root, true)) << db.LastError();
+        SearchedDesktopTest::SetUp();
         ASSERT_TRUE(db.GetFirstHit());
         for (;;) {
             search::HitRecord hit;

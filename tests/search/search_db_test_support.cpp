@@ -120,6 +120,12 @@ void FixtureDesktopTest::SetUp() {
     ASSERT_TRUE(db.Open(root)) << db.LastError();
 }
 
+void SearchedDesktopTest::SetUp() {
+    FixtureDesktopTest::SetUp();
+    ASSERT_TRUE(db.SetStringCondition(0, {}, 0, false));
+    ASSERT_TRUE(db.NewSearch(root, true)) << db.LastError();
+}
+
 std::string FixtureDesktopTest::InfoMdb(int folderNo) const {
     return platform::JoinPath(desktop.Folder(folderNo), "info.mdb");
 }

@@ -95,4 +95,11 @@ protected:
     search::CSearchDB db{NoOfficeSuite()};
 };
 
+// The fixture desktop after a search without conditions: every document is
+// a hit, and every folder with documents has its number.
+class SearchedDesktopTest : public FixtureDesktopTest {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace search_testing
