@@ -24,6 +24,7 @@
 
 class CDlgSearchDate;
 class CDlgSearchFile;
+class CDlgSearchProgress;
 class CDlgSearchString;
 class CThumbnailPane;
 class HitPaneHost;
@@ -107,7 +108,7 @@ private:
     bool SetConditions();
     // Shows the hits of the run that just ended, up to the largest number,
     // behind `progress`; the number shown.
-    int ShowRunHits(class CDlgSearchProgress& progress, int total);
+    int ShowRunHits(CDlgSearchProgress& progress, int total);
     // Tells the user what the run could not do.
     void ReportRun(bool ran, const std::string& error);
 
