@@ -1,5 +1,6 @@
-// The search as the program has it until the search is built: none, so the
-// search command and the settings sheet's extension dialog stay disabled.
+// No search, for the tools and benchmarks that run the main window without
+// it: the search command and the settings sheet's extension dialog stay
+// disabled.
 #pragma once
 
 #include "app/search_service.h"
@@ -7,7 +8,7 @@
 class AbsentSearchService final : public SearchService {
 public:
     bool Available() const override { return false; }
-    std::unique_ptr<SearchSheet> CreateSheet() override { return nullptr; }
+    std::unique_ptr<SearchSheet> CreateSheet(const SearchSheetFrame&) override { return nullptr; }
     std::optional<std::string> ChoosePrintExtensions(QWidget&, const std::string&) override {
         return std::nullopt;
     }

@@ -37,8 +37,8 @@ void CDlgSearchProgress::SetProgressCount(int done, int total) {
     SetIfChanged(count_, QStringLiteral("%1 / %2").arg(done).arg(total));
 }
 
-void CDlgSearchProgress::SetStatusText(const QString& text) {
-    SetIfChanged(status_, FitName(*status_, text));
+void CDlgSearchProgress::SetStatusText(const std::string& text) {
+    SetIfChanged(status_, FitName(*status_, QString::fromStdString(text)));
 }
 
 bool CDlgSearchProgress::CheckCancel() {

@@ -3,7 +3,7 @@
 #include "app/document/fb3_doc.h"
 #include "app/document/stack_pages.h"
 #include "platform/imaging/imaging_control.h"
-#include "store/folder_transaction.h"
+#include "store/page_title_update.h"
 #include "store/result_codes.h"
 
 ItemHolder& FolderThumbnailRecords::Holder() {
@@ -139,17 +139,7 @@ std::int32_t FolderThumbnailRecords::SortedKeys(std::int32_t sortMask,
 
 std::int32_t FolderThumbnailRecords::StorePageTitle(const ItemEntry&, const StackInfo* stack,
                                                     const ItemInfo& item) {
-    CFolderDB& folderDb = document_.FolderDb();
-    FolderTransaction transaction(folderDb);
-    if (const std::int32_t begun = transaction.Begin(); begun != fdb::kOk) return begun;
-    if (stack != nullptr) {
-        const std::int32_t dated = folderDb.SetStackInfo(
-            *stack, fieldmask::kStackLastModifiedDate | fieldmask::kStackLastAccessedDate);
-        if (dated != fdb::kOk) return dated;
-    }
-    const std::int32_t stored = folderDb.SetItemInfo(item, fieldmask::kItemRenamed);
-    if (stored != fdb::kOk) return stored;
-    return transaction.Commit();
+    return ::StorePageTitle(document_.FolderDb(), stack, item);
 }
 
 std::int32_t FolderThumbnailRecords::MergeN(StackInfo& stack, std::span<const ObjectKey> keys) {

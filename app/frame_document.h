@@ -9,6 +9,10 @@
 
 #include "store/records.h"
 
+namespace imaging {
+class ImagingControl;
+}
+
 class CMainFrame;
 class CommandRouter;
 class QWidget;
@@ -62,5 +66,8 @@ public:
     // Leaves the viewer; false when the user cancelled the prompt to save.
     virtual bool LeaveViewerMode(bool ask) = 0;
 
+    // The document's hidden imaging control, made anew when `recreate` is
+    // set or it is missing; null when it cannot be made.
+    virtual imaging::ImagingControl* PrepareLeadControl(bool recreate) = 0;
     virtual void DestroyLeadControl() = 0;
 };

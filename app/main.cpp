@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/absent_search_service.h"
 #include "app/core/profile_store.h"
 #include "app/document_template.h"
 #include "app/fb3_app.h"
 #include "app/frame_request_host.h"
 #include "app/new_scanner.h"
+#include "app/search_sheet_service.h"
 #include "app/session_bus_warm_up.h"
 #include "app/startup_warm_up.h"
 #include "app/toolbar_art.h"
@@ -41,15 +41,14 @@ int main(int argc, char* argv[]) {
     platform::QtPrompter prompter;
     platform::ScopedPrompter installPrompter(prompter);
 
-    // Until their parts of the program are built, the search and the HTML
-    // renderer are absent: the search command disabled and HTML pages left
-    // without a picture. The scanner front end is loaded from the program's
-    // library folder.
+    // Until its part of the program is built, the HTML renderer is absent:
+    // HTML pages are left without a picture. The scanner front end is loaded
+    // from the program's library folder.
     CViewerMode viewer(AppProfile());
     FileImportService import(NewCaptureDialogRun, NewHtmlCaptureDialog());
     CNewScanner scanner(
         CNewScanner::LibraryPath(QCoreApplication::applicationFilePath().toStdString()));
-    AbsentSearchService search;
+    SearchSheetService search;
     DocumentTemplate document(AppProfile(), viewer, import);
     FrameRequestHost host(document, import.Captures());
     OutsideRequestRuns requests(host);

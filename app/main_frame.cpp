@@ -446,7 +446,8 @@ void CMainFrame::BringToFront() {
 }
 
 void CMainFrame::OnSearch() {
-    std::unique_ptr<SearchSheet> sheet = services_.search.CreateSheet();
+    const SearchSheetFrame sheetFrame = SearchFrame();
+    std::unique_ptr<SearchSheet> sheet = services_.search.CreateSheet(sheetFrame);
     if (!sheet) return;
     Requests.RequestsBusy = true;
     services_.document.CloseCurrentFolder();
@@ -455,23 +456,34 @@ void CMainFrame::OnSearch() {
         const WaitCursor wait;
         const std::string desktopRoot =
             platform::WithoutTrailingSeparator(desktopCombo_->currentText().toStdString());
-        sheet->OpenWorkDatabase(desktopRoot);
-        if (LastSearchFolder.empty()) LastSearchFolder = desktopRoot;
-        sheet->SetSearchFolder(LastSearchFolder);
-        sheet->ResetCriteria();
-        {
-            const DisabledWindow disabled(*this);
-            sheet->RunModalLoop(*this);
+        if (sheet->OpenWorkDatabase(desktopRoot)) {
+            if (LastSearchFolder.empty()) LastSearchFolder = desktopRoot;
+            sheet->SetSearchFolder(LastSearchFolder);
+            sheet->ResetCriteria();
+            {
+                const DisabledWindow disabled(*this);
+                sheet->RunModalLoop(*this);
+            }
+            activateWindow();
+            sheet->Hide();
+            LastSearchFolder = sheet->GetTargetFolder();
+            hit = sheet->Result();
+            if (hit.action != 0) services_.document.SetFolderPath(hit.folder);
         }
-        activateWindow();
-        sheet->Hide();
-        LastSearchFolder = sheet->GetTargetFolder();
-        hit = sheet->Result();
-        if (hit.action != 0) services_.document.SetFolderPath(hit.folder);
     }
     sheet.reset();
     ShowSearchResult(hit);
     DrainPendingRequests();
+}
+
+SearchSheetFrame CMainFrame::SearchFrame() {
+    return {.hitMax = SearchHitMax,
+            .settings = Settings,
+            .profile = profile_,
+            .launcherMenus =
+                std::vector<std::string>(MenuString.begin(), MenuString.begin() + SlotCount),
+            .lastExportPath = LastExportPath,
+            .imagingControl = [this] { return services_.document.PrepareLeadControl(true); }};
 }
 
 void CMainFrame::ShowSearchResult(const SearchHit& hit) {

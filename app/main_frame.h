@@ -26,6 +26,7 @@
 #include "app/core/request_queues.h"
 #include "app/core/settings_block.h"
 #include "app/scan_output.h"
+#include "app/search_service.h"
 #include "app/search_sheet.h"
 #include "app/shell_services.h"
 #include "app/toolbar_glyphs.h"
@@ -188,6 +189,8 @@ private:
     // The pages of the scan registered as one new document, shown.
     void RegisterScan();
     QToolBar* BarOfToggle(int id) const;
+    // What the search sheet uses of the frame and the document.
+    SearchSheetFrame SearchFrame();
     void ShowSearchResult(const SearchHit& hit);
     void OnHelp();
     // Back from the viewer to the browser, then the queued requests.

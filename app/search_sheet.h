@@ -21,9 +21,10 @@ class QWidget;
 class SearchSheet {
 public:
     virtual ~SearchSheet() = default;
-    // Opens (making it from its template when missing) the search database
-    // in the desktop's root folder.
-    virtual void OpenWorkDatabase(const std::string& desktopRoot) = 0;
+    // Opens (making it when missing) the search database in the desktop's
+    // root folder; false, the user told why, when it cannot be opened: the
+    // sheet is then not run.
+    virtual bool OpenWorkDatabase(const std::string& desktopRoot) = 0;
     virtual void SetSearchFolder(const std::string& folder) = 0;
     virtual void ResetCriteria() = 0;
     // Shows the sheet over `frame` and returns when the user closed it or

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "search/search_database_file.h"
 #include "search/search_progress.h"
+#include "store/page_title_update.h"
 #include "store/stored_text.h"
 
 namespace search {
@@ -298,6 +299,25 @@ bool CSearchDB::GetItemInfoInFolder(std::int32_t folderNo, std::int32_t itemNo, 
 bool CSearchDB::SetItemInfoInFolder(std::int32_t folderNo, const ItemInfo& info,
                                     std::int32_t mask) {
     return InFolder(folderNo, [&](CFolderDB& db) { return db.SetItemInfo(info, mask); });
+}
+
+bool CSearchDB::SetItemInfoArrayInFolder(std::int32_t folderNo, std::span<const ItemInfo> infos,
+                                         std::int32_t mask) {
+    return InFolder(folderNo, [&](CFolderDB& db) { return db.SetItemInfoArray(infos, mask); });
+}
+
+bool CSearchDB::GetShownPageInFolder(std::int32_t folderNo, const ObjectKey& key, ItemInfo& page,
+                                     ThumbInfo& thumb, std::int32_t& found) {
+    return InFolder(folderNo, [&](CFolderDB& db) {
+        return key.Kind == ObjectKey::kStack
+                   ? db.GetThumbInfoFromStackNo(key.Number, page, thumb, found)
+                   : db.GetThumbInfoFromItemNo(key.Number, page, thumb, found);
+    });
+}
+
+bool CSearchDB::StorePageTitleInFolder(std::int32_t folderNo, const StackInfo* stack,
+                                       const ItemInfo& item) {
+    return InFolder(folderNo, [&](CFolderDB& db) { return StorePageTitle(db, stack, item); });
 }
 
 bool CSearchDB::GetStackInfoInFolder(std::int32_t folderNo, std::int32_t stackNo, StackInfo& info) {

@@ -148,6 +148,8 @@ public:
     bool GetFirstHit();
     bool GetNextHit(HitRecord& hit, std::int32_t& end);
     bool PostHit();
+    // True from `GetFirstHit` to `PostHit`.
+    bool Enumerating() const { return enumeration_ != nullptr; }
 
     // The path of a folder of the last search; false when it has none.
     bool GetFolderPath(std::int32_t folderNo, std::string& path);
@@ -164,6 +166,17 @@ public:
                               std::int32_t& found);
     bool GetItemInfoInFolder(std::int32_t folderNo, std::int32_t itemNo, ItemInfo& info);
     bool SetItemInfoInFolder(std::int32_t folderNo, const ItemInfo& info, std::int32_t mask);
+    // The masked columns of several items in one transaction.
+    bool SetItemInfoArrayInFolder(std::int32_t folderNo, std::span<const ItemInfo> infos,
+                                  std::int32_t mask);
+    // The page a stack shows, or the item, with its thumbnail (`found` 1) or
+    // without one (`found` 0).
+    bool GetShownPageInFolder(std::int32_t folderNo, const ObjectKey& key, ItemInfo& page,
+                              ThumbInfo& thumb, std::int32_t& found);
+    // A renamed page or item with its dates and, for a page, its stack's
+    // dates (`stack` not null), in one transaction.
+    bool StorePageTitleInFolder(std::int32_t folderNo, const StackInfo* stack,
+                                const ItemInfo& item);
     bool GetStackInfoInFolder(std::int32_t folderNo, std::int32_t stackNo, StackInfo& info);
     bool SetStackInfoInFolder(std::int32_t folderNo, const StackInfo& info, std::int32_t mask);
     bool SetCreatorInFolder(std::int32_t folderNo, std::int32_t itemNo, const std::string& text);

@@ -1,4 +1,5 @@
-// Where the main window opens, from the placement saved in the profile.
+// Where the main window and the search sheet open, from the placement saved
+// in the profile.
 #pragma once
 
 #include <QRect>
@@ -15,3 +16,9 @@ std::optional<QRect> InitialFramePlacement(const ProfileStore& profile, QSize sc
 
 // Stores the window's normal (not maximised or minimised) rectangle.
 void SaveFramePlacement(ProfileStore& profile, const QRect& normalGeometry);
+
+// `rect` brought onto `screen`, each direction alone: wider than the screen
+// it takes the screen's width at its left edge; else a rectangle left of the
+// screen moves right to its edge, and one reaching past the right edge moves
+// left to end there. The same for the height against top and bottom.
+QRect ClampToScreen(const QRect& rect, const QRect& screen);

@@ -50,9 +50,11 @@ struct DocumentShell {
     // Makes the viewer the shell binds, over the shell's profile.
     using ViewerMaker = std::function<std::unique_ptr<ViewerService>(ProfileStore&)>;
 
-    // The shell over the fake viewer, or over the viewer `makeViewer` makes.
-    explicit DocumentShell(const ViewerMaker& makeViewer = nullptr)
-        : ownViewer(makeViewer ? makeViewer(profile) : nullptr) {}
+    // The shell over the fake viewer, or over the viewer `makeViewer` makes;
+    // over the fake search, or over `search`.
+    explicit DocumentShell(const ViewerMaker& makeViewer = nullptr, SearchService* search = nullptr)
+        : ownViewer(makeViewer ? makeViewer(profile) : nullptr),
+          searchService(search ? *search : static_cast<SearchService&>(fakes.search)) {}
     ~DocumentShell() { frame.reset(); }
 
     // Shows the main window on the desktop, its start-up showing
@@ -72,9 +74,10 @@ struct DocumentShell {
     std::unique_ptr<ViewerService> ownViewer;
     ViewerService& viewerService =
         ownViewer ? *ownViewer : static_cast<ViewerService&>(fakes.viewer);
+    SearchService& searchService;
     DocumentTemplate documents{profile, viewerService, fakes.import};
-    ShellServices shell{documents,    viewerService,  fakes.scanner,
-                        fakes.search, fakes.requests, fakes.scanning};
+    ShellServices shell{documents,     viewerService,  fakes.scanner,
+                        searchService, fakes.requests, fakes.scanning};
     CommandRouter router;
     std::unique_ptr<CMainFrame> frame;
     CFB3View* view = nullptr;

@@ -401,6 +401,20 @@ TEST_F(SearchTest, WithoutAHitTheCurrentFolderIsShownAgain) {
     EXPECT_EQ(shell.log[3], "SetSearchFolder " + (desk / "hits"));
 }
 
+// A search database that cannot be opened was told by the sheet, which is
+// then not run; the current folder is shown again and the requests drained.
+TEST_F(SearchTest, ASheetWhoseDatabaseDoesNotOpenIsNotRun) {
+    shell.search.opens = false;
+    const testing_support::CallLog log = RunSearch();
+    const std::string current = desk / "current";
+    EXPECT_EQ(log,
+              (testing_support::CallLog{
+                  "CreateSheet", "CloseCurrentFolder", "OpenWorkDatabase " + desk.path(), "~Sheet",
+                  "OpenFolderIfClosed " + current, "MakeListForThumbView " + current + "/"}));
+    EXPECT_TRUE(enabledDuringSearch) << "never disabled";
+    EXPECT_TRUE(frame->LastSearchFolder.empty());
+}
+
 TEST_F(SearchTest, WithoutACurrentFolderOrHitAnEmptyListIsShown) {
     shell.document.folderPath.clear();
     EXPECT_EQ(RunSearch().back(), "MakeListForThumbView  reset");

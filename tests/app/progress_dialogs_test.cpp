@@ -151,7 +151,7 @@ TEST_F(ProgressDialogsTest, ALongFileNameNeitherWidensTheDialogNorRunsPastItsLin
         {import, "c10263", [&](const QString& name) { import.SetFileName(name); }},
         {copy, "c1010",
          [&](const QString& name) { copy.SetTexts(name.toStdString(), "1 ファイル目"); }},
-        {search, "c1100", [&](const QString& name) { search.SetStatusText(name); }},
+        {search, "c1100", [&](const QString& name) { search.SetStatusText(name.toStdString()); }},
         {refresh, "c10051",
          [&](const QString& name) { refresh.SetStatusText(("検索中...\n" + name).toStdString()); }},
     };

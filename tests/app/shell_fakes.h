@@ -68,6 +68,7 @@ public:
         if (leavesViewer) inViewer = false;
         return leavesViewer;
     }
+    imaging::ImagingControl* PrepareLeadControl(bool) override { return nullptr; }
     void DestroyLeadControl() override { log_.push_back("DestroyLeadControl"); }
 
     std::string folderPath;
@@ -151,7 +152,7 @@ public:
     explicit FakeSearch(CallLog& log) : log_(log) {}
 
     bool Available() const override { return available; }
-    std::unique_ptr<SearchSheet> CreateSheet() override {
+    std::unique_ptr<SearchSheet> CreateSheet(const SearchSheetFrame&) override {
         log_.push_back("CreateSheet");
         return std::make_unique<Sheet>(*this);
     }
@@ -162,6 +163,7 @@ public:
     }
 
     bool available = true;
+    bool opens = true;
     SearchHit hit;
     std::string targetFolder = "/desk/searched";
     std::function<void(QWidget&)> run = [](QWidget&) {};
@@ -172,8 +174,9 @@ private:
     public:
         explicit Sheet(FakeSearch& search) : search_(search) {}
         ~Sheet() override { search_.log_.push_back("~Sheet"); }
-        void OpenWorkDatabase(const std::string& root) override {
+        bool OpenWorkDatabase(const std::string& root) override {
             search_.log_.push_back("OpenWorkDatabase " + root);
+            return search_.opens;
         }
         void SetSearchFolder(const std::string& folder) override {
             search_.log_.push_back("SetSearchFolder " + folder);

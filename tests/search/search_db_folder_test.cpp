@@ -16,14 +16,7 @@
 
 namespace {
 
-class HitFolderTest : public search_testing::FixtureDesktopTest {
-protected:
-    void SetUp() override {
-        FixtureDesktopTest::SetUp();
-        ASSERT_TRUE(db.SetStringCondition(0, {}, 0, false));
-        ASSERT_TRUE(db.NewSearch(root, true)) << db.LastError();
-    }
-};
+class HitFolderTest : public search_testing::SearchedDesktopTest {};
 
 TEST_F(HitFolderTest, AFolderWhoseDatabaseWasDeletedIsCurrentButAnswersNothing) {
     std::filesystem::remove(InfoMdb(5));

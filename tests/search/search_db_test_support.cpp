@@ -55,6 +55,10 @@ int FolderBuilder::Item(const Document& document) {
     return info.ItemNo;
 }
 
+void FolderBuilder::Thumbnail(const ThumbInfo& thumb) {
+    EXPECT_EQ(db_.SetThumbInfo(thumb), fdb::kOk) << db_.GetLastError().Message;
+}
+
 int FolderBuilder::Stack(const std::string& title, const std::vector<Document>& pages,
                          int curPageNo, int date, std::vector<int>* pageItemNos) {
     std::vector<ObjectKey> entries;
@@ -114,6 +118,12 @@ void FixtureDesktopTest::SetUp() {
     std::filesystem::create_directories(root);
     desktop = MakeFixtureDesktop(root);
     ASSERT_TRUE(db.Open(root)) << db.LastError();
+}
+
+void SearchedDesktopTest::SetUp() {
+    FixtureDesktopTest::SetUp();
+    ASSERT_TRUE(db.SetStringCondition(0, {}, 0, false));
+    ASSERT_TRUE(db.NewSearch(root, true)) << db.LastError();
 }
 
 std::string FixtureDesktopTest::InfoMdb(int folderNo) const {

@@ -48,6 +48,8 @@ public:
     // dated `date`; its StackNo. `pageItemNos` receives the pages' numbers.
     int Stack(const std::string& title, const std::vector<Document>& pages, int curPageNo,
               int date = 20240101, std::vector<int>* pageItemNos = nullptr);
+    // Stores the thumbnail of a registered item.
+    void Thumbnail(const ThumbInfo& thumb);
 
 private:
     std::string folder_;
@@ -91,6 +93,13 @@ protected:
     const std::string root = dir / "デスクトップ";
     FixtureDesktop desktop;
     search::CSearchDB db{NoOfficeSuite()};
+};
+
+// The fixture desktop after a search without conditions: every document is
+// a hit, and every folder with documents has its number.
+class SearchedDesktopTest : public FixtureDesktopTest {
+protected:
+    void SetUp() override;
 };
 
 }  // namespace search_testing

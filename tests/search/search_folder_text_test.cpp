@@ -36,4 +36,26 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"NoRoot", "/srv/a", "", "/srv/a"}),
     [](const testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
 
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::string path;
+};
+
+class FolderText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(FolderText, NamesItsPathBelowTheRoot) {
+    EXPECT_EQ(search::NormalizeSearchFolder(GetParam().text, "/home/u/desk"), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FolderText,
+    testing::Values(TextCase{"Desktop", "デスクトップ", "/home/u/desk"},
+                    TextCase{"DesktopWithSeparator", "デスクトップ/", "/home/u/desk"},
+                    TextCase{"Below", "デスクトップ/ABC/", "/home/u/desk/ABC"},
+                    TextCase{"NameOnlyBeginningAlike", "デスクトップ2/ABC", "デスクトップ2/ABC"},
+                    TextCase{"Path", "/srv/docs/", "/srv/docs"},
+                    TextCase{"FileSystemRoot", "/", "/"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
 }  // namespace
