@@ -4,13 +4,12 @@
 // pages.
 #pragma once
 
+#include "scanfront/dialog_commands.h"
 #include "scanfront/saved_conditions.h"
 #include "scanfront/scanner_settings.h"
 
 namespace scanfront {
 
-// The dialog command a page's Esc sends.
-inline constexpr int kCancelCommand = 1026;
 // The dialog's tabs.
 inline constexpr int kPanelTab = 0;
 inline constexpr int kDensityTab = 1;
