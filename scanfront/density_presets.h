@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "scanfront/scan_conditions.h"
 #include "twainport/twain_test_state.h"
 
 namespace scanfront {
@@ -30,11 +31,6 @@ inline constexpr const char* kDensityRangeText = "-128から128までの範囲�
 
 // `index` when it names a preset, else preset 0 (a damaged saved record).
 int ValidPreset(int index);
-
-struct DensityPair {
-    int density = 0;
-    int contrast = 0;
-};
 
 // Pair `index` (0..9) of a table.
 DensityPair PairOf(const twainport::Densities& table, int index);
