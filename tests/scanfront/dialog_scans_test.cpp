@@ -18,7 +18,6 @@
 #include "scanfront/page_delivery.h"
 #include "tests/scanfront/fake_source_fixture.h"
 #include "tests/twainport/fake_dsm/fake_dsm_calls.h"
-#include "twainport/capability_containers.h"
 #include "twainport/twain_port.h"
 
 namespace {
@@ -64,11 +63,7 @@ public:
 class DialogScansTest : public scanfront_testing::FakeSourceTest {
 protected:
     DialogScansTest() {
-        twainport::TwainTestState saved = scanfront_testing::PlainState();
-        saved.flags0 = twainport::kAlwaysNativeTransfer;
-        AddSource(saved);
-        state().sourceName = scanfront_testing::kFakeSource;
-        state().owner = owner();
+        UseNativeSource(owner());
         panel_.startDelaySeconds = 0;
         panel_.intervalSeconds = 1;
         panel_.preview = {0, 200, 0, 300};
@@ -76,17 +71,8 @@ protected:
 
     static scanfront::ScanState& state() { return scanfront::CurrentScanState(); }
 
-    // Opens the source for the dialog, whose fresh test finds every pixel type,
-    // brightness, threshold and contrast.
+    // Opens the source for the dialog.
     void Open() {
-        const TW_UINT32 types[] = {TWPT_BW, TWPT_GRAY, TWPT_RGB};
-        FakeDsmCapEnumeration(ICAP_PIXELTYPE, TWTY_UINT16, types, 3, 1);
-        const TW_UINT32 low = twainport::ToItem(TWTY_FIX32, -100);
-        const TW_UINT32 high = twainport::ToItem(TWTY_FIX32, 100);
-        const TW_UINT32 one = twainport::ToItem(TWTY_FIX32, 1);
-        for (const TW_UINT16 cap : {ICAP_BRIGHTNESS, ICAP_THRESHOLD, ICAP_CONTRAST}) {
-            FakeDsmCapRange(cap, TWTY_FIX32, low, high, one, 0);
-        }
         // The entry point has read the source's saved state before.
         ASSERT_EQ(TestTwain(nullptr, scanfront_testing::kFakeSource, &state().testState, 2), 1);
         ASSERT_TRUE(scanfront::OpenDialogSource(state(), owner(), false));
