@@ -45,7 +45,7 @@ void UsePrivateFolders(const QTemporaryDir& folder) {
 constexpr char kTestDevice[] = "Noname frontend-tester";
 
 // A scan with the front end's own dialog over the test device, set to colour
-// scans: once the dialog shows, a prescan, tab `tab` chosen and, with
+// scans, with a scan area chosen: once the dialog shows, a prescan, tab `tab` chosen and, with
 // `popup`, the note shown over its preview; the picture is of the screen
 // around the dialog, popup included.
 int ShowMainDialog(const QString& out, int tab, bool popup) {
@@ -58,6 +58,7 @@ int ShowMainDialog(const QString& out, int tab, bool popup) {
                       scanfront::kScannerOwnDialog);
     settings.WriteInt(scanfront::kCtlPanelSection, scanfront::kScanTypeIndexKey,
                       scanfront::kPanelColour);
+    settings.WriteRect(scanfront::kPreviewSection, scanfront::kRectKey, {40, 330, 50, 360});
     SetTwainDefSource(kTestDevice);
     scanfront::InstallQtOwnerWindow();
     scanfront::InstallQtScanSeams();
