@@ -29,13 +29,7 @@ CScanPreview::CScanPreview(QWidget* parent) : QWidget(parent) {
 
 void CScanPreview::ShowImage(void* block) {
     image_ = DecodeBlock(block);
-    erased_ = false;
     update();
-}
-
-void CScanPreview::Erase() {
-    erased_ = true;
-    repaint();
 }
 
 QRect CScanPreview::ImageRect() const {
@@ -46,10 +40,6 @@ QRect CScanPreview::ImageRect() const {
 
 void CScanPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (erased_) {
-        painter.fillRect(rect(), palette().button());
-        return;
-    }
     painter.fillRect(rect(), Qt::white);
     if (!image_.isNull()) painter.drawImage(ImageRect(), image_);
 }

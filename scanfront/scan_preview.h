@@ -16,9 +16,6 @@ public:
     // Shows the packed DIB `block` (decoded now; the block stays with the
     // caller); null shows white.
     void ShowImage(void* block);
-    // Fills the preview with the button face until the next image.
-    void Erase();
-
     // Where the image is drawn in the preview.
     QRect ImageRect() const;
 
@@ -27,7 +24,6 @@ protected:
 
 private:
     QImage image_;
-    bool erased_ = false;
 };
 
 }  // namespace scanfront

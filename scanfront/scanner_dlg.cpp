@@ -92,7 +92,7 @@ bool CScannerDlg::Open() {
         tabs_->addTab(pages[tab], Text(kTabTexts[tab]));
     connect(tabs_, &QTabWidget::currentChanged, this, &CScannerDlg::OnTabChanged);
     connect(panel_, &CScanPanelDlg::command, this, &CScannerDlg::RunCommand);
-    connect(panel_, &CScanPanelDlg::previewErased, preview_, &CScanPreview::Erase);
+    connect(panel_, &CScanPanelDlg::previewErased, preview_, qOverload<>(&QWidget::repaint));
     connect(panel_, &CScanPanelDlg::ownerRepaintRequested, this, &CScannerDlg::RepaintOwner);
     popup_ = new CMessagePopupWnd(this);
     LayOut();

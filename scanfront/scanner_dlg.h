@@ -58,6 +58,7 @@ public:
     const PreviewImages& previews() const { return previews_; }
     CScanPreview* preview() const { return preview_; }
     CScanPanelDlg* panel() const { return panel_; }
+    const CMessagePopupWnd* popup() const { return popup_; }
 
     void accept() override;
     void reject() override;

@@ -107,7 +107,8 @@ protected:
             };
             QTest::mouseClick(button("c1022"), Qt::LeftButton);
             const QImage preview = dialog.findChild<QWidget*>("c1011")->grab().toImage();
-            EXPECT_NE(preview.pixelColor(2, 2), QColor(Qt::white)) << "the preview is empty";
+            // The test device's page is black.
+            EXPECT_EQ(preview.pixelColor(2, 2), QColor(Qt::black)) << "the preview is not shown";
             QAbstractButton* feeder = button("c1020");
             // On the box: a check's label takes no click beyond its text.
             if (!feeder->isChecked())

@@ -161,7 +161,7 @@ TEST_F(ScanOverSaneTest, TheDialogPrescansThenScansTheFeederUntilItIsEmpty) {
         QTest::mouseClick(button("c1022"), Qt::LeftButton);
         auto* preview = dialog.findChild<QWidget*>("c1011");
         const QImage shown = preview->grab().toImage();
-        previewShown = shown.pixelColor(2, 2) != QColor(Qt::white);
+        previewShown = shown.pixelColor(2, 2) == QColor(Qt::black);
         QAbstractButton* feeder = button("c1020");
         // On the box: a check's label takes no click beyond its text.
         if (!feeder->isChecked())

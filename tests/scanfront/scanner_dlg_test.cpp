@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "scanfront/dialog_commands.h"
+#include "scanfront/message_popup_wnd.h"
 #include "scanfront/scan_panel_dlg.h"
 #include "scanfront/scan_preview.h"
 #include "tests/scanfront/fake_source_fixture.h"
@@ -154,6 +155,25 @@ TEST_F(ScannerDlgTest, APrescanIsShownAndStoppingFreesEachPreviewOnce) {
     dialog->RunCommand(scanfront::kCancelCommand);
     EXPECT_EQ(previews.Get(PreviewImages::Grey), nullptr);
     EXPECT_EQ(previews.Get(PreviewImages::BlackAndWhite), nullptr);
+}
+
+// A source that scans only black and white leaves no grey preview to
+// binarise again: a density change asks for a new prescan instead.
+TEST_F(ScannerDlgTest, ADensityChangeWithoutAGreyPreviewAsksForANewPrescan) {
+    const TW_UINT32 blackAndWhite[] = {TWPT_BW};
+    FakeDsmCapEnumeration(ICAP_PIXELTYPE, TWTY_UINT16, blackAndWhite, 1, 0);
+    ScriptPages(1, 1);
+    std::unique_ptr<CScannerDlg> dialog = Opened();
+    dialog->RunCommand(scanfront::kPrescanCommand);
+    ASSERT_EQ(dialog->previews().Get(PreviewImages::Grey), nullptr);
+    ASSERT_NE(dialog->previews().Get(PreviewImages::BlackAndWhite), nullptr);
+    dialog->RunCommand(scanfront::kReapplyDensityCommand);
+    const scanfront::CMessagePopupWnd* popup = dialog->popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->lines(), (std::vector<std::string>{"ﾌﾟﾚｽｷｬﾝの画像が異なっています",
+                                                        "もう一度ﾌﾟﾚｽｷｬﾝを行って下さい"}));
+    EXPECT_NE(dialog->previews().Get(PreviewImages::BlackAndWhite), nullptr);
 }
 
 TEST_F(ScannerDlgTest, ASourceErrorEndsTheScanWithTheDialogOpen) {
