@@ -34,10 +34,10 @@ constexpr std::array<EditField, CDensityPresetDlg::kEditCount> kEditFields{{
     {3, true, 1012},
     {4, false, 1013},
     {4, true, 1014},
-    {kGreyPreset, false, 1015},
-    {kGreyPreset, true, 1016},
-    {kColourPreset, false, 1017},
-    {kColourPreset, true, 1018},
+    {kPresetGrey, false, 1015},
+    {kPresetGrey, true, 1016},
+    {kPresetColour, false, 1017},
+    {kPresetColour, true, 1018},
 }};
 
 constexpr int kMaxDigits = 4;
@@ -81,7 +81,7 @@ CDensityPresetDlg::CDensityPresetDlg(ScanPageHost& host, twainport::TwainTestSta
         layout->addWidget(defaults_[i], row, 3 + column);
         // Black-and-white presets have no contrast; grey and colour ones
         // only where the source has one.
-        const bool shown = !field.contrast || (field.preset >= kGreyPreset && contrastShown);
+        const bool shown = !field.contrast || (field.preset >= kPresetGrey && contrastShown);
         edits_[i]->setVisible(shown);
         defaults_[i]->setVisible(shown);
         connect(edits_[i], &QLineEdit::textEdited, this, [this, i] { OnEdited(i); });

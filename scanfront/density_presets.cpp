@@ -10,10 +10,6 @@ int ValidPreset(int index) {
     return index >= 0 && index < kPresetCount ? index : 0;
 }
 
-DensityPair PairOf(const twainport::Densities& table, int index) {
-    return {table[static_cast<size_t>(index) * 2], table[static_cast<size_t>(index) * 2 + 1]};
-}
-
 void SetPair(twainport::Densities& table, int index, const DensityPair& pair) {
     table[static_cast<size_t>(index) * 2] = pair.density;
     table[static_cast<size_t>(index) * 2 + 1] = pair.contrast;

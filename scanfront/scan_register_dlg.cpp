@@ -251,7 +251,7 @@ void CScanRegisterDlg::OnRecall() {
     }
     RegParamRecord record;
     if (file_.ReadSlot(row->data(0, kSlotRole).toInt(), record) < 0) return;
-    const Recall recall = PlanRecall(record, host_.ScanTypeCount(), state_.currentDensities);
+    const Recall recall = PlanRecall(record, host_.ScanTypeCount(), state_);
     name_->setText(QString::fromStdString(record.name));
     SetCurrentConditions(recall.conditions);
     if (recall.area) host_.SetTrackerRect(*recall.area);
