@@ -45,6 +45,7 @@ CAreaTrackerOverlay::CAreaTrackerOverlay(QWidget* preview) : QWidget(preview) {
     setObjectName(QStringLiteral("AreaTracker"));
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    preview->installEventFilter(this);
 }
 
 void CAreaTrackerOverlay::Attach(std::optional<PreviewRect> saved) {
@@ -53,9 +54,13 @@ void CAreaTrackerOverlay::Attach(std::optional<PreviewRect> saved) {
     update();
 }
 
-void CAreaTrackerOverlay::Reattach() {
-    const PreviewRect kept = tracker_.frame();
-    Attach(kept);
+bool CAreaTrackerOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        const PreviewRect kept = tracker_.frame();
+        Attach(kept);
+        SetRect(kept);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CAreaTrackerOverlay::SetRect(const PreviewRect& rect) {

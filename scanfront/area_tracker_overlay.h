@@ -1,7 +1,8 @@
 // The widget that shows the area tracker over the scanner dialog's preview:
-// a transparent child covering the preview, which feeds the tracker the
-// mouse, sets its cursors and draws its frame (2 pixels, yellow). The
-// preview owns it; it owns the tracker.
+// a transparent child covering the preview (and following its size, the
+// rectangle kept within it), which feeds the tracker the mouse, sets its
+// cursors and draws its frame (2 pixels, yellow). The preview owns it; it
+// owns the tracker.
 #pragma once
 
 #include <QWidget>
@@ -20,9 +21,6 @@ public:
     // Covers the preview and takes its client rectangle as the bounds, with
     // `saved` (else the bounds shrunk by 4 pixels) as the rectangle.
     void Attach(std::optional<PreviewRect> saved);
-    // Covers the preview again after it changed size, keeping the rectangle.
-    void Reattach();
-
     PreviewRect Rect() const { return tracker_.Rect(); }
     // Normalised and clipped to the preview.
     void SetRect(const PreviewRect& rect);
@@ -34,6 +32,7 @@ signals:
     void pressed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

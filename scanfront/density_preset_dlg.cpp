@@ -8,6 +8,7 @@
 
 #include "platform/prompter.h"
 #include "scanfront/density_presets.h"
+#include "scanfront/scan_page_controls.h"
 #include "scanfront/scan_texts.h"
 #include "twainport/twain_port.h"
 
@@ -33,23 +34,16 @@ constexpr std::array<EditField, CDensityPresetDlg::kEditCount> kEditFields{{
     {3, true, 1012},
     {4, false, 1013},
     {4, true, 1014},
-    {kGreyPreset, false, 1015},
-    {kGreyPreset, true, 1016},
-    {kColourPreset, false, 1017},
-    {kColourPreset, true, 1018},
+    {kPresetGrey, false, 1015},
+    {kPresetGrey, true, 1016},
+    {kPresetColour, false, 1017},
+    {kPresetColour, true, 1018},
 }};
 
 constexpr int kMaxDigits = 4;
 
 int& ValueOf(twainport::Densities& table, const EditField& field) {
     return table[static_cast<size_t>(field.preset) * 2 + (field.contrast ? 1 : 0)];
-}
-
-QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QStringLiteral("c%1").arg(id));
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -59,9 +53,9 @@ CDensityPresetDlg::CDensityPresetDlg(ScanPageHost& host, twainport::TwainTestSta
     : QWidget(parent),
       host_(host),
       state_(state),
-      apply_(MakeButton("現在値設定", 1028, this)),
-      restore_(MakeButton("ﾃﾞﾌｫﾙﾄ値設定", 1029, this)),
-      undo_(MakeButton("元に戻す", 1027, this)) {
+      apply_(MakePageButton("現在値設定", 1028, this)),
+      restore_(MakePageButton("ﾃﾞﾌｫﾙﾄ値設定", 1029, this)),
+      undo_(MakePageButton("元に戻す", 1027, this)) {
     setObjectName(QStringLiteral("DensityPresetDlg"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QString::fromUtf8("濃度"), this), 0, 1);
@@ -79,7 +73,7 @@ CDensityPresetDlg::CDensityPresetDlg(ScanPageHost& host, twainport::TwainTestSta
                 row, 0);
         }
         edits_[i] = new QLineEdit(this);
-        edits_[i]->setObjectName(QStringLiteral("c%1").arg(field.controlId));
+        edits_[i]->setObjectName(PageControlName(field.controlId));
         edits_[i]->setMaxLength(kMaxDigits);
         defaults_[i] = new QLabel(this);
         defaults_[i]->setObjectName(QStringLiteral("default%1").arg(field.controlId));
@@ -87,7 +81,7 @@ CDensityPresetDlg::CDensityPresetDlg(ScanPageHost& host, twainport::TwainTestSta
         layout->addWidget(defaults_[i], row, 3 + column);
         // Black-and-white presets have no contrast; grey and colour ones
         // only where the source has one.
-        const bool shown = !field.contrast || (field.preset >= kGreyPreset && contrastShown);
+        const bool shown = !field.contrast || (field.preset >= kPresetGrey && contrastShown);
         edits_[i]->setVisible(shown);
         defaults_[i]->setVisible(shown);
         connect(edits_[i], &QLineEdit::textEdited, this, [this, i] { OnEdited(i); });
@@ -119,18 +113,7 @@ void CDensityPresetDlg::showEvent(QShowEvent* event) {
 }
 
 void CDensityPresetDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Escape:
-            host_.RunCommand(kCancelCommand);
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-            return;
-    }
-    event->accept();
+    if (!TakePageKey(*event, host_)) QWidget::keyPressEvent(event);
 }
 
 void CDensityPresetDlg::ShowValues() {

@@ -1,16 +1,13 @@
 #include "scanfront/density_presets.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "scanfront/scanner_settings.h"
 
 namespace scanfront {
 
 int ValidPreset(int index) {
     return index >= 0 && index < kPresetCount ? index : 0;
-}
-
-DensityPair PairOf(const twainport::Densities& table, int index) {
-    return {table[static_cast<size_t>(index) * 2], table[static_cast<size_t>(index) * 2 + 1]};
 }
 
 void SetPair(twainport::Densities& table, int index, const DensityPair& pair) {
@@ -19,9 +16,7 @@ void SetPair(twainport::Densities& table, int index, const DensityPair& pair) {
 }
 
 int DensityValueOf(std::string_view text) {
-    const std::string digits(text);
-    const long value = std::strtol(digits.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, -100000, 100000));
+    return LeadingInt(std::string(text));
 }
 
 CheckedDensityText CheckDensityText(std::string_view typed) {

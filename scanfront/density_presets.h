@@ -13,10 +13,6 @@
 namespace scanfront {
 
 inline constexpr int kPresetCount = 9;
-inline constexpr int kUserPreset = 5;    // "ﾕｰｻﾞ設定": the slider's value
-inline constexpr int kAutoPreset = 6;    // "自動"
-inline constexpr int kGreyPreset = 7;    // "ｸﾞﾚｰｽｷｬﾝ"
-inline constexpr int kColourPreset = 8;  // "ｶﾗｰｽｷｬﾝ"
 // The black-and-white presets 0 to 6 are the density list's entries.
 inline constexpr int kBlackAndWhitePresets = 7;
 
@@ -32,8 +28,7 @@ inline constexpr const char* kDensityRangeText = "-128から128までの範囲�
 // `index` when it names a preset, else preset 0 (a damaged saved record).
 int ValidPreset(int index);
 
-// Pair `index` (0..9) of a table.
-DensityPair PairOf(const twainport::Densities& table, int index);
+// Sets pair `index` (0..9) of a table.
 void SetPair(twainport::Densities& table, int index, const DensityPair& pair);
 
 // A typed density or contrast text after the check: only its digits and

@@ -59,7 +59,7 @@ RegParamRecord RecordOf(const std::string& name, const CurrentConditions& condit
 }
 
 Recall PlanRecall(const RegParamRecord& record, int scanTypeCount,
-                  const twainport::Densities& currentPairs) {
+                  const twainport::TwainTestState& state) {
     Recall recall;
     const int preset = ValidPreset(record.presetIndex);
     recall.conditions = {record.resolution, record.feeder, record.density,
@@ -73,13 +73,13 @@ Recall PlanRecall(const RegParamRecord& record, int scanTypeCount,
     recall.pair = {record.density, record.contrast};
     if (preset < kBlackAndWhitePresets) {
         recall.panel.densityIndex = preset;
-    } else if ((preset == kGreyPreset && scanTypeCount >= 2) ||
-               (preset == kColourPreset && scanTypeCount >= 3)) {
+    } else if ((preset == kPresetGrey && scanTypeCount >= 2) ||
+               (preset == kPresetColour && scanTypeCount >= 3)) {
         recall.panel.scanType = preset - 6;
         return recall;
     } else {
         recall.pairIndex = 0;
-        recall.pair = PairOf(currentPairs, 0);
+        recall.pair = CurrentPair(state, 0);
     }
     recall.panel.selectionText = kPresetNames[static_cast<size_t>(recall.pairIndex)];
     return recall;

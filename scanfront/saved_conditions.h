@@ -76,11 +76,11 @@ struct Recall {
 };
 
 // The recall of `record` into a panel whose scan type list has
-// `scanTypeCount` entries, given the current density pairs. A preset the
+// `scanTypeCount` entries, given the source's current density pairs. A preset the
 // panel cannot select (grey or colour missing from the list) falls back to
 // black and white with preset 0 and pair 0's values, which then stay as
 // they are.
 Recall PlanRecall(const RegParamRecord& record, int scanTypeCount,
-                  const twainport::Densities& currentPairs);
+                  const twainport::TwainTestState& state);
 
 }  // namespace scanfront

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "platform/prompter.h"
+#include "scanfront/scan_page_controls.h"
 #include "scanfront/scan_texts.h"
 #include "twainport/scanner_settings_folder.h"
 
@@ -28,20 +29,9 @@ constexpr const char* kDeleteCaption = "削除の確認";
 // The slot of a row's record.
 constexpr int kSlotRole = Qt::UserRole;
 
-QString ControlName(int id) {
-    return QStringLiteral("c%1").arg(id);
-}
-
-QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(ControlName(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* MakeValue(int id, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setObjectName(ControlName(id));
+    label->setObjectName(PageControlName(id));
     return label;
 }
 
@@ -64,18 +54,18 @@ CScanRegisterDlg::CScanRegisterDlg(ScanPageHost& host, twainport::TwainTestState
       state_(state),
       name_(new QLineEdit(this)),
       saveArea_(new QCheckBox(QString::fromUtf8("ｽｷｬﾝ範囲も保存"), this)),
-      add_(MakeButton("追加", 1052, this)),
-      delete_(MakeButton("削除", 1053, this)),
-      recall_(MakeButton("呼び出し", 1054, this)),
+      add_(MakePageButton("追加", 1052, this)),
+      delete_(MakePageButton("削除", 1053, this)),
+      recall_(MakePageButton("呼び出し", 1054, this)),
       list_(new QTreeWidget(this)),
       resolution_(MakeValue(1057, this)),
       density_(MakeValue(1058, this)),
       feeder_(MakeValue(1059, this)),
       method_(MakeValue(1062, this)) {
     setObjectName(QStringLiteral("ScanRegisterDlg"));
-    name_->setObjectName(ControlName(1056));
-    saveArea_->setObjectName(ControlName(1060));
-    list_->setObjectName(ControlName(1051));
+    name_->setObjectName(PageControlName(1056));
+    saveArea_->setObjectName(PageControlName(1060));
+    list_->setObjectName(PageControlName(1051));
 
     auto* group = new QGroupBox(QString::fromUtf8("今現在のｽｷｬﾝ条件"), this);
     auto* groupLayout = new QGridLayout(group);
@@ -160,18 +150,7 @@ void CScanRegisterDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CScanRegisterDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Escape:
-            host_.RunCommand(kCancelCommand);
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-            return;
-    }
-    event->accept();
+    if (!TakePageKey(*event, host_)) QWidget::keyPressEvent(event);
 }
 
 bool CScanRegisterDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -272,7 +251,7 @@ void CScanRegisterDlg::OnRecall() {
     }
     RegParamRecord record;
     if (file_.ReadSlot(row->data(0, kSlotRole).toInt(), record) < 0) return;
-    const Recall recall = PlanRecall(record, host_.ScanTypeCount(), state_.currentDensities);
+    const Recall recall = PlanRecall(record, host_.ScanTypeCount(), state_);
     name_->setText(QString::fromStdString(record.name));
     SetCurrentConditions(recall.conditions);
     if (recall.area) host_.SetTrackerRect(*recall.area);

@@ -65,8 +65,8 @@ TEST(SavedRowTest, ColumnsShowEveryFieldWithTheirPadding) {
 }
 
 TEST(RecallTest, PresetsSelectScanTypeAndDensityEntry) {
-    twainport::Densities pairs{};
-    scanfront::SetPair(pairs, 0, {11, 12});
+    twainport::TwainTestState state{};
+    scanfront::SetPair(state.currentDensities, 0, {11, 12});
     struct Case {
         const char* name;
         int preset;
@@ -95,7 +95,7 @@ TEST(RecallTest, PresetsSelectScanTypeAndDensityEntry) {
         RegParamRecord record = Record(c.preset, -30, 40);
         record.feeder = 1;
         record.method = 1;
-        const scanfront::Recall recall = PlanRecall(record, c.scanTypes, pairs);
+        const scanfront::Recall recall = PlanRecall(record, c.scanTypes, state);
         EXPECT_EQ(recall.panel.scanType, c.scanType);
         EXPECT_EQ(recall.panel.densityIndex, c.densityIndex);
         EXPECT_EQ(recall.panel.selectionText, c.selection);
@@ -114,9 +114,9 @@ TEST(RecallTest, PresetsSelectScanTypeAndDensityEntry) {
 TEST(RecallTest, TheAreaComesBackOnlyWhenSaved) {
     RegParamRecord record = Record(0, 0, 0);
     record.area = {.left = 1, .right = 2, .top = 3, .bottom = 4};
-    EXPECT_FALSE(PlanRecall(record, 3, {}).area.has_value());
+    EXPECT_FALSE(PlanRecall(record, 3, twainport::TwainTestState{}).area.has_value());
     record.areaSaved = 1;
-    EXPECT_EQ(PlanRecall(record, 3, {}).area, record.area);
+    EXPECT_EQ(PlanRecall(record, 3, twainport::TwainTestState{}).area, record.area);
 }
 
 TEST(PopupLinesTest, SplitsAtLineFeedsAndFiftyColumns) {

@@ -149,10 +149,10 @@ TEST_F(ScanPagesTest, ApplyStoresTheCurrentPairsAndReturnsToThePanel) {
     EXPECT_TRUE(Control<QPushButton>(page, 1027)->isEnabled());
     Click(page, 1028);
 
-    EXPECT_EQ(scanfront::PairOf(state_.currentDensities, 0).density, -40);
-    EXPECT_EQ(scanfront::PairOf(state_.currentDensities, 8).contrast, 7);
+    EXPECT_EQ(scanfront::CurrentPair(state_, 0).density, -40);
+    EXPECT_EQ(scanfront::CurrentPair(state_, 8).contrast, 7);
     // The pairs without edits stay.
-    EXPECT_EQ(scanfront::PairOf(state_.currentDensities, 5).density, 90);
+    EXPECT_EQ(scanfront::CurrentPair(state_, 5).density, 90);
     EXPECT_EQ(platform::profile::GetString(kSource, "CURNOUDO", "", KvrPath()),
               twainport::DensityText(state_.currentDensities));
     EXPECT_EQ(host_.tabs, std::vector<int>{scanfront::kPanelTab});
@@ -334,8 +334,8 @@ TEST_F(ScanPagesTest, RecallSetsThePanelTheTrackerAndThePairAndReturnsToThePanel
     ASSERT_EQ(host_.panel.size(), 1u);
     EXPECT_EQ(host_.panel[0].densityIndex, 3);
     EXPECT_EQ(host_.panel[0].selectionText, "薄い原稿");
-    EXPECT_EQ(scanfront::PairOf(state_.currentDensities, 3).density, -12);
-    EXPECT_EQ(scanfront::PairOf(state_.currentDensities, 3).contrast, 6);
+    EXPECT_EQ(scanfront::CurrentPair(state_, 3).density, -12);
+    EXPECT_EQ(scanfront::CurrentPair(state_, 3).contrast, 6);
     EXPECT_EQ(host_.tabs, std::vector<int>{scanfront::kPanelTab});
 }
 
