@@ -126,6 +126,21 @@ PreviewImages::Kind KindOfPixelType(int pixelType) {
     return PreviewImages::BlackAndWhite;
 }
 
+// Counts the start delay down, showing the whole seconds left whenever they
+// change, with the interface kept live until the next change.
+void WaitStartDelay(DialogScanHost& host, int seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    std::int64_t shown = -1;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        const std::int64_t left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        const std::int64_t secondsLeft = (left + 999) / 1000;
+        if (secondsLeft != shown) host.SetStatusText(StartDelayText(static_cast<int>(secondsLeft)));
+        shown = secondsLeft;
+        host.Wait(static_cast<int>(left - (secondsLeft - 1) * 1000));
+    }
+}
+
 }  // namespace
 
 bool OpenDialogSource(ScanState& state, void* window, bool alreadyOpen) {
@@ -224,13 +239,7 @@ AfterScan RunIntervalScan(ScanState& state, const PanelConditions& panel, Dialog
     host.EnableControls(false);
     ApplyPanel(state, ScanKind::Interval, panel);
     if (state.pagesToScan > 0 && state.pagesToScan < pages) pages = state.pagesToScan;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(panel.startDelaySeconds);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        host.SetStatusText(StartDelayText(static_cast<int>((left.count() + 999) / 1000)));
-        host.Wait(static_cast<int>(left.count() % 1000 == 0 ? 1000 : left.count() % 1000));
-    }
+    WaitStartDelay(host, panel.startDelaySeconds);
     host.SetStatusText(IntervalPagesText(pages));
     const unsigned flags = TransferFlags(state.testState, ScanKind::Interval, state.optionFlags,
                                          state.parent != nullptr);
