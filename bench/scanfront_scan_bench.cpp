@@ -17,6 +17,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/freeing_owner.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
 #include "bench/sane_test_backend.h"
@@ -67,22 +68,14 @@ int TimedBinarizer(void** out, void* dib, int dpi, int threshold, int progress, 
     return result;
 }
 
-// An owner that frees every block it is sent.
-class FreeingOwner final : public scanfront::OwnerWindow {
-public:
-    bool IsEnabled(void*) const override { return true; }
-    void SetEnabled(void*, bool) override {}
-    void RaiseWithoutFocus(void*) override {}
-    bool Send(void*, int, std::intptr_t code, std::intptr_t block) override {
-        if (code == scanfront::ScanMsgPage) {
-            marks.lastDelivery = Clock::now();
-            marks.deliver += Milliseconds(marks.lastDelivery - marks.binarised);
-            ++marks.pagesInRun;
-            ++marks.pages;
-        }
-        if (code == scanfront::ScanMsgPage || code == scanfront::ScanMsgColorPath)
-            GlobalBlockFree(reinterpret_cast<void*>(block));
-        return true;
+// Notes the time of every page the owner gets.
+class TimingOwner final : public FreeingOwner {
+    void Received(std::intptr_t code) override {
+        if (code != scanfront::ScanMsgPage) return;
+        marks.lastDelivery = Clock::now();
+        marks.deliver += Milliseconds(marks.lastDelivery - marks.binarised);
+        ++marks.pagesInRun;
+        ++marks.pages;
     }
 };
 
@@ -115,7 +108,7 @@ void SetUp() {
 
 void BM_ImmediateScanTenPages(benchmark::State& state) {
     SetUp();
-    FreeingOwner owner;
+    TimingOwner owner;
     const scanfront::ScopedOwnerWindow install(owner);
     scanfront::InstallBinarizer(&TimedBinarizer);
     marks = {};

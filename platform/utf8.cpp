@@ -184,15 +184,35 @@ std::size_t CharCount(std::string_view text) {
     return count;
 }
 
+namespace {
+
+// The display width of the character of `length` bytes at `text[pos]`.
+std::size_t CharWidth(std::string_view text, std::size_t pos, std::size_t length) {
+    return length == 1 || IsHalfWidthKatakana(text, pos, length) ? 1 : 2;
+}
+
+}  // namespace
+
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t width = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = Utf8CharLength(text, pos);
-        const bool narrow = length == 1 || IsHalfWidthKatakana(text, pos, length);
-        width += narrow ? 1 : 2;
+        width += CharWidth(text, pos, length);
         pos += length;
     }
     return width;
+}
+
+std::string_view CutToDisplayWidth(std::string_view text, std::size_t maxColumns) {
+    std::size_t width = 0;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = Utf8CharLength(text, end);
+        width += CharWidth(text, end, length);
+        if (width > maxColumns) break;
+        end += length;
+    }
+    return text.substr(0, end);
 }
 
 std::string ToUpperAscii(std::string_view text) {

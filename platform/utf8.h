@@ -41,6 +41,10 @@ std::size_t CharCount(std::string_view text);
 // 2 for any other character.
 std::size_t DisplayWidth(std::string_view text);
 
+// The longest prefix of `text` whose display width is at most `maxColumns`
+// and that does not end inside a character.
+std::string_view CutToDisplayWidth(std::string_view text, std::size_t maxColumns);
+
 // ASCII-only case mapping; bytes of multi-byte characters are never touched.
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);

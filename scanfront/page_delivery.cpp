@@ -115,6 +115,11 @@ int SendPageBinarized(const ScanState& state, void** out, void* page, int dpi, i
     return result;
 }
 
+int PageBitCount(void* page) {
+    const std::uint8_t* header = InfoHeader(page);
+    return header != nullptr ? ReadField<std::uint16_t>(header, kBitCountOffset) : 0;
+}
+
 void HandOffPage(ScanState& state, void* page, const PageHandOff& handOff) {
     if (std::uint8_t* header = InfoHeader(page)) {
         if (ReadField<std::int32_t>(header, kXPelsOffset) == 0) {
@@ -122,8 +127,8 @@ void HandOffPage(ScanState& state, void* page, const PageHandOff& handOff) {
             WriteField(header, kXPelsOffset, fill);
             WriteField(header, kYPelsOffset, fill);
         }
-        const int bitCount = ReadField<std::uint16_t>(header, kBitCountOffset);
-        if (ShouldBinarize(bitCount, state.scanType, handOff.panelScanType, handOff.kind)) {
+        if (ShouldBinarize(PageBitCount(page), state.scanType, handOff.panelScanType,
+                           handOff.kind)) {
             page = BinarizedOrAsScanned(state, page, handOff);
         }
     }

@@ -45,6 +45,10 @@ inline constexpr int kPanelBlackAndWhite = 0;
 inline constexpr int kPanelGrey = 1;
 inline constexpr int kPanelColour = 2;
 
+// The bit count of a page's information header; 0 for a block too short to
+// hold one.
+int PageBitCount(void* page);
+
 // Whether a page of `bitCount` bits is binarised before it is sent.
 bool ShouldBinarize(int bitCount, unsigned scanType, int panelScanType, HandOffKind kind);
 

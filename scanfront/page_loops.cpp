@@ -70,15 +70,6 @@ int Transfer(ScanState& state, void** page, unsigned flags) {
     return ReadTwain(state.parent, page, flags);
 }
 
-// Whether the transfer gave a page the loop hands off; a page that comes
-// with any other result is dropped.
-bool IsPage(int result, void*& page) {
-    if (page != nullptr && (result == kReadLastPage || result == kReadMorePages)) return true;
-    GlobalBlockFree(page);
-    page = nullptr;
-    return false;
-}
-
 // Whether a loop of the source's user interface has read what it was asked
 // for: an immediate run the source's last page, a counted run its pages.
 bool ReadEnough(const ScanState& state, int counter, int result) {
@@ -114,7 +105,7 @@ int ReadSourceUiPages(ScanState& state, const SourceUiLoop& loop) {
             .kind = loop.kind, .colorMask = loop.colorMask, .feeder = state.feederChoice};
         workarounds.AfterPage(state, step);
         if (loop.kind == WorkaroundKind::FallBack) workarounds.BeforeScan(state, step);
-        if (!IsPage(result, page)) break;
+        if (!IsDeliverablePage(result, page)) break;
         HandOffPage(state, page, PageHandOff{HandOffKind::SourceUi});
         if (ReadEnough(state, counter, result)) break;
     }
@@ -170,30 +161,6 @@ SavedConditions ReadSavedConditions(const ScanState& state) {
     return saved;
 }
 
-// The low-byte bits of flag word 4 that a fresh test keeps from the state.
-constexpr std::uint32_t kKeptLowFlags4 = 0x1 | 0x40 | 0x80;
-// Flag word 4: the maximum area found by a fresh test is not taken.
-constexpr std::uint32_t kKeepScanArea = 0x800;
-
-bool IsEmpty(const twainport::TwainTestState& state) {
-    return state.areaRight <= state.areaLeft || state.areaBottom <= state.areaTop;
-}
-
-// Takes what a fresh test of the open source found into the state.
-void MergeFreshTest(ScanState& state, const twainport::TwainTestState& fresh) {
-    twainport::TwainTestState& test = state.testState;
-    test.unsupportedResolutions = fresh.unsupportedResolutions;
-    test.unsupportedPixelTypes = fresh.unsupportedPixelTypes;
-    test.flags4 = (test.flags4 & (~0xFFu | kKeptLowFlags4)) | fresh.flags4;
-    std::memcpy(test.nearestResolutions, fresh.nearestResolutions, sizeof test.nearestResolutions);
-    if ((test.flags4 & kKeepScanArea) != 0 || IsEmpty(fresh)) return;
-    test.areaLeft = fresh.areaLeft;
-    test.areaTop = fresh.areaTop;
-    test.areaRight = fresh.areaRight;
-    test.areaBottom = fresh.areaBottom;
-    state.scanArea = {fresh.areaLeft, fresh.areaTop, fresh.areaRight, fresh.areaBottom};
-}
-
 // What the immediate scan set on the source and hands on to its pages.
 struct ImmediateScan {
     Conditions conditions;
@@ -245,7 +212,7 @@ int ReadImmediatePages(ScanState& state, const ImmediateScan& scan) {
         result = workarounds.RetryTransfer(state, result, {state.parent, &page, scan.flags});
         workarounds.AfterPage(state, step);
         workarounds.BeforeScan(state, step);
-        if (!IsPage(result, page)) return result;
+        if (!IsDeliverablePage(result, page)) return result;
         --state.pagesToScan;
         HandOffPage(state, page, handOff);
         if (result == kReadLastPage) return result;
@@ -281,7 +248,37 @@ std::optional<int> ScanOpenSourceWithSavedConditions(ScanState& state) {
     return ReadImmediatePages(state, scan);
 }
 
+// The low-byte bits of flag word 4 that a fresh test keeps from the state.
+constexpr std::uint32_t kKeptLowFlags4 = 0x1 | 0x40 | 0x80;
+// Flag word 4: the maximum area found by a fresh test is not taken.
+constexpr std::uint32_t kKeepScanArea = 0x800;
+
+bool IsEmpty(const twainport::TwainTestState& state) {
+    return state.areaRight <= state.areaLeft || state.areaBottom <= state.areaTop;
+}
+
 }  // namespace
+
+bool IsDeliverablePage(int result, void*& page) {
+    if (page != nullptr && (result == kReadLastPage || result == kReadMorePages)) return true;
+    GlobalBlockFree(page);
+    page = nullptr;
+    return false;
+}
+
+void MergeFreshTest(ScanState& state, const twainport::TwainTestState& fresh) {
+    twainport::TwainTestState& test = state.testState;
+    test.unsupportedResolutions = fresh.unsupportedResolutions;
+    test.unsupportedPixelTypes = fresh.unsupportedPixelTypes;
+    test.flags4 = (test.flags4 & (~0xFFu | kKeptLowFlags4)) | fresh.flags4;
+    std::memcpy(test.nearestResolutions, fresh.nearestResolutions, sizeof test.nearestResolutions);
+    if ((test.flags4 & kKeepScanArea) != 0 || IsEmpty(fresh)) return;
+    test.areaLeft = fresh.areaLeft;
+    test.areaTop = fresh.areaTop;
+    test.areaRight = fresh.areaRight;
+    test.areaBottom = fresh.areaBottom;
+    state.scanArea = {fresh.areaLeft, fresh.areaTop, fresh.areaRight, fresh.areaBottom};
+}
 
 int ScanWithSourceUi(void* owner, void* parent, const char* source, int mode, int colorMask) {
     ScanState& state = CurrentScanState();
@@ -308,7 +305,7 @@ int ScanPageByPage(void* owner, void* parent, int colorMask, unsigned flags) {
     for (int counter = 1; state.pagesToScan != 0; ++counter) {
         void* page = nullptr;
         result = ReadPageOpenedForIt(state, colorMask, flags, &page);
-        if (!IsPage(result, page)) break;
+        if (!IsDeliverablePage(result, page)) break;
         HandOffPage(state, page, PageHandOff{HandOffKind::SourceUi});
         if (ReadEnough(state, counter, result)) break;
     }

@@ -7,6 +7,8 @@
 // each run ends with exactly one end code sent to the owner.
 #pragma once
 
+#include "scanfront/scan_state.h"
+
 namespace scanfront {
 
 // Results of the loops that show the source's user interface.
@@ -18,6 +20,15 @@ inline constexpr int kLoopError = -1;
 inline constexpr int kImmediateDone = 1;
 inline constexpr int kImmediateCancelled = 2;
 inline constexpr int kImmediateError = 0;
+
+// Whether a transfer gave a page to hand off (a block with result 1 or 2);
+// a block that comes with any other result is freed and `page` cleared.
+bool IsDeliverablePage(int result, void*& page);
+
+// Takes what a fresh test of the open source found into the state: the
+// unsupported resolutions and pixel types, flag word 4, the source's
+// resolutions and, unless word 4 keeps it, the maximum area as scan area.
+void MergeFreshTest(ScanState& state, const twainport::TwainTestState& fresh);
 
 // Scans through the source's own user interface: mode as the scan entry
 // points take it, colorMask the pixel types the caller accepts. 1 done (end

@@ -7,10 +7,7 @@
 #include "platform/private_messages.h"
 
 namespace scanfront {
-namespace {
 
-// The widget the handle names, only while it is one of the application's
-// live widgets.
 QWidget* OwnerWidget(void* owner) {
     if (owner == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return nullptr;
@@ -19,8 +16,6 @@ QWidget* OwnerWidget(void* owner) {
     const auto found = std::find(widgets.begin(), widgets.end(), owner);
     return found != widgets.end() ? *found : nullptr;
 }
-
-}  // namespace
 
 bool QtOwnerWindow::IsEnabled(void* owner) const {
     const QWidget* widget = OwnerWidget(owner);

@@ -5,7 +5,13 @@
 
 #include "scanfront/owner_window.h"
 
+class QWidget;
+
 namespace scanfront {
+
+// The widget the handle names, only while it is one of the application's
+// live widgets; null otherwise and in a process without widgets.
+QWidget* OwnerWidget(void* owner);
 
 class QtOwnerWindow final : public OwnerWindow {
 public:

@@ -28,6 +28,8 @@ int ScanSeams::ScanWithDirectScanner(ScanState& state, const ScanCall&) {
     return EndScanRun(state, ScanEnd::Error);
 }
 
+void ScanSeams::RunDirectDialogScan(ScanState&, DialogScanKind, void**) {}
+
 void ScanSeams::RunDriverDialog() {}
 
 int EndDialogRun(const ScanState& state, int dialogResult) {

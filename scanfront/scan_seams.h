@@ -25,6 +25,9 @@ struct ScanCall {
     int colorMask = 15;
 };
 
+// The main dialog's scans.
+enum class DialogScanKind { Prescan, Scan, IntervalScan };
+
 class ScanSeams {
 public:
     virtual ~ScanSeams() = default;
@@ -38,6 +41,10 @@ public:
     // Scans through the loaded direct-drive library and ends the run.
     // Default: code 4, -1.
     virtual int ScanWithDirectScanner(ScanState& state, const ScanCall& call);
+    // Runs one of the main dialog's scans through the loaded direct-drive
+    // library; a prescan leaves its image (a block the caller owns) in
+    // *preview. Default: nothing is scanned.
+    virtual void RunDirectDialogScan(ScanState& state, DialogScanKind kind, void** preview);
     // Shows the scanner driver dialog modally. Default: nothing.
     virtual void RunDriverDialog();
 };

@@ -10,16 +10,11 @@
 #include "twainport/scanner_settings_folder.h"
 
 namespace scanfront {
-namespace {
 
-// The leading integer of `text` (blanks, an optional sign, digits; no digits
-// read 0), held to the range of an int.
 int LeadingInt(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
-
-}  // namespace
 
 ScannerSettings::ScannerSettings(std::string file) : file_(std::move(file)) {}
 

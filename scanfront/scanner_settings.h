@@ -58,6 +58,10 @@ struct PreviewRect {
     friend bool operator==(const PreviewRect&, const PreviewRect&) = default;
 };
 
+// The leading integer of `text` (blanks, an optional sign, digits; no digits
+// read 0), held to the range of an int.
+int LeadingInt(const std::string& text);
+
 class ScannerSettings {
 public:
     explicit ScannerSettings(std::string file);

@@ -1,5 +1,6 @@
 # The transfer tests of the TWAIN library and its SANE manager (and the
-# library's hot button and preview placement) run once more under
+# library's hot button and preview placement), and the scanner dialog's
+# previews (blocks two of them share, freed when it stops), run once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer: a second build of the
 # project with MB_SANITIZE into build/sanitized, configured and built
 # together with this one, of those two test programs only.
@@ -21,7 +22,7 @@ ExternalProject_Add(sanitized_transfer_tests
   BINARY_DIR ${MB_SANITIZED_DIR}
   CMAKE_ARGS ${MB_SANITIZED_ARGS}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel 2
-    --target twainport_test twaindsm_test
+    --target twainport_test twaindsm_test scanfront_scanner_dlg_test scanfront_dialog_scans_test
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   TEST_COMMAND "")
@@ -38,5 +39,14 @@ add_test(NAME sanitized_twaindsm_transfers
   COMMAND ${MB_SANITIZED_DIR}/tests/twaindsm_test
     --gtest_filter=TransferTest.*:LibraryOverSaneTest.*:InjectedReadStatusTest.*:AutomaticScanTest.*)
 set_tests_properties(sanitized_twainport_transfers sanitized_twaindsm_transfers PROPERTIES
+  ENVIRONMENT "${MB_SANITIZED_ENVIRONMENT}"
+  TIMEOUT 300)
+add_test(NAME sanitized_scanner_dialog_previews
+  COMMAND ${MB_SANITIZED_DIR}/tests/scanfront_scanner_dlg_test
+    --gtest_filter=ScannerDlgTest.APrescan*:ScannerDlgTest.EndSaves*)
+add_test(NAME sanitized_dialog_scan_previews
+  COMMAND ${MB_SANITIZED_DIR}/tests/scanfront_dialog_scans_test
+    --gtest_filter=PreviewImagesTest.*:DialogScansTest.*Prescan*:AutomaticAreaTest.*)
+set_tests_properties(sanitized_scanner_dialog_previews sanitized_dialog_scan_previews PROPERTIES
   ENVIRONMENT "${MB_SANITIZED_ENVIRONMENT}"
   TIMEOUT 300)

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -81,7 +83,12 @@ protected:
             if (found.isEmpty()) return dialog.reject();
             list->setCurrentItem(found.front());
             auto* check = dialog.findChild<QCheckBox*>("c1001");
-            if (check->isChecked() != ownDialog) QTest::mouseClick(check, Qt::LeftButton);
+            // On the box itself: the check's wide label does not take a click
+            // beyond its text.
+            const QPoint box(4, check->height() / 2);
+            if (check->isChecked() != ownDialog)
+                QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, box);
+            EXPECT_EQ(check->isChecked(), ownDialog);
             QTest::mouseClick(dialog.findChild<QPushButton*>("c1"), Qt::LeftButton);
         });
         CommandRouter& router = app->MainFrame()->Router();
@@ -89,6 +96,27 @@ protected:
         EXPECT_TRUE(router.Action(kCmdChooseScanner)->isEnabled());
         router.Action(kCmdChooseScanner)->trigger();
         return listed;
+    }
+
+    // Drives the front end's own dialog when it shows: a colour prescan
+    // (which must fill the preview), the feeder checked, a scan, "終了".
+    static void PrescanThenScanTheFeeder() {
+        scanfront_testing::WhenModalDialogShows("ScannerDlg", [](QDialog& dialog) {
+            const auto button = [&](const char* name) {
+                return dialog.findChild<QAbstractButton*>(name);
+            };
+            QTest::mouseClick(button("c1022"), Qt::LeftButton);
+            const QImage preview = dialog.findChild<QWidget*>("c1011")->grab().toImage();
+            // The test device's page is black.
+            EXPECT_EQ(preview.pixelColor(2, 2), QColor(Qt::black)) << "the preview is not shown";
+            QAbstractButton* feeder = button("c1020");
+            // On the box: a check's label takes no click beyond its text.
+            if (!feeder->isChecked())
+                QTest::mouseClick(feeder, Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(4, feeder->height() / 2));
+            QTest::mouseClick(button("c1023"), Qt::LeftButton);
+            QTest::mouseClick(button("c1025"), Qt::LeftButton);
+        });
     }
 
     void Start() {
@@ -138,8 +166,9 @@ TEST_F(ScanEndToEndTest, AScanningRequestScansOneFeederPageIntoANewDocument) {
     Start();
     const std::vector<std::string> listed = ChooseScanner(true);
     EXPECT_NE(std::find(listed.begin(), listed.end(), kSource), listed.end());
-    // The first immediate scan of the test device passes through its own
-    // dialog, "Scan" pressed once.
+    // The listing registered the test device, so the immediate scan takes the
+    // saved conditions; were the device's own dialog shown, "Scan" would be
+    // pressed once.
     const testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", "1");
 
     QProcess second;
@@ -169,7 +198,8 @@ TEST_F(ScanEndToEndTest, TheScanCommandMakesOneStackOfThePagesScanned) {
         int pages;
     } cases[] = {
         {"the source's dialog pressed three times", false, "3", 3},
-        {"the front end's own dialog falling back to the source's", true, "2", 2},
+        // The device starts ten times per opening; the prescan took one.
+        {"the front end's own dialog: a prescan, then the feeder", true, "0", 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +208,7 @@ TEST_F(ScanEndToEndTest, TheScanCommandMakesOneStackOfThePagesScanned) {
         std::filesystem::create_directories(folder);
         Start();
         ChooseScanner(c.ownDialog);
+        if (c.ownDialog) PrescanThenScanTheFeeder();
         const testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", c.presses);
         app->MainFrame()->OnCommand(kCmdScan);
         ASSERT_TRUE(WaitFor([&] { return !app->MainFrame()->Requests.RequestsBusy; }));

@@ -99,6 +99,14 @@ TEST(Utf8Test, CountsCharactersAndDisplayWidth) {
     EXPECT_EQ(platform::LastChar(""), "");
 }
 
+TEST(Utf8Test, CutsToADisplayWidthBetweenCharacters) {
+    EXPECT_EQ(platform::CutToDisplayWidth("abcdef", 4), "abcd");
+    EXPECT_EQ(platform::CutToDisplayWidth("aあい", 4), "aあ");  // "い" would need 5
+    EXPECT_EQ(platform::CutToDisplayWidth("ｱｲｳｴ", 3), "ｱｲｳ");
+    EXPECT_EQ(platform::CutToDisplayWidth("あ", 1), "");
+    EXPECT_EQ(platform::CutToDisplayWidth("ab", 10), "ab");
+}
+
 TEST(Utf8Test, CaseMappingTouchesOnlyAsciiLetters) {
     EXPECT_EQ(platform::ToUpperAscii("abcXYZ-ａｂ"), "ABCXYZ-ａｂ");
     EXPECT_EQ(platform::ToLowerAscii("ABC.TIF"), "abc.tif");

@@ -78,6 +78,22 @@ void FakeSourceTest::AddSource(const twainport::TwainTestState& state) {
     ASSERT_TRUE(twainport::SavedTestStates::InSettingsFolder().Write(name, state));
 }
 
+void FakeSourceTest::UseNativeSource(void* owner) {
+    twainport::TwainTestState saved = PlainState();
+    saved.flags0 = twainport::kAlwaysNativeTransfer;
+    AddSource(saved);
+    scanfront::ScanState& state = scanfront::CurrentScanState();
+    state.sourceName = kFakeSource;
+    state.owner = owner;
+    const TW_UINT32 types[] = {TWPT_BW, TWPT_GRAY, TWPT_RGB};
+    FakeDsmCapEnumeration(ICAP_PIXELTYPE, TWTY_UINT16, types, 3, 1);
+    const auto fix = [](double value) { return twainport::ToItem(TWTY_FIX32, value); };
+    for (const TW_UINT16 cap : {ICAP_XRESOLUTION, ICAP_YRESOLUTION})
+        FakeDsmCapRange(cap, TWTY_FIX32, fix(50), fix(1200), fix(1), fix(1200));
+    for (const TW_UINT16 cap : {ICAP_BRIGHTNESS, ICAP_THRESHOLD, ICAP_CONTRAST})
+        FakeDsmCapRange(cap, TWTY_FIX32, fix(-100), fix(100), fix(1), fix(0));
+}
+
 void FakeSourceTest::ScriptFeeder(bool loaded) {
     FakeDsmCapOneValue(CAP_FEEDERENABLED, TWTY_BOOL, 0);
     FakeDsmCapOneValue(CAP_FEEDERLOADED, TWTY_BOOL, loaded ? 1 : 0);

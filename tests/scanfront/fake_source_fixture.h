@@ -50,6 +50,11 @@ protected:
     // the library takes it (a name the library has not made current yet).
     static void AddSource(const twainport::TwainTestState& state);
 
+    // The source, transferring natively, as the scan state's source for
+    // `owner`; its fresh test finds every pixel type, resolutions of 50 to
+    // 1200 dpi and brightness, threshold and contrast of -100 to 100.
+    static void UseNativeSource(void* owner);
+
     // The source's feeder: off, with paper loaded or not.
     static void ScriptFeeder(bool loaded);
 

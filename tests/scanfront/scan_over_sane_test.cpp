@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -145,13 +147,40 @@ TEST_F(ScanOverSaneTest, ImmediateScanOfANewDeviceFirstGoesThroughTheSourceDialo
     EXPECT_TRUE(receiver_.isEnabled());
 }
 
-// Until the main dialog is built, a scan with the dialog runs the source's
-// own dialog until it is closed.
-TEST_F(ScanOverSaneTest, ScanWithTheDialogRunsTheSourcesDialogUntilItCloses) {
+// A scan with the dialog shows the front end's own dialog: a prescan fills
+// the preview; the feeder then gives the nine pages the device has left
+// after the prescan's start, and "終了" ends the run.
+TEST_F(ScanOverSaneTest, TheDialogPrescansThenScansTheFeederUntilItIsEmpty) {
     WriteSettings();
-    testing_support::ScopedEnvironment presses("MORTENAB_DSM_AUTOSCAN", "2");
+    bool previewShown = false;
+    std::size_t pagesBeforeEnd = 0;
+    scanfront_testing::WhenModalDialogShows("ScannerDlg", [&](QDialog& dialog) {
+        const auto button = [&](const char* name) {
+            return dialog.findChild<QAbstractButton*>(name);
+        };
+        QTest::mouseClick(button("c1022"), Qt::LeftButton);
+        auto* preview = dialog.findChild<QWidget*>("c1011");
+        const QImage shown = preview->grab().toImage();
+        previewShown = shown.pixelColor(2, 2) == QColor(Qt::black);
+        QAbstractButton* feeder = button("c1020");
+        // On the box: a check's label takes no click beyond its text.
+        if (!feeder->isChecked())
+            QTest::mouseClick(feeder, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(4, feeder->height() / 2));
+        QTest::mouseClick(button("c1023"), Qt::LeftButton);
+        pagesBeforeEnd = receiver_.received.size();
+        QTest::mouseClick(button("c1025"), Qt::LeftButton);
+    });
+    // Listing the sources registers the device, as the driver dialog does.
+    void* list = nullptr;
+    EXPECT_EQ(Get<int (*)(void*, void**)>("GetTwainSource")(&receiver_, &list), 2);
+    GlobalBlockFree(list);
     EXPECT_EQ(ReadScanner(-1), 1);
-    EXPECT_EQ(receiver_.received, Pages(2, 1, 2));
+    EXPECT_TRUE(previewShown);
+    EXPECT_EQ(pagesBeforeEnd, 9u);
+    ASSERT_EQ(receiver_.received.size(), 10u);
+    EXPECT_EQ(receiver_.received.back().code, 2);
+    EXPECT_TRUE(prompts_.prompter.texts().empty());
     EXPECT_TRUE(receiver_.isEnabled());
 }
 
