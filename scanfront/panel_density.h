@@ -3,21 +3,19 @@
 // give, from the source's test state and its current density pairs.
 #pragma once
 
-#include <array>
+#include <span>
 
+#include "scanfront/density_presets.h"
 #include "twainport/twain_test_state.h"
 
 namespace scanfront {
 
-// The density list's entries, indices 0 to 6 naming density pairs 0 to 6.
-inline constexpr std::array<const char*, 7> kDensityEntries{
-    "新聞", "濃い原稿", "雑誌．書籍", "薄い原稿", "ﾚｰｻﾞｰﾌﾟﾘﾝﾀ", "ﾕｰｻﾞ設定", "自動"};
+// The density list's entries, indices 0 to 6 naming density pairs 0 to 6:
+// the presets of black and white.
+inline constexpr std::span<const char* const> kDensityEntries{kPresetNames.data(),
+                                                              kBlackAndWhitePresets};
 inline constexpr int kUserDensityEntry = 5;  // "ﾕｰｻﾞ設定", the slider's value
 inline constexpr int kAutoDensityEntry = 6;  // "自動"
-
-// The slider's range.
-inline constexpr int kDensityMinimum = -128;
-inline constexpr int kDensityMaximum = 128;
 
 struct PanelDensity {
     int selection = kAutoDensityEntry;  // the density list's entry

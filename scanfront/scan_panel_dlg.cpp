@@ -71,7 +71,7 @@ void CScanPanelDlg::MakeControls() {
 
     densityGroup_ = Named(new QGroupBox(Text("濃度調整"), this), 1043);
     slider_ = Named(new QSlider(Qt::Horizontal, densityGroup_), 1028);
-    slider_->setRange(kDensityMinimum, kDensityMaximum);
+    slider_->setRange(kMinimumDensity, kMaximumDensity);
     slider_->setSingleStep(1);
     slider_->setPageStep(kSliderPage);
     slider_->setTickInterval(kSliderTick);
