@@ -4,13 +4,16 @@
 // hits shown again as the sheet does when it opens, to the first painted
 // screen, for 100 hits (5 a folder, the default largest number) and for 1,000
 // (50 a folder), with where the time goes (the enumeration alone, the cells,
-// the paint); and a scroll step through the 1,000 hits. The peer is a plain
-// Qt icon list of the same pictures, decoded from the same bytes and painted.
+// the paint); the whole sheet opened as the search command opens it, to its
+// first painted screen; and a scroll step through the 1,000 hits. The peer is
+// a plain Qt icon list of the same pictures, decoded from the same bytes and
+// painted.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -18,10 +21,12 @@
 #include <map>
 #include <memory>
 
+#include "app/core/profile_store.h"
 #include "app/core/settings_block.h"
 #include "app/hit_pane_host.h"
 #include "app/hit_sheet.h"
 #include "app/hit_thumbnail_records.h"
+#include "app/search_dlg.h"
 #include "app/stored_hits.h"
 #include "bench/peer_comparison.h"
 #include "bench/private_home.h"
@@ -43,6 +48,8 @@ const bool compared100 = ComparePeer(
     {.ours = "BM_ShowStoredHits/100", .peer = "BM_PlainIconList/100", .goalSeconds = 0.1});
 const bool compared1000 =
     ComparePeer({.ours = "BM_ShowStoredHits/1000", .peer = "BM_PlainIconList/1000"});
+const bool comparedSheet =
+    ComparePeer({.ours = "BM_OpenSheet/100", .peer = "BM_PlainIconList/100", .goalSeconds = 0.1});
 const bool comparedScroll = ComparePeer(
     {.ours = "BM_ScrollStep", .peer = "BM_PlainIconListScrollStep", .goalSeconds = 0.016});
 
@@ -107,10 +114,15 @@ public:
     bool ready = false;
 };
 
-HitDesktop& TheDesktop(int hits) {
+// The application and the build's folders, made ready once.
+void PrepareRun() {
     Application();
-    static bool folders = (search_testing::UseBuildFolders(), true);
+    static const bool folders = (search_testing::UseBuildFolders(), true);
     (void)folders;
+}
+
+HitDesktop& TheDesktop(int hits) {
+    PrepareRun();
     // Made once and never destroyed: its widgets would outlive the
     // application's state at exit.
     static std::map<int, HitDesktop*> desktops;
@@ -164,6 +176,59 @@ void BM_ShowStoredHits(benchmark::State& state) {
     state.counters["paint_ms"] = painting * 1000 / runs;
 }
 BENCHMARK(BM_ShowStoredHits)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A desktop of its own with `hits` documents found by a search whose
+// database is closed again, so that the sheet can open it; empty when it
+// could not be made.
+std::string SearchedDesktop(int hits) {
+    const std::string root = std::string(std::getenv("HOME")) + "/シート" + std::to_string(hits);
+    std::filesystem::create_directories(root);
+    search_testing::MakeHitDesktop(root, {.folders = kFolders, .perFolder = hits / kFolders},
+                                   Pictures());
+    search::CSearchDB db{search_testing::NoOfficeSuite()};
+    const bool searched = db.Open(root) && db.SetStringCondition(0, {}, 0, false) &&
+                          db.NewSearch(root, true) && db.GetHitCount() == hits;
+    return searched ? root : std::string();
+}
+
+// The sheet made, its search database opened, its conditions reset and its
+// loop run over a frame window, as the search command does; the loop shows
+// the stored hits and ends once the first screen is painted.
+void BM_OpenSheet(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    PrepareRun();
+    const std::string root = SearchedDesktop(count);
+    if (root.empty()) return state.SkipWithError("the desktop could not be made");
+    ProfileStore profile{root + ".conf"};
+    SettingsBlock settings;
+    int hitMax = count;
+    std::string exportPath;
+    const SearchSheetFrame frame{.hitMax = hitMax,
+                                 .settings = settings,
+                                 .profile = profile,
+                                 .launcherMenus = {},
+                                 .lastExportPath = exportPath,
+                                 .imagingControl = [] { return nullptr; }};
+    QWidget frameWindow;
+    frameWindow.resize(1000, 700);
+    frameWindow.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        CSearchDlg sheet(frame);
+        if (!sheet.OpenWorkDatabase(root)) return state.SkipWithError("not opened");
+        sheet.SetSearchFolder(root);
+        sheet.ResetCriteria();
+        QTimer::singleShot(0, &sheet, [&sheet] {
+            sheet.repaint();
+            sheet.EndSheet(0);
+        });
+        sheet.RunModalLoop(frameWindow);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSheet)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One wheel notch (120 pixels) down through the 1,000 hits, from the scroll
 // to the repaint done; back to the top at the end.
