@@ -58,6 +58,24 @@
     X(42, 32, SetTwainPortBusyStat)       \
     X(43, 33, GetTwainDefSource2)
 
+/* The entries the front end calls in a direct-drive scanner library,
+   looked up by these names: X(entry number, name, result, parameters). All
+   answer 0 for success unless stated. Open: opens the scanner for a model.
+   Ready: after SetUp, whether the scanner is ready. Close: closes what Open
+   opened (its result is ignored). HasPaper: 1 when the feeder holds paper.
+   SetUp: the negated density value, the area in pixels (left, top, right,
+   bottom), the resolution and the grey flag (1 grey, 0 black and white).
+   ReadPage: scans one page into a new packed DIB block (platform/global
+   block) stored through the second argument; 2 when the user cancelled. */
+#define SCANFRONT_DIRECT_DRIVE_ENTRIES(X)                                   \
+    X(2, DirectDriveOpen, short, (short model, void* window))               \
+    X(3, DirectDriveReady, short, (void))                                   \
+    X(8, DirectDriveClose, short, (void))                                   \
+    X(12, DirectDriveHasPaper, short, (void))                               \
+    X(13, DirectDriveSetUp, short,                                          \
+      (short value, const int* areaInPixels, short resolution, short grey)) \
+    X(14, DirectDriveReadPage, short, (void* window, void** page, int flags, int reserved))
+
 /* The highest ordinal. */
 #define SCANFRONT_LAST_ORDINAL 50
 
