@@ -111,7 +111,7 @@ int CSpecialScanner::ReadPage(const DirectPageRequest& request, void** page) {
 
 int CSpecialScanner::ReadOpened(const DirectPageRequest& request, void** page) {
     if (request.feederCheck && request.feederOn && DirectDriveHasPaper_() != 1) {
-        platform::Warn(kNoFeederPaperText, kScanCaption);
+        ShowFeederEmptyMessage();
         return kDirectNoPaper;
     }
     const int area[4] = {request.area.left, request.area.top, request.area.right,
