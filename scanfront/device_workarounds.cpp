@@ -3,9 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/global_block.h"
 #include "platform/private_profile.h"
 #include "platform/standard_folders.h"
 #include "scanfront/owner_window.h"
+#include "scanfront/page_crop.h"
 #include "scanfront/scan_conditions.h"
 #include "twainport/read_result.h"
 #include "twainport/twain_port.h"
@@ -143,6 +145,34 @@ int DeviceWorkarounds::RetryTransfer(ScanState& state, int result, const Transfe
     if (HandlingOf(state.sourceName) == Handling::RetryCancel)
         result = ReadTwain(call.preview, call.page, call.flags);
     return result == kCancelledBeforeData ? kCancelled : result;
+}
+
+void DeviceWorkarounds::CropFirstFeederPage(ScanState& state, const CropCall& call) {
+    if (HandlingOf(state.sourceName) != Handling::CropFirstFeederPage || !call.feederInUse ||
+        state.feederPageCropped)
+        return;
+    const TwainPortRect& whole = state.scanArea;
+    if (call.phase == 0) {
+        SetTwainLayout(whole.left, whole.top, whole.right, whole.bottom);
+        return;
+    }
+    state.feederPageCropped = true;
+    int width = 0;
+    int height = 0;
+    if (call.result != kCancelled && PageSize(*call.page, width, height)) {
+        const bool bottomUpRows = (call.flags & kOptionBottomUpRows) != 0;
+        void* cropped = CroppedPage(
+            *call.page, CropRectangle(call.requested, whole, width, height, bottomUpRows));
+        if (cropped != nullptr) {
+            GlobalBlockFree(*call.page);
+            *call.page = cropped;
+        }
+    }
+    if (call.result == static_cast<int>(twainport::ReadResult::MorePages)) {
+        AbortTwain(0);
+        const TwainPortRect& r = call.requested;
+        SetTwainLayout(r.left, r.top, r.right, r.bottom);
+    }
 }
 
 void DeviceWorkarounds::ThresholdDefault(std::string_view source) {

@@ -56,6 +56,17 @@ struct TransferCall {
     unsigned flags = 0;
 };
 
+// One transfer of a dialog scan, before it (phase 0) and after it (phase 1)
+// with its result and page.
+struct CropCall {
+    bool feederInUse = false;
+    int phase = 0;
+    int result = 0;
+    TwainPortRect requested{};
+    void** page = nullptr;
+    unsigned flags = 0;
+};
+
 class DeviceWorkarounds {
 public:
     virtual ~DeviceWorkarounds() = default;
@@ -63,6 +74,10 @@ public:
     virtual void AfterPage(ScanState& state, const WorkaroundStep& step);
     // The transfer's result as the loop takes it.
     virtual int RetryTransfer(ScanState& state, int result, const TransferCall& call);
+    // Scans the first feeder page of a dialog run over the whole scan area
+    // and cuts the requested area out of it; a page that cannot be cut is
+    // delivered as scanned.
+    virtual void CropFirstFeederPage(ScanState& state, const CropCall& call);
     // Run when `source` has been chosen as the default TWAIN source: the
     // threshold default some sources' own settings need, written into the
     // vendor driver's settings file in the settings folder.

@@ -89,8 +89,17 @@ int ReadDialogPage(ScanState& state, DialogScanHost& host, const WorkaroundStep&
     DeviceWorkarounds& workarounds = CurrentDeviceWorkarounds();
     host.EnableControls(false);
     page = nullptr;
+    const bool crops = step.kind == WorkaroundKind::DialogScan;
+    CropCall crop{
+        .feederInUse = step.feeder > 0, .requested = step.area, .page = &page, .flags = flags};
+    if (crops) workarounds.CropFirstFeederPage(state, crop);
     int result = ReadTwain(state.parent, &page, flags);
     result = workarounds.RetryTransfer(state, result, {state.parent, &page, flags});
+    if (crops) {
+        crop.phase = 1;
+        crop.result = result;
+        workarounds.CropFirstFeederPage(state, crop);
+    }
     workarounds.AfterPage(state, step);
     workarounds.BeforeScan(state, step);
     return result;
