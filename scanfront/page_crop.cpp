@@ -5,23 +5,10 @@
 #include <cstring>
 
 #include "platform/global_block.h"
+#include "platform/kvtimgio/pict_record.h"
 
 namespace scanfront {
 namespace {
-
-// A picture record, cleared when it goes.
-class Picture {
-public:
-    Picture() { InitCPictInfo(&info_); }
-    ~Picture() { ClearCPictInfo(&info_); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    CPictInfo* get() { return &info_; }
-
-private:
-    CPictInfo info_;
-};
 
 int Scaled(int value, int size, int extent) {
     if (extent <= 0) return 0;
@@ -56,8 +43,8 @@ bool PageSize(const void* page, int& width, int& height) {
 }
 
 void* CroppedPage(const void* page, const KvtRect& rect) {
-    Picture source;
-    Picture part;
+    PictRecord source;
+    PictRecord part;
     if (page == nullptr ||
         ConvertDIBToCPict(source.get(), static_cast<const std::uint8_t*>(GlobalBlockData(page)),
                           GlobalBlockSize(page)) != 1 ||
