@@ -26,8 +26,6 @@ constexpr int kModeImmediate = -100;
 constexpr int kFreshTest = 3;
 constexpr int kTestRead = 1;
 constexpr int kTestFailed = -1;
-// The source whose layout is set once more before its first page.
-constexpr const char* kLayoutTwiceSource = "EPSON TWAIN Pro";
 
 constexpr const char* kStartDelayLabel = "ｽｷｬﾝ開始まで　残り秒数：";
 constexpr const char* kIntervalPagesLabel = "間欠ｽｷｬﾝ　残りページ数：";
@@ -45,9 +43,8 @@ bool IsScanned(int result) {
     return result == kReadLastPage || result == kReadMorePages;
 }
 
-// Sets the conditions of a scan kind on the open source; the feeder state
-// in force.
-int ApplyPanel(const ScanState& state, ScanKind kind, const PanelConditions& panel) {
+// The conditions of a dialog scan kind from the panel.
+Conditions PanelConditionsOf(const ScanState& state, ScanKind kind, const PanelConditions& panel) {
     Conditions conditions;
     conditions.kind = kind;
     conditions.choice = panel.choice;
@@ -55,23 +52,54 @@ int ApplyPanel(const ScanState& state, ScanKind kind, const PanelConditions& pan
     conditions.resolution = panel.resolution;
     conditions.area = ScaledArea(state.scanArea, panel.area, panel.preview);
     conditions.feeder = kind == ScanKind::Dialog && panel.feeder;
+    return conditions;
+}
+
+// Sets the conditions of a scan kind on the open source; the feeder state
+// in force.
+int ApplyPanel(const ScanState& state, ScanKind kind, const PanelConditions& panel) {
+    const Conditions conditions = PanelConditionsOf(state, kind, panel);
     const int feeder = ApplyConditions(ConditionCalls(state.testState, conditions));
-    if (state.sourceName == kLayoutTwiceSource)
+    if (HandlingOf(state.sourceName) == Handling::LayoutTwice)
         SetTwainLayout(conditions.area.left, conditions.area.top, conditions.area.right,
                        conditions.area.bottom);
     return feeder;
 }
 
+// What the workaround steps after each page of a dialog scan are told: the
+// conditions set for the scan and the feeder in force.
+WorkaroundStep DialogStep(const ScanState& state, ScanKind kind, const PanelConditions& panel,
+                          int feederInForce) {
+    const Conditions c = PanelConditionsOf(state, kind, panel);
+    return {
+        .kind = kind == ScanKind::Dialog ? WorkaroundKind::DialogScan : WorkaroundKind::Interval,
+        .feeder = feederInForce,
+        .area = c.area,
+        .dpi = c.resolution,
+        .pixelType = PixelTypeInUse(state.testState, kind, RequestedPixelType(c.choice)),
+        .scanType = c.choice.type,
+        .density = c.pair.density,
+        .contrast = c.pair.contrast};
+}
+
 // One transfer of a dialog scan with the workaround steps around it; the
 // result as the loop takes it, the page (if any) in `page`.
-int ReadDialogPage(ScanState& state, DialogScanHost& host, WorkaroundKind kind, unsigned flags,
-                   void*& page) {
+int ReadDialogPage(ScanState& state, DialogScanHost& host, const WorkaroundStep& step,
+                   unsigned flags, void*& page) {
     DeviceWorkarounds& workarounds = CurrentDeviceWorkarounds();
     host.EnableControls(false);
     page = nullptr;
+    const bool crops = step.kind == WorkaroundKind::DialogScan;
+    CropCall crop{
+        .feederInUse = step.feeder > 0, .requested = step.area, .page = &page, .flags = flags};
+    if (crops) workarounds.CropFirstFeederPage(state, crop);
     int result = ReadTwain(state.parent, &page, flags);
     result = workarounds.RetryTransfer(state, result, {state.parent, &page, flags});
-    const WorkaroundStep step{.kind = kind, .feeder = state.feederChoice};
+    if (crops) {
+        crop.phase = 1;
+        crop.result = result;
+        workarounds.CropFirstFeederPage(state, crop);
+    }
     workarounds.AfterPage(state, step);
     workarounds.BeforeScan(state, step);
     return result;
@@ -208,12 +236,13 @@ AfterScan RunDialogScan(ScanState& state, const PanelConditions& panel, DialogSc
         return AfterScan::StayOpen;
     }
     const bool feederInUse = panel.feeder && feederInForce > 0;
+    const WorkaroundStep step = DialogStep(state, ScanKind::Dialog, panel, feederInForce);
     const unsigned flags = TransferFlags(state.testState, ScanKind::Dialog, state.optionFlags,
                                          state.parent != nullptr);
     while (true) {
         if (PageLimitReached(state)) break;
         void* page = nullptr;
-        const int result = ReadDialogPage(state, host, WorkaroundKind::DialogScan, flags, page);
+        const int result = ReadDialogPage(state, host, step, flags, page);
         if (!IsDeliverablePage(result, page)) {
             host.BringToTop();
             break;
@@ -237,7 +266,8 @@ AfterScan RunIntervalScan(ScanState& state, const PanelConditions& panel, Dialog
     BeforeDialogScan(state);
     int pages = panel.pages;
     host.EnableControls(false);
-    ApplyPanel(state, ScanKind::Interval, panel);
+    const int feederInForce = ApplyPanel(state, ScanKind::Interval, panel);
+    const WorkaroundStep step = DialogStep(state, ScanKind::Interval, panel, feederInForce);
     if (state.pagesToScan > 0 && state.pagesToScan < pages) pages = state.pagesToScan;
     WaitStartDelay(host, panel.startDelaySeconds);
     host.SetStatusText(IntervalPagesText(pages));
@@ -246,7 +276,7 @@ AfterScan RunIntervalScan(ScanState& state, const PanelConditions& panel, Dialog
     while (pages > 0) {
         if (PageLimitReached(state)) break;
         void* page = nullptr;
-        const int result = ReadDialogPage(state, host, WorkaroundKind::Interval, flags, page);
+        const int result = ReadDialogPage(state, host, step, flags, page);
         if (!IsDeliverablePage(result, page)) {
             host.BringToTop();
             break;

@@ -29,25 +29,12 @@ constexpr int kReadCancelledBeforeData =
 // more pages.
 constexpr int kModeImmediate = -100;
 
-// The source that must be opened for every page, and those that must be
-// opened again before every page.
-constexpr const char* kOpenPerPageSource = "Q-Scan V1.1";
-constexpr const char* kReopenPrefixes[] = {"Lexmark", "DELL Photo AIO Printer"};
-constexpr const char* kReopenSource = "名刺PORTⅡ";
-
 // How a run ended, from the last transfer result: done after pages or a
 // close request, cancelled, or failed.
 ScanEnd EndOf(int result) {
     if (result > 0 || result == kReadCloseRequested) return ScanEnd::Done;
     if (result == kReadCancelled) return ScanEnd::Cancelled;
     return ScanEnd::Error;
-}
-
-bool ReopensBeforeEveryPage(const std::string& source) {
-    for (const char* prefix : kReopenPrefixes) {
-        if (source.starts_with(prefix)) return true;
-    }
-    return source == kReopenSource;
 }
 
 int Complement(int colorMask) {
@@ -94,7 +81,8 @@ int ReadSourceUiPages(ScanState& state, const SourceUiLoop& loop) {
     int result = kReadLastPage;
     for (int counter = 1; state.pagesToScan != 0; ++counter) {
         if (PageLimitReached(state)) return kReadCancelled;
-        if (loop.kind == WorkaroundKind::SourceUi && ReopensBeforeEveryPage(state.sourceName)) {
+        if (loop.kind == WorkaroundKind::SourceUi &&
+            HandlingOf(state.sourceName) == Handling::ReopenBeforePage) {
             CloseTwain();
             if (!OpenSource(state, loop.colorMask)) return kReadFailed;
         }
@@ -194,6 +182,7 @@ WorkaroundStep ImmediateStep(const ImmediateScan& scan) {
             .area = c.area,
             .dpi = c.resolution,
             .pixelType = scan.pixelType,
+            .scanType = c.choice.type,
             .density = c.pair.density,
             .contrast = c.pair.contrast};
 }
@@ -292,7 +281,7 @@ int ScanWithSourceUi(void* owner, void* parent, const char* source, int mode, in
     if (!NormalizeMode(state, mode)) return EndScanRun(state, ScanEnd::Error);
     state.scanArea = kDefaultScanArea;
     const unsigned flags = SourceUiFlags(state.optionFlags, state.pagesToScan == 1);
-    if (state.sourceName == kOpenPerPageSource)
+    if (HandlingOf(state.sourceName) == Handling::OpenPerPage)
         return ScanPageByPage(owner, parent, colorMask, flags);
     return RunSourceUiLoop(state, {WorkaroundKind::SourceUi, colorMask, flags});
 }

@@ -51,6 +51,8 @@ struct ScanState {
     std::string sourceName;  // the source in use, at most kSourceNameBytes
     TwainPortRect scanArea = kDefaultScanArea;
     twainport::TwainTestState testState{};
+    // Whether the dialog run has cropped its first feeder page already.
+    bool feederPageCropped = false;
     // Kept between calls; the entry points copy it into sourceName.
     std::string rememberedSource;
 };

@@ -75,6 +75,7 @@ CScannerDlg::~CScannerDlg() {
 }
 
 bool CScannerDlg::Open() {
+    state_.feederPageCropped = false;
     if (state_.scannerType != kScannerDirectDrive) {
         if (!OpenDialogSource(state_, this, sourceOpen_)) return false;
         sourceOpen_ = true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/global_block.h"
+#include "scanfront/page_crop.h"
 #include "scanfront/page_delivery.h"
 #include "tests/scanfront/fake_source_fixture.h"
 #include "tests/twainport/fake_dsm/fake_dsm_calls.h"
@@ -335,6 +336,42 @@ TEST(AutomaticAreaTest, ThePageFoundInThePreviewBecomesTheTrackerRectangle) {
     EXPECT_NEAR(rect->bottom, 25, 6);
     platform::UniqueGlobalBlock blank(GlobalBlockAlloc(40));
     EXPECT_FALSE(scanfront::AutomaticArea(blank.get(), PreviewRect{0, 100, 0, 50}));
+}
+
+// Only the first feeder page of a dialog run is cut to the requested area
+// (the left half here), and only for a source of its name; the cut ends the
+// pending transfers, so the source's next sheet follows uncut.
+TEST_F(DialogScansTest, TheFirstFeederPageOfARunIsCropped) {
+    struct Case {
+        const char* source;
+        std::vector<int> widths;
+    };
+    for (const Case& c : {Case{"EPSON ES-2200", {4, 8}}, Case{"EPSON ES-22000", {8, 8, 8}}}) {
+        SCOPED_TRACE(c.source);
+        owner_.messages.clear();
+        twainport::TwainTestState saved = scanfront_testing::PlainState(c.source);
+        saved.flags0 = twainport::kAlwaysNativeTransfer;
+        AddSource(saved);
+        state().sourceName = c.source;
+        state().feederPageCropped = false;
+        panel_.feeder = true;
+        panel_.area = scanfront::PreviewRect{0, 100, 0, 300};
+        panel_.preview = {0, 200, 0, 300};
+        ScriptFeeder(true);
+        ScriptPages(3);
+        ASSERT_EQ(TestTwain(nullptr, c.source, &state().testState, 2), 1);
+        ASSERT_TRUE(scanfront::OpenDialogSource(state(), owner(), false));
+        scanfront::RunDialogScan(state(), panel_, host_);
+        std::vector<int> widths;
+        for (const auto& message : owner_.messages) {
+            int width = 0;
+            int height = 0;
+            if (scanfront::PageSize(reinterpret_cast<void*>(message.lParam), width, height))
+                widths.push_back(width);
+        }
+        EXPECT_EQ(widths, c.widths);
+        CloseTwain();
+    }
 }
 
 }  // namespace

@@ -275,19 +275,28 @@ protected:
 
     // The source with a feeder that holds paper or not, its state the scan
     // state's and the library's current one, transferring natively.
-    void OpenWith(bool paper, int feederChoice, int pagesToScan) {
+    void OpenWith(bool paper, int feederChoice, int pagesToScan,
+                  const std::string& source = scanfront_testing::kFakeSource) {
         FakeDsmReset();
         FakeDsmCapOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES);
         ScriptFeeder(paper);
         ScriptAdjustments();
-        twainport::TwainTestState saved = scanfront_testing::PlainState();
+        twainport::TwainTestState saved = scanfront_testing::PlainState(source);
         saved.flags0 = twainport::kAlwaysNativeTransfer;
         AddSource(saved);
-        state().sourceName = scanfront_testing::kFakeSource;
+        state().sourceName = source;
         state().mode = -100;
         state().pagesToScan = pagesToScan;
         state().feederChoice = feederChoice;
-        ASSERT_EQ(TestTwain(nullptr, scanfront_testing::kFakeSource, &state().testState, 2), 1);
+        ASSERT_EQ(TestTwain(nullptr, source.c_str(), &state().testState, 2), 1);
+    }
+
+    // How often the source was opened.
+    static int Openings() {
+        int count = 0;
+        for (const FakeDsmCall& call : FakeDsmCalls())
+            count += call.dg == DG_CONTROL && call.dat == DAT_IDENTITY && call.msg == MSG_OPENDS;
+        return count;
     }
 };
 
@@ -452,23 +461,107 @@ TEST_F(PageLoopsTest, TheLoopsCallTheWorkaroundHooksOfTheirKind) {
     EXPECT_EQ(hooks.calls, "A2 B2 A2 B2");
 }
 
-// A cancel before any data passes the retry step, which takes it as a
-// cancel for every source without a retry of its own.
-TEST_F(ImmediateScanTest, TheRetryStepTakesACancelBeforeDataAsACancel) {
-    constexpr const char* kSource = "EPSON GT-9800";
-    RecordingWorkarounds hooks;
-    OpenWith(true, -1, 1);
-    AddSource(scanfront_testing::PlainState(kSource));
-    state().sourceName = kSource;
-    ASSERT_EQ(TestTwain(nullptr, kSource, &state().testState, 2), 1);
-    ScriptPages(1);
-    const std::vector<unsigned char> strip(8, 0);
-    FakeDsmAddStrip(8, 1, strip.data(), 8, 0);
-    FakeDsmSetMemoryBuffer(8, 64, 64);
-    FakeDsmQueueReturn(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, TWRC_CANCEL);
-    EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateCancelled);
-    EXPECT_EQ(hooks.calls, "R-10 A5@400 B5@400");
-    EXPECT_TRUE(owner_.codes().empty());
+// A cancel before any data (which the TWAIN library reports only for that
+// source) is read again once for the one source that needs it, and is a
+// cancel at the second time and for every other source.
+TEST_F(ImmediateScanTest, ACancelBeforeDataIsRetriedOnlyForItsSource) {
+    struct Case {
+        const char* source;
+        int cancels;
+        int result;
+        size_t pages;
+        const char* hooks;
+    };
+    const Case cases[] = {
+        {"EPSON GT-9800", 1, scanfront::kImmediateDone, 1, "R-10 A5@400 B5@400"},
+        {"EPSON GT-9800", 2, scanfront::kImmediateCancelled, 0, "R-10 A5@400 B5@400"},
+        {"EPSON GT-9800 II", 1, scanfront::kImmediateCancelled, 0, "R-1 A5@400 B5@400"},
+        {"EPSON GT-980", 1, scanfront::kImmediateCancelled, 0, "R-1 A5@400 B5@400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " x" + std::to_string(c.cancels));
+        RecordingWorkarounds hooks;
+        OpenWith(true, -1, 1);
+        AddSource(scanfront_testing::PlainState(c.source));
+        state().sourceName = c.source;
+        ASSERT_EQ(TestTwain(nullptr, c.source, &state().testState, 2), 1);
+        const size_t before = owner_.messages.size();
+        ScriptPages(1);
+        const std::vector<unsigned char> strip(8, 0);
+        FakeDsmAddStrip(8, 1, strip.data(), 8, 0);
+        FakeDsmSetMemoryBuffer(8, 64, 64);
+        for (int i = 0; i < c.cancels; ++i)
+            FakeDsmQueueReturn(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, TWRC_CANCEL);
+        EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), c.result);
+        EXPECT_EQ(hooks.calls, c.hooks);
+        EXPECT_EQ(owner_.messages.size() - before, c.pages);
+    }
+}
+
+// The source that is reopened after every page gets the feeder off and the
+// scan's conditions again each time; a longer or shorter name is left alone.
+TEST_F(ImmediateScanTest, TheAfterPageSourceIsReopenedAfterEveryPage) {
+    struct Case {
+        const char* source;
+        int openings;
+    };
+    for (const Case& c :
+         {Case{"MultiReader 650U", 3}, Case{"MultiReader 650U2", 1}, Case{"MultiReader 650", 1}}) {
+        SCOPED_TRACE(c.source);
+        OpenWith(true, 1, 2, c.source);
+        const size_t before = owner_.messages.size();
+        Prepare({2});
+        EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+        EXPECT_EQ(owner_.messages.size() - before, 2u);
+        EXPECT_EQ(Openings(), c.openings);
+        if (c.openings > 1) {
+            const std::string settings = SourceSettings();
+            const std::string again = " adf0 area dpi400 px1";
+            const size_t first = settings.find(again);
+            ASSERT_NE(first, std::string::npos) << settings;
+            EXPECT_EQ(settings.substr(first), again + again) << settings;
+        }
+    }
+}
+
+// Another source is never retried, whatever its transfer answers.
+TEST(RetryTransferTest, OnlyTheWholeNameIsRetried) {
+    scanfront::ScanState state;
+    FakeDsmReset();
+    for (const char* source : {"EPSON GT-9800 II", "EPSON GT-980", "Flatbed"}) {
+        SCOPED_TRACE(source);
+        state.sourceName = source;
+        void* page = nullptr;
+        scanfront::DeviceWorkarounds plain;
+        EXPECT_EQ(plain.RetryTransfer(state, -10, {nullptr, &page, 0}), -1);
+        EXPECT_EQ(plain.RetryTransfer(state, 2, {nullptr, &page, 0}), 2);
+        EXPECT_TRUE(FakeDsmCalls().empty()) << "no transfer asked for";
+    }
+}
+
+// The source reopened before a scan is reopened only when the feeder is not
+// in force.
+TEST_F(ImmediateScanTest, TheBeforeScanSourceIsReopenedOnlyWithoutTheFeeder) {
+    struct Case {
+        const char* source;
+        int feederChoice;
+        int openings;
+    };
+    const Case cases[] = {
+        {"EPSON TWAIN Pro(32-bit)", -1, 2},
+        {"EPSON TWAIN Pro(32-bit)", 1, 1},
+        {"EPSON TWAIN Pro(32-bit)2", -1, 1},
+        {"EPSON TWAIN Pro", -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " feeder " + std::to_string(c.feederChoice));
+        OpenWith(true, c.feederChoice, 1, c.source);
+        const size_t before = owner_.messages.size();
+        Prepare({1});
+        EXPECT_EQ(scanfront::ScanWithSavedConditions(owner(), nullptr), scanfront::kImmediateDone);
+        EXPECT_EQ(owner_.messages.size() - before, 1u);
+        EXPECT_EQ(Openings(), c.openings);
+    }
 }
 
 // The immediate scan tests the open source afresh: a maximum area it finds

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/private_profile.h"
+#include "platform/standard_folders.h"
 #include "scanfront/device_workarounds.h"
 #include "scanfront/scanner_driver_choice.h"
 #include "tests/scanfront/scan_fixture.h"
@@ -479,6 +480,47 @@ TEST_F(DriverChoiceTest, ADirectDriveChoiceWithThePc98LibraryWritesItsPortsModel
     EXPECT_EQ(Settings().Read("SCANNER SET", "SCANNER TYPE"), "3");
     EXPECT_TRUE(workarounds_.sources.empty()) << "no TWAIN source was chosen";
     EXPECT_FALSE(choice.AcceptDirect(7, "", false)) << "TWAIN is no direct-drive choice";
+}
+
+// The vendor driver's settings file in the settings folder gets the
+// threshold default only for its source's whole name, and only where the
+// value is missing or empty; a value of its own stays.
+class VendorSettingsTest : public scanfront_testing::ScanTest {};
+
+TEST_F(VendorSettingsTest, TheVendorSettingsFileGetsAThresholdDefault) {
+    using Plain = scanfront::DeviceWorkarounds;
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* before;  // the file's text; null: no file
+        const char* value;   // the key's value afterwards; null: no file
+    };
+    const Case cases[] = {
+        {"no file", "EPSON TWAIN 3(32-bit)", nullptr, "128"},
+        {"no key", "EPSON TWAIN 3(32-bit)", "[ImageSetting]\nOther=1\n", "128"},
+        {"empty", "EPSON TWAIN 3(32-bit)", "[ImageSetting]\nThreshHold value=\n", "128"},
+        {"its own", "EPSON TWAIN 3(32-bit)", "[ImageSetting]\nThreshHold value=90\n", "90"},
+        {"longer name", "EPSON TWAIN 3(32-bit) ", nullptr, nullptr},
+        {"shorter name", "EPSON TWAIN 3", nullptr, nullptr},
+    };
+    const std::string file = platform::SettingsFolder().value() + Plain::kVendorSettingsFile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(file.c_str());
+        if (c.before != nullptr) {
+            std::FILE* out = std::fopen(file.c_str(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fputs(c.before, out);
+            std::fclose(out);
+        }
+        Plain().ThresholdDefault(c.source);
+        const std::string value = platform::profile::GetString(
+            Plain::kThresholdSection, Plain::kThresholdKey, "(none)", file);
+        EXPECT_EQ(value, c.value != nullptr ? c.value : "(none)");
+        const bool hadOther = c.before != nullptr && std::strstr(c.before, "Other=1") != nullptr;
+        EXPECT_EQ(platform::profile::GetString("ImageSetting", "Other", "", file),
+                  hadOther ? "1" : "");
+    }
 }
 
 }  // namespace
