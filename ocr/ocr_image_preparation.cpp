@@ -9,6 +9,7 @@
 #include "platform/imaging/image.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
+#include "platform/prompter.h"
 #include "store/folder_files.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr int kMinOcrResolution = 200;
 constexpr int kMaxOcrResolution = 400;
 constexpr short kBestJpegQuality = 2;
 constexpr short kUserPaletteFlag = 16;
+constexpr const char* kNoOcrFolder = "OCR用の作業フォルダを作成できませんでした。";
 
 // The depth the copy is written in for an image of `bits` per pixel.
 int SaveDepth(int bits, bool keepColour) {
@@ -108,6 +110,12 @@ int PrepareOne(imaging::ImagingControl& control, const OcrPreparation& request, 
 std::vector<int> PrepareImagesForOcr(imaging::ImagingControl& control, OcrPreparation& request,
                                      PreparationNotice* notice) {
     std::vector<int> resolutions;
+    if (request.ocrInFolder.empty()) {
+        platform::Warn(kNoOcrFolder);
+        for (std::string& path : request.paths)
+            path.clear();
+        return std::vector<int>(request.paths.size(), 0);
+    }
     if (notice) notice->ShowCount(0);
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         if (notice) notice->ShowCount(static_cast<int>(i) + 1);

@@ -31,6 +31,7 @@ struct OcrPreparation {
 // limited to 200..400) in the same order. An image that cannot be loaded or
 // written stays in the list marked not prepared: its path empty and its
 // resolution 0, so that it is never recognised in place of its copy while
-// the other entries keep their places.
+// the other entries keep their places. Without an OCR folder the user is told
+// and no image is prepared.
 std::vector<int> PrepareImagesForOcr(imaging::ImagingControl& control, OcrPreparation& request,
                                      PreparationNotice* notice);

@@ -14,6 +14,7 @@
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
 #include "tests/platform/imaging/fixtures.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -151,6 +152,43 @@ TEST(OcrImagePreparation, AnUnreadableImageIsNeverHandedToOcr) {
     EXPECT_EQ(resolutions, (std::vector<int>{0, 300}));
     EXPECT_EQ(request.paths[0], "");
     EXPECT_EQ(request.paths[1], dir / "ocrin/good.BMP");
+}
+
+class CountsShown : public PreparationNotice {
+public:
+    void ShowCount(int count) override { counts.push_back(count); }
+    std::vector<int> counts;
+};
+
+TEST(OcrImagePreparation, ShowsTheCountOfEachImageFromZero) {
+    testing_support::TempDir dir;
+    ::mkdir((dir / "ocrin").c_str(), 0700);
+    WriteColourJpeg(dir / "one.jpg");
+    WriteColourJpeg(dir / "two.jpg");
+    imaging::ImagingControl control;
+    OcrPreparation request{.paths = {dir / "one.jpg", dir / "two.jpg"},
+                           .ocrInFolder = dir / "ocrin"};
+    CountsShown notice;
+
+    PrepareImagesForOcr(control, request, &notice);
+
+    EXPECT_EQ(notice.counts, (std::vector<int>{0, 1, 2}));
+}
+
+// Without the OCR folder nothing is written anywhere else (the working
+// folder, say), and nothing is handed on.
+TEST(OcrImagePreparation, WithoutAnOcrFolderTheUserIsToldAndNothingIsPrepared) {
+    testing_support::RecordingPrompterScope prompts;
+    testing_support::TempDir dir;
+    WriteColourJpeg(dir / "page.jpg");
+    imaging::ImagingControl control;
+    OcrPreparation request{.paths = {dir / "page.jpg"}, .ocrInFolder = ""};
+
+    EXPECT_EQ(PrepareImagesForOcr(control, request, nullptr), std::vector<int>{0});
+
+    EXPECT_EQ(request.paths, std::vector<std::string>{""});
+    EXPECT_EQ(prompts.prompter.texts(),
+              std::vector<std::string>{"OCR用の作業フォルダを作成できませんでした。"});
 }
 
 TEST(OcrImagePreparation, CopiesOfPagesWithOneNameGetNamesOfTheirOwn) {
