@@ -3,54 +3,26 @@
 #include <algorithm>
 #include <string_view>
 
-#include <cctype>
 #include "import/image_formats.h"
+#include "ocr/work_copy.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/image.h"
 #include "platform/imaging/imaging_control.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
-#include "store/folder_files.h"
 
 namespace {
 
 constexpr int kMinOcrResolution = 200;
 constexpr int kMaxOcrResolution = 400;
 constexpr short kBestJpegQuality = 2;
-constexpr short kUserPaletteFlag = 16;
 constexpr const char* kNoOcrFolder = "OCR用の作業フォルダを作成できませんでした。";
 
-// The depth the copy is written in for an image of `bits` per pixel.
+// The depth the copy is written in for an image of `bits` per pixel: full
+// colour kept as 24 bits when colour is kept.
 int SaveDepth(int bits, bool keepColour) {
-    switch (bits) {
-        case 1:
-        case 4:
-        case 8:
-            return bits;
-        case 16:
-        case 24:
-        case 32:
-            return keepColour ? 24 : bits;
-        default:
-            return 8;
-    }
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    if (text.size() < tail.size()) return false;
-    return std::equal(tail.begin(), tail.end(), text.end() - tail.size(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-// The copy's path in the OCR folder: the file's name with the extension the
-// copy is written in, made unique; empty when no free name is left.
-std::string CopyPath(const std::string& folder, const std::string& path, std::string_view ext) {
-    std::string name = platform::JoinPath(folder, platform::FileNameOf(path));
-    if (!EndsWithIgnoringCase(name, ext)) name = ReplaceExtension(name, ext);
-    if (platform::KindOf(name) != platform::EntryKind::Missing) name = MakeUniqueFileName(name);
-    return name;
+    const int depth = BmpDepthFor(bits);
+    return keepColour && depth > 8 ? 24 : depth;
 }
 
 // The BMP rule: an image the control gave its default resolution because its
@@ -65,27 +37,17 @@ void ApplyBmpResolution(imaging::ImagingControl& control, const std::string& pat
     control.SetBitmapYRes(static_cast<short>(bmpResolution));
 }
 
-// Black and white through the user palette: entry 0 black, entry 1 white.
-bool ToBlackAndWhite(imaging::ImagingControl& control) {
-    control.SetUserPalette(0, 0x000000);
-    control.SetUserPalette(1, 0xFFFFFF);
-    return control.ColorRes(1, kUserPaletteFlag, 0, 0) == imaging::kStatusOk;
-}
-
 // Writes the loaded image as the copy of `path`; its path, or empty.
 std::string WriteCopy(imaging::ImagingControl& control, const OcrPreparation& request,
                       const std::string& path, int storedBits) {
     const int depth = SaveDepth(request.keepDepth ? storedBits : 1, request.keepColour);
     const bool jpeg = request.keepColour && depth == 24;
-    const std::string copy = CopyPath(request.ocrInFolder, path, jpeg ? ".JPG" : ".BMP");
+    const std::string copy = WorkCopyPath(request.ocrInFolder, path, jpeg ? ".JPG" : ".BMP");
     if (copy.empty()) return {};
-    if (depth <= 8 && depth != control.GetBitsPerPixel() &&
-        control.ColorRes(static_cast<short>(depth), 1, 0, 0) != imaging::kStatusOk)
-        return {};
-    const imaging::Status saved =
-        jpeg ? control.Save(copy, imaging::kFormatJpeg, 24, kBestJpegQuality, 0)
-             : control.Save(copy, imaging::kFormatBmp, static_cast<short>(depth), 0, 0);
-    return saved == imaging::kStatusOk ? copy : std::string();
+    const bool saved = jpeg ? control.Save(copy, imaging::kFormatJpeg, 24, kBestJpegQuality, 0) ==
+                                  imaging::kStatusOk
+                            : SaveAsBmp(control, copy, depth);
+    return saved ? copy : std::string();
 }
 
 // Prepares one image; its resolution, 0 when it was not prepared.
