@@ -91,6 +91,12 @@ void ClearTempDir() {
     if (!folder.empty()) DeleteFolderContents(folder);
 }
 
+std::string ResetOcrInFolder() {
+    const std::string folder = WorkFolder(kOcrInWorkFolder);
+    if (folder.empty() || !DeleteFolderContents(folder)) return {};
+    return folder;
+}
+
 std::string MoveIntoRescueFolder(const std::string& folder) {
     const auto entries = Contents(folder);
     if (entries.empty()) return {};

@@ -30,6 +30,10 @@ std::string GetTempDir();
 // nothing.
 void ClearTempDir();
 
+// Empties the OCR input folder "ocrin" (made when missing) and answers its
+// path; empty when it can be neither made nor emptied.
+std::string ResetOcrInFolder();
+
 // The name of scanned page `page` (from 1) in the scan output folder: the
 // one spelling the scan writes and the registration reads.
 std::string ScanPageFileName(int page);

@@ -182,4 +182,12 @@ TEST_F(WorkFoldersTest, TheTemporaryFolderIsEmptiedOnlyOnceARun) {
     EXPECT_EQ(ReadFile(GetTempDir() + "/made-this-run.tmp"), "x");
 }
 
+TEST_F(WorkFoldersTest, TheOcrInputFolderIsMadeOrEmptiedAtEveryReset) {
+    const std::string folder = ResetOcrInFolder();
+    ASSERT_EQ(folder, WorkFolder(kOcrInWorkFolder));
+    WriteFile(folder + "page.BMP", "x");
+    EXPECT_EQ(ResetOcrInFolder(), folder);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 }  // namespace
