@@ -102,13 +102,15 @@ Step TransferOne(imaging::ImagingControl& control, const OfficeTransfer& transfe
 
 }  // namespace
 
-void TransferImageToOffice(imaging::ImagingControl& control, const OfficeTransfer& transfer) {
+void TransferImageToOffice(const OfficeTransfer& transfer, const ImagingControlSource& control) {
     if (transfer.paths.empty()) {
         platform::Warn("画像が選択されていません。");
         return;
     }
+    imaging::ImagingControl* const made = control();
+    if (made == nullptr) return;
     const std::string program = transfer.target == kOfficeWord ? GetWordPath() : GetExcelPath();
     for (const std::string& path : transfer.paths) {
-        if (TransferOne(control, transfer, path, program) == Step::Stop) return;
+        if (TransferOne(*made, transfer, path, program) == Step::Stop) return;
     }
 }

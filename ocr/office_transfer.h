@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,12 @@ struct OfficeTransfer {
     std::chrono::milliseconds timeout{30000};
 };
 
-// Loads each image into `control` and opens it in a new document; a load or
-// a document that cannot be written, or a refused lower resolution, ends the
-// list with a message. Without the office suite nothing is opened and
-// nothing shown.
-void TransferImageToOffice(imaging::ImagingControl& control, const OfficeTransfer& transfer);
+// Gives the imaging control the images are loaded into; null when it cannot
+// be made (the user was told then).
+using ImagingControlSource = std::function<imaging::ImagingControl*()>;
+
+// Loads each image into the control and opens it in a new document; a load
+// or a document that cannot be written, or a refused lower resolution, ends
+// the list with a message. Without the office suite nothing is opened and
+// nothing shown. The control is asked for only when there are images.
+void TransferImageToOffice(const OfficeTransfer& transfer, const ImagingControlSource& control);

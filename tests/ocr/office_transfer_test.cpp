@@ -93,8 +93,11 @@ protected:
         return path;
     }
 
-    OfficeTransfer Transfer(int target, std::vector<std::string> paths) {
+    OfficeTransfer Request(int target, std::vector<std::string> paths) const {
         return {.target = target, .paths = std::move(paths), .folder = work_.path()};
+    }
+    void Transfer(const OfficeTransfer& transfer) {
+        TransferImageToOffice(transfer, [this] { return &control_; });
     }
 
     std::vector<std::string> Messages() const { return prompts_.prompter.texts(); }
@@ -123,7 +126,7 @@ TEST_F(OfficeTest, EachImageOpensAsANewDocumentAtItsPhysicalSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         ::remove(Record().c_str());
-        TransferImageToOffice(control_, Transfer(c.target, {colour, mono}));
+        Transfer(Request(c.target, {colour, mono}));
         EXPECT_TRUE(Messages().empty());
         const std::vector<std::string> starts = Starts();
         ASSERT_EQ(starts.size(), 2u);
@@ -147,11 +150,17 @@ TEST_F(OfficeTest, EachImageOpensAsANewDocumentAtItsPhysicalSize) {
     }
 }
 
-TEST_F(OfficeTest, NothingSelectedOrAnUnreadableImageEndsTheTransfer) {
-    TransferImageToOffice(control_, Transfer(kOfficeWord, {}));
+TEST_F(OfficeTest, NothingSelectedNoControlOrAnUnreadableImageEndsTheTransfer) {
+    int asked = 0;
+    TransferImageToOffice(Request(kOfficeWord, {}), [&] {
+        ++asked;
+        return &control_;
+    });
+    EXPECT_EQ(asked, 0);
     const std::string good = MakeImage("good.png", 40, 30, 24, 100, imaging::kFormatPng);
+    TransferImageToOffice(Request(kOfficeWord, {good}), [] { return nullptr; });
     testing_support::WriteFile(dir_ / "broken.tif", "II*\0 not really a tiff");
-    TransferImageToOffice(control_, Transfer(kOfficeWord, {good, dir_ / "broken.tif", good}));
+    Transfer(Request(kOfficeWord, {good, dir_ / "broken.tif", good}));
     EXPECT_EQ(Starts().size(), 1u);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"画像が選択されていません。",
                                                     "画像の読み込みに失敗しました。"}));
@@ -164,12 +173,12 @@ TEST_F(OfficeTest, ALargeImageIsOfferedAtALowerResolution) {
     const std::string question = large + "\n画像が大きすぎます。\n解像度を下げて転送しますか？";
 
     prompts_.prompter.answers = {platform::PromptAnswer::Cancel};
-    TransferImageToOffice(control_, Transfer(kOfficeWord, {large, small}));
+    Transfer(Request(kOfficeWord, {large, small}));
     EXPECT_EQ(Messages(), std::vector<std::string>{question});
     EXPECT_TRUE(Starts().empty());
 
     prompts_.prompter.answers = {platform::PromptAnswer::Ok};
-    TransferImageToOffice(control_, Transfer(kOfficeWord, {large, small}));
+    Transfer(Request(kOfficeWord, {large, small}));
     const std::vector<std::string> starts = Starts();
     ASSERT_EQ(starts.size(), 2u);
     const DocumentContents got = ReadDocument(DocumentOf(starts[0]));
@@ -186,12 +195,12 @@ TEST_F(OfficeTest, ALargeImageIsOfferedAtALowerResolution) {
 TEST_F(OfficeTest, ADocumentThatCannotBeWrittenIsReported) {
     const std::string small = MakeImage("small.png", 40, 30, 24, 100, imaging::kFormatPng);
     const std::string large = MakeImage("large.tif", 10000, 10000, 1, 200, imaging::kFormatTiffG4);
-    OfficeTransfer noFolder = Transfer(kOfficeExcel, {small, small});
+    OfficeTransfer noFolder = Request(kOfficeExcel, {small, small});
     noFolder.folder.clear();
-    TransferImageToOffice(control_, noFolder);
+    Transfer(noFolder);
     testing_support::FilePermissionsApply permissions;
     ASSERT_EQ(::chmod(work_.path().c_str(), 0500), 0);
-    TransferImageToOffice(control_, Transfer(kOfficeWord, {large}));
+    Transfer(Request(kOfficeWord, {large}));
     EXPECT_EQ(Messages(), (std::vector<std::string>{
                               "画像の転送に失敗しました。(SWEP:1)",
                               large + "\n画像が大きすぎます。\n解像度を下げて転送しますか？",
@@ -210,7 +219,7 @@ TEST_F(OfficeTest, TheOfficeSuiteReadsTheDocumentsAtTheImageSize) {
     for (const int target : {kOfficeWord, kOfficeExcel}) {
         SCOPED_TRACE(target);
         ::remove(Record().c_str());
-        TransferImageToOffice(control_, Transfer(target, {image}));
+        Transfer(Request(target, {image}));
         const std::vector<std::string> starts = Starts();
         ASSERT_EQ(starts.size(), 1u);
         const std::string document = DocumentOf(starts[0]);
