@@ -8,6 +8,7 @@ namespace {
 FilePrintOutcome OutcomeOf(platform::LaunchOutcome launched) {
     switch (launched) {
         case platform::LaunchOutcome::Succeeded:
+        case platform::LaunchOutcome::Released:
             return FilePrintOutcome::Printed;
         case platform::LaunchOutcome::TimedOut:
             return FilePrintOutcome::TimedOut;

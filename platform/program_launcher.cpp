@@ -11,6 +11,8 @@ public:
         switch (process.Wait()) {
             case OutsideState::TimedOut:
                 return LaunchOutcome::TimedOut;
+            case OutsideState::Released:
+                return LaunchOutcome::Released;
             case OutsideState::Exited:
                 return process.Succeeded() ? LaunchOutcome::Succeeded : LaunchOutcome::Failed;
             default:

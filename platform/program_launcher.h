@@ -14,6 +14,7 @@ enum class LaunchOutcome {
     Failed,      // exited otherwise, or was killed
     TimedOut,    // still running at its time-out, and killed
     NotStarted,  // not an executable file, or could not be started
+    Released,    // release mode: still running at its time-out, let go
 };
 
 class ProgramLauncher {
