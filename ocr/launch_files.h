@@ -37,6 +37,5 @@ bool ConvertImagesToBmp(imaging::ImagingControl& control, const std::vector<std:
                         const std::string& tmpDir, std::vector<std::string>& out);
 
 // The same as black-and-white (1-bit) BMP copies.
-bool ConvertImagesToMonoBmp(imaging::ImagingControl& control,
-                            const std::vector<std::string>& paths, const std::string& tmpDir,
-                            std::vector<std::string>& out);
+bool ConvertImagesToMonoBmp(imaging::ImagingControl& control, const std::vector<std::string>& paths,
+                            const std::string& tmpDir, std::vector<std::string>& out);
